@@ -100,9 +100,14 @@ public:
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
 
-    // The atlas is built on the main thread (at the awake, or before the
-    // first drawing pass), so the threaded awake only marks it stale.
-    void AwakeFromLoadThreaded() { m_PrototypesDirty = true; }
+    // On the loading thread: the prototypes are stale, and the atlas is
+    // packed there from the preload textures when all are at hand, left
+    // unregistered until the main thread's refresh registers and uploads it.
+    void AwakeFromLoadThreaded();
+    void GenerateTextureAtlasThreaded();
+    // Packs the textures (null ones get an empty rectangle) into the atlas,
+    // which is sRGB when any of them is.
+    bool CreateTextureAtlas(Texture2D* const* textures, Rectf* rects, size_t count, bool upload);
     void AwakeFromLoad(int mode);
     void MainThreadCleanup();
     void UpdateDetailPrototypesIfDirty();
@@ -144,5 +149,8 @@ private:
     TerrainData* m_Owner;
     TreeDatabase* m_TreeDatabase;
     Texture2D* m_Atlas = nullptr;
+    // Rectangles the loading thread packed, one a prototype, awaiting the
+    // main thread.
+    std::vector<Rectf> m_PendingAtlasRects;
     Rand m_Random{0};
 };

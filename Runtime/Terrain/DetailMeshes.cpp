@@ -72,6 +72,59 @@ void DetailDatabase::MainThreadCleanup()
     if (m_Atlas != nullptr)
         DestroySingleObject(m_Atlas);
     m_Atlas = nullptr;
+    m_PendingAtlasRects.clear();
+}
+
+void DetailDatabase::AwakeFromLoadThreaded()
+{
+    m_PrototypesDirty = true;
+    GenerateTextureAtlasThreaded();
+}
+
+// Only textures at hand are used (nothing is loaded from here); the atlas
+// gets no instance identifier, so nothing else sees it before the main
+// thread registers it.
+void DetailDatabase::GenerateTextureAtlasThreaded()
+{
+    if (m_PreloadTextureAtlasData.empty() || m_Atlas != nullptr ||
+        m_PreloadTextureAtlasData.size() != m_DetailPrototypes.size())
+        return;
+    std::vector<Texture2D*> textures;
+    for (const PPtr<Texture2D>& entry : m_PreloadTextureAtlasData)
+    {
+        Object* object = InstanceIDToObjectPartiallyLoadedThreadSafe(entry.GetInstanceID(), true);
+        if (object == nullptr || !object->IsDerivedFrom(ClassID_Texture2D))
+            return;
+        textures.push_back(static_cast<Texture2D*>(object));
+    }
+    const Object::RTTI* rtti = Object::ClassIDToRTTI(ClassID_Texture2D);
+    auto* atlas = rtti != nullptr && rtti->factory != nullptr
+                      ? static_cast<Texture2D*>(rtti->factory(kMemBaseObject, kCreateDeferRegistration))
+                      : nullptr;
+    if (atlas == nullptr)
+        return;
+    atlas->Reset();
+    atlas->AwakeFromLoadThreaded();
+    atlas->SetHideFlags(Object::kHideFlagsHideAndDontSave);
+    m_Atlas = atlas;
+    m_PendingAtlasRects.assign(textures.size(), Rectf(0, 0, 0, 0));
+    if (!CreateTextureAtlas(textures.data(), m_PendingAtlasRects.data(), textures.size(), false))
+    {
+        // The main thread makes and packs an atlas of its own.
+        DestroySingleObject(m_Atlas);
+        m_Atlas = nullptr;
+        m_PendingAtlasRects.clear();
+    }
+}
+
+bool DetailDatabase::CreateTextureAtlas(Texture2D* const* textures, Rectf* rects, size_t count, bool upload)
+{
+    int colorSpace = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (textures[i] != nullptr && textures[i]->GetStoredColorSpace() != 0)
+            colorSpace = 1;
+    m_Atlas->SetStoredColorSpaceNoDirtyNoApply(colorSpace);
+    return PackTextureAtlasSimple(m_Atlas, 2048, int(count), textures, rects, 0, upload, false);
 }
 
 void DetailDatabase::UpdateDetailPrototypesIfDirty()
@@ -85,6 +138,21 @@ void DetailDatabase::RefreshPrototypes()
     std::vector<Texture2D*> textures;
     RefreshPrototypesStep1(textures);
     m_PrototypesDirty = false;
+    // Packed on the loading thread: registered and uploaded here, and the
+    // prototypes take its rectangles.
+    if (m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0)
+    {
+        Object::AllocateAndAssignInstanceID(m_Atlas);
+        m_Atlas->SetWrapMode(1);
+        if (m_PendingAtlasRects.size() == m_DetailPrototypes.size())
+        {
+            RelocateProtoUVFromRects(m_PendingAtlasRects.data());
+            m_PendingAtlasRects.clear();
+            UploadTextureAtlas(m_Atlas, false);
+            return;
+        }
+        m_PendingAtlasRects.clear();
+    }
     // The atlas is made even with nothing to pack: the detail materials
     // bind it as their main texture whatever the prototypes are.
     if (m_Atlas == nullptr)
@@ -96,13 +164,8 @@ void DetailDatabase::RefreshPrototypes()
         m_Atlas->SetHideFlags(Object::kHideFlagsHideAndDontSave);
         m_Atlas->SetWrapMode(1);
     }
-    int colorSpace = 0;
-    for (Texture2D* texture : textures)
-        if (texture != nullptr && texture->GetStoredColorSpace() != 0)
-            colorSpace = 1;
-    m_Atlas->SetStoredColorSpaceNoDirtyNoApply(colorSpace);
     std::vector<Rectf> rects(textures.size(), Rectf(0, 0, 0, 0));
-    PackTextureAtlasSimple(m_Atlas, 2048, int(textures.size()), textures.data(), rects.data(), 0, true, false);
+    CreateTextureAtlas(textures.data(), rects.data(), textures.size(), true);
     RelocateProtoUVFromRects(rects.data());
 }
 

@@ -253,6 +253,44 @@ TEST_F(DetailTest, ANewDatabaseHasEightCellsAPatchSideAndAlwaysAnAtlas)
     EXPECT_EQ(details.GetAtlas(), atlas);
 }
 
+// The loading thread packs the preload textures into an atlas no one else
+// sees yet; the main thread's refresh registers and uploads it and moves the
+// prototypes' coordinates into it. Without every preload texture the atlas
+// is the main thread's to make.
+TEST_F(DetailTest, TheLoadingThreadPacksTheAtlasAndTheRefreshRegistersIt)
+{
+    TerrainData& data = Details(1, 8);
+    DetailDatabase& details = data.GetDetailDatabase();
+    AddGrass(data);
+    AddGrass(data);
+    for (const DetailPrototype& prototype : details.GetDetailPrototypes())
+        details.GetPreloadTextureAtlasData().push_back(prototype.prototypeTexture);
+    details.AwakeFromLoadThreaded();
+    Texture2D* atlas = details.GetAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->GetInstanceID(), 0);
+    EXPECT_EQ(atlas->GetDataWidth(), 8);  // two 4 x 4 textures side by side
+    details.UpdateDetailPrototypesIfDirty();
+    EXPECT_EQ(details.GetAtlas(), atlas);
+    EXPECT_NE(atlas->GetInstanceID(), 0);
+    EXPECT_EQ(atlas->GetHideFlags(), 61);
+    const std::vector<Vector2f>& first = details.GetDetailPrototypes()[0].uvs;
+    const std::vector<Vector2f>& second = details.GetDetailPrototypes()[1].uvs;
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_NE(first[2], second[2]);  // each its own rectangle
+    EXPECT_LE(first[2].x, 1.0f);
+
+    TerrainData& missing = Details(1, 8);
+    DetailDatabase& waiting = missing.GetDetailDatabase();
+    AddGrass(missing);
+    waiting.GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>::FromInstanceID(424242));
+    waiting.AwakeFromLoadThreaded();
+    EXPECT_EQ(waiting.GetAtlas(), nullptr);
+    waiting.UpdateDetailPrototypesIfDirty();
+    ASSERT_NE(waiting.GetAtlas(), nullptr);
+    EXPECT_NE(waiting.GetAtlas()->GetInstanceID(), 0);
+}
+
 TEST_F(DetailTest, MeshPrototypesDrawOnlyWhenComplete)
 {
     TerrainData& data = Details(1, 4);

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainRenderer.h"

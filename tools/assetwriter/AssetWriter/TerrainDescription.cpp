@@ -193,6 +193,17 @@ bool AddTree(Object& object, const std::string& value)
     return true;
 }
 
+// The textures the loading thread packs the detail atlas from, one a
+// prototype in prototype order: a texture prototype's texture, none for a
+// mesh prototype (its material is read on the main thread).
+void SyncDetailPreloadTextures(DetailDatabase& details)
+{
+    std::vector<PPtr<Texture2D>>& preload = details.GetPreloadTextureAtlasData();
+    preload.clear();
+    for (const DetailPrototype& prototype : details.GetDetailPrototypes())
+        preload.push_back(prototype.usePrototypeMesh == 0 ? prototype.prototypeTexture : PPtr<Texture2D>());
+}
+
 bool AddDetailPrototype(Object& object, const std::string& value)
 {
     std::vector<float> f;
@@ -204,6 +215,7 @@ bool AddDetailPrototype(Object& object, const std::string& value)
     prototype.minHeight = f[2];
     prototype.maxHeight = f[3];
     AsTerrain(object).GetDetailDatabase().GetDetailPrototypes().push_back(prototype);
+    SyncDetailPreloadTextures(AsTerrain(object).GetDetailDatabase());
     return true;
 }
 
@@ -220,6 +232,7 @@ bool SetDetailTexture(Object& object, Object& target)
         if (prototype.usePrototypeMesh == 0 && prototype.prototypeTexture.GetInstanceID() == 0)
         {
             prototype.prototypeTexture = texture;
+            SyncDetailPreloadTextures(AsTerrain(object).GetDetailDatabase());
             return true;
         }
     }
@@ -262,6 +275,7 @@ bool AddDetailMeshPrototype(Object& object, const std::string& value)
     DetailPrototype& prototype = AsTerrain(object).GetDetailDatabase().GetDetailPrototypes().back();
     prototype.usePrototypeMesh = 1;
     prototype.renderMode = kDetailMeshLit;
+    SyncDetailPreloadTextures(AsTerrain(object).GetDetailDatabase());
     return true;
 }
 

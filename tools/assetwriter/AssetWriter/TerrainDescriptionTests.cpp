@@ -85,6 +85,37 @@ TEST(TerrainDescriptionTest, TerrainDataReadsBackFromBothByteOrders)
 
 // A level's terrain names tree prefabs of an asset file as the loader reads
 // them: through the level's external list, in both byte orders.
+// The detail atlas can be packed on the loading thread: the data names each
+// texture prototype's texture, in prototype order (none for a mesh one).
+TEST(TerrainDescriptionTest, DetailTexturesAreListedForTheLoadingThreadsAtlas)
+{
+    RegisterTerrainDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::istringstream description(
+        "file level\nobject 7 TerrainData\nset detailPrototype 1 2 1 2\nref detailTexture 30\n"
+        "set detailMeshPrototype 1 2 1 2\nset detailPrototype 1 2 1 2\nref detailTexture 31\n"
+        "object 30 Texture2D\nset name Short\nobject 31 Texture2D\nset name Tall\n");
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    PathNamePersistentManager manager(0, 2);
+    const std::string level = folder.Path("level");
+    auto* data = dynamic_cast<TerrainData*>(
+        ResolvePPtrInstanceID(manager.GetInstanceIDFromPathAndFileID(level.c_str(), 7)));
+    ASSERT_NE(data, nullptr);
+    DetailDatabase& details = data->GetDetailDatabase();
+    const std::vector<PPtr<Texture2D>>& preload = details.GetPreloadTextureAtlasData();
+    ASSERT_EQ(preload.size(), 3u);
+    EXPECT_EQ(preload[0].GetInstanceID(), manager.GetInstanceIDFromPathAndFileID(level.c_str(), 30));
+    EXPECT_EQ(preload[1].GetInstanceID(), 0);
+    EXPECT_EQ(preload[2].GetInstanceID(), manager.GetInstanceIDFromPathAndFileID(level.c_str(), 31));
+    EXPECT_EQ(preload[2], details.GetDetailPrototypes()[2].prototypeTexture);
+    // The data's awake loaded the textures it names.
+    for (const PPtr<Texture2D>& texture : {preload[0], preload[2]})
+        if (Object* loaded = ResolvePPtrInstanceID(texture.GetInstanceID()))
+            DestroySingleObject(loaded);
+    DestroySingleObject(data);
+}
+
 TEST(TerrainDescriptionTest, TreePrototypesNamePrefabsOfAnotherFile)
 {
     RegisterTerrainDescriptionSetters();
