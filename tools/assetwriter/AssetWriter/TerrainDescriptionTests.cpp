@@ -108,7 +108,7 @@ TEST(TerrainDescriptionTest, DetailTexturesAreListedForTheLoadingThreadsAtlas)
     EXPECT_EQ(preload[0].GetInstanceID(), manager.GetInstanceIDFromPathAndFileID(level.c_str(), 30));
     EXPECT_EQ(preload[1].GetInstanceID(), 0);
     EXPECT_EQ(preload[2].GetInstanceID(), manager.GetInstanceIDFromPathAndFileID(level.c_str(), 31));
-    EXPECT_EQ(preload[2], details.GetDetailPrototypes()[2].prototypeTexture);
+    EXPECT_EQ(preload[2].GetInstanceID(), details.GetDetailPrototypes()[2].prototypeTexture.GetInstanceID());
     // The data's awake loaded the textures it names.
     for (const PPtr<Texture2D>& texture : {preload[0], preload[2]})
         if (Object* loaded = ResolvePPtrInstanceID(texture.GetInstanceID()))
