@@ -184,5 +184,7 @@ bool Tree::ComputeSpeedTreeWindProperties(SpeedTreeWindAsset& asset)
         else if (renderer->GetClassIDVirtualInternal() == ClassID_MeshRenderer)
             renderer->SetPropertyBlock(shared);
     }
+    if (auto* billboardRenderer = dynamic_pptr_cast<BillboardRenderer*>(renderer))
+        billboardRenderer->SetWindValue(leader->m_WindInstance.clocks[0]);
     return shared.GetBufferSize() > 0 && shared.GetBuffer()[0] == 1.0f;
 }

@@ -44,6 +44,7 @@ public:
     // True when the renderer's block turns SpeedTree wind on.
     bool ComputeSpeedTreeWindProperties(SpeedTreeWindAsset& asset);
     float GetWindTime() const { return m_WindTime; }
+    const LightweightSTWindInstance& GetWindInstance() const { return m_WindInstance; }
 
 private:
     Tree* FindLeader(Renderer& renderer);

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
+#include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
@@ -123,6 +126,42 @@ TEST_F(TreeComponentTest, AMaterialWithoutWindQualityTurnsSpeedTreeWindOff)
     EXPECT_FALSE(renderer.AllowsBatching());
     tree->WillDestroyComponent();
     EXPECT_TRUE(renderer.AllowsBatching());
+}
+
+// A billboard tree takes its wind's first oscillation time as the wind value
+// it draws with.
+TEST_F(TreeComponentTest, ABillboardTreeDrawsWithItsWindsFirstClock)
+{
+    Blow();
+    Ludra::Material* material = TreeMaterial(false);
+    material->GetSavedProperties().m_Floats[Vendra::FastPropertyName("_WindQuality")] = 1.0f;
+    auto* asset = physicstest::MakeObject<BillboardAsset>();
+    m_Assets.push_back(asset);
+    Billboard& picture = asset->m_Billboard;
+    picture.width = 2.0f;
+    picture.height = 4.0f;
+    picture.imageTexCoords.push_back(Vector4f(0, 0, 1, 1));
+    for (const Vector2f& v : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+        picture.vertices.push_back(v);
+    for (uint16_t i : {0, 1, 2, 0, 2, 3})
+        picture.indices.push_back(i);
+    asset->m_Material = material;
+    GameObject& go = Object();
+    BillboardRenderer& billboard = Add<BillboardRenderer>(go);
+    billboard.SetBillboard(asset);
+    billboard.AddToScene();  // as an active renderer is
+    Tree& tree = Add<Tree>(go);
+    tree.SetSpeedTreeWindAsset(m_Wind);
+    // Its material, as before a camera renders.
+    auto* view = physicstest::MakeObject<Camera>();
+    m_Assets.push_back(view);
+    BillboardRenderer::UpdateBatchMaterialAndMesh(*view);
+    ASSERT_NE(billboard.GetBatchMaterial(), nullptr);
+    billboard.SetWindValue(5.0f);  // a stale value the tree replaces
+    SpeedTreeWindManager::GetInstance().Update(1.0f);
+    tree.OnWillRenderObject();
+    EXPECT_EQ(tree.GetWindTime(), 0.0f);  // the wind was ticked
+    EXPECT_EQ(billboard.GetWindValue(), tree.GetWindInstance().clocks[0]);
 }
 
 TEST_F(TreeComponentTest, TheRenderersOfOneLODTreeShareTheFirstOnesWind)

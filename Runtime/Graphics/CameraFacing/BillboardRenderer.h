@@ -47,6 +47,10 @@ public:
     bool IsRegistered() const { return m_Registered; }
     float GetScaleX() const { return m_ScaleX; }
     float GetRotation() const { return m_Rotation; }
+    // The SpeedTree wind's time for this billboard, drawn as the fourth
+    // component of its instance data (the tree component sets it).
+    void SetWindValue(float value) { m_InstanceW = value; }
+    float GetWindValue() const { return m_InstanceW; }
 
     // Before every camera render: each asset's renderers get the material
     // and mesh the manager now has for it.
