@@ -1,18 +1,24 @@
 #include "tools/assetwriter/AssetWriter/TerrainDescription.h"
 
+#include <atomic>
 #include <sstream>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Tests/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/TextureDescription.h"
 
 namespace
 {
@@ -114,6 +120,78 @@ TEST(TerrainDescriptionTest, DetailTexturesAreListedForTheLoadingThreadsAtlas)
         if (Object* loaded = ResolvePPtrInstanceID(texture.GetInstanceID()))
             DestroySingleObject(loaded);
     DestroySingleObject(data);
+}
+
+namespace
+{
+struct TerrainLoad
+{
+    PersistentManager* manager;
+    const char* path;
+    std::atomic<float> value{0};
+    int result = -1;
+};
+
+void* LoadTerrainOnThread(void* data)
+{
+    auto* job = static_cast<TerrainLoad*>(data);
+    LoadProgress progress;
+    progress.progress = &job->value;
+    job->result = job->manager->LoadFileCompletelyThreaded(job->path, nullptr, nullptr, -1, false, progress);
+    return nullptr;
+}
+}  // namespace
+
+// Loaded on a loading thread, a terrain data's base map and detail atlas are
+// made there from the textures read before it, and the main thread's awake
+// registers and uploads them.
+TEST(TerrainDescriptionTest, ALoadingThreadMakesTheBaseMapAndTheDetailAtlas)
+{
+    RegisterTerrainDescriptionSetters();
+    RegisterTextureDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::istringstream description(
+        "file level\nobject 7 TerrainData\nset heightmap flat 0 1 1 1\nset alphamapResolution 16\n"
+        "set baseMapResolution 16\nset layer 4 4 0 0 0.5\nref layerTexture 2\nref alphaTexture 3\n"
+        "set detailPrototype 1 2 1 2\nref detailTexture 4\n"
+        "object 2 Texture2D\nset solid 4 4 200 100 50 255\n"
+        "object 3 Texture2D\nset solid 16 16 255 0 0 0\n"
+        "object 4 Texture2D\nset solid 4 4 20 200 20 255\n");
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    PathNamePersistentManager manager(0, 2);
+    const std::string level = folder.Path("level");
+    TerrainLoad job{&manager, level.c_str()};
+    Thread thread;
+    ASSERT_TRUE(thread.Run(&LoadTerrainOnThread, &job));
+    thread.WaitForExit(false);
+    ASSERT_EQ(job.result, 0);
+    const int32_t id = manager.GetInstanceIDFromPathAndFileID(level.c_str(), 7);
+    auto* pending = dynamic_cast<TerrainData*>(manager.GetPartiallyLoadedObject(id));
+    ASSERT_NE(pending, nullptr);
+    Texture2D* computed = pending->GetSplatDatabase().GetBasemap();
+    EXPECT_EQ(computed, nullptr);  // made, not yet registered
+    EXPECT_FALSE(pending->GetSplatDatabase().IsBasemapDirty());
+    Texture2D* atlas = pending->GetDetailDatabase().GetAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->GetInstanceID(), 0);
+
+    manager.LoadAndIntegrateAllPreallocatedObjects();
+    auto* data = dynamic_cast<TerrainData*>(ResolvePPtrInstanceID(id));
+    ASSERT_EQ(data, pending);
+    Texture2D* base = data->GetSplatDatabase().GetBasemap();
+    ASSERT_NE(base, nullptr);
+    std::vector<ColorRGBA32> texels(size_t(base->GetDataWidth()) * size_t(base->GetDataHeight()));
+    ASSERT_TRUE(base->GetPixels32(0, texels.data(), int(texels.size())));
+    EXPECT_EQ(texels[5].r, (200 * 255) >> 8);  // the one layer at full weight
+    EXPECT_EQ(data->GetDetailDatabase().GetAtlas(), atlas);
+    EXPECT_NE(atlas->GetInstanceID(), 0);
+    std::vector<int32_t> loaded{id};
+    for (int64_t file : {2, 3, 4})
+        loaded.push_back(manager.GetInstanceIDFromPathAndFileID(level.c_str(), file));
+    for (int32_t object : loaded)
+        if (Object* o = Object::IDToPointer(object))
+            DestroySingleObject(o);
 }
 
 TEST(TerrainDescriptionTest, TreePrototypesNamePrefabsOfAnotherFile)
