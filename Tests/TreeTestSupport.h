@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
 #include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
@@ -96,6 +97,22 @@ protected:
         mesh->SetBounds(bounds);
         m_Assets.push_back(mesh);
         return mesh;
+    }
+    // A billboard asset of one 2 x 4 quad drawn with `material`.
+    BillboardAsset* QuadBillboardAsset(Ludra::Material* material)
+    {
+        auto* asset = physicstest::MakeObject<BillboardAsset>();
+        m_Assets.push_back(asset);
+        Billboard& picture = asset->m_Billboard;
+        picture.width = 2.0f;
+        picture.height = 4.0f;
+        picture.imageTexCoords.push_back(Vector4f(0, 0, 1, 1));
+        for (const Vector2f& v : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+            picture.vertices.push_back(v);
+        for (uint16_t i : {0, 1, 2, 0, 2, 3})
+            picture.indices.push_back(i);
+        asset->m_Material = material;
+        return asset;
     }
     // A prefab (a persistent game object) with a mesh filter and a mesh
     // renderer of the materials (null entries stay null).

@@ -135,17 +135,7 @@ TEST_F(TreeComponentTest, ABillboardTreeDrawsWithItsWindsFirstClock)
     Blow();
     Ludra::Material* material = TreeMaterial(false);
     material->GetSavedProperties().m_Floats[Vendra::FastPropertyName("_WindQuality")] = 1.0f;
-    auto* asset = physicstest::MakeObject<BillboardAsset>();
-    m_Assets.push_back(asset);
-    Billboard& picture = asset->m_Billboard;
-    picture.width = 2.0f;
-    picture.height = 4.0f;
-    picture.imageTexCoords.push_back(Vector4f(0, 0, 1, 1));
-    for (const Vector2f& v : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
-        picture.vertices.push_back(v);
-    for (uint16_t i : {0, 1, 2, 0, 2, 3})
-        picture.indices.push_back(i);
-    asset->m_Material = material;
+    BillboardAsset* asset = QuadBillboardAsset(material);
     GameObject& go = Object();
     BillboardRenderer& billboard = Add<BillboardRenderer>(go);
     billboard.SetBillboard(asset);
