@@ -49,6 +49,18 @@ protected:
         data.GetSplatDatabase().SetBaseMapResolution(baseResolution);
         return data;
     }
+    // A 64 x 64 splatted terrain with one orange layer at full weight
+    // (alpha map 0 made).
+    TerrainData& OneOrangeLayer()
+    {
+        TerrainData& data = Splatted(64, 64);
+        SplatDatabase& splats = data.GetSplatDatabase();
+        SplatPrototype layer;
+        layer.texture = &Solid(16, ColorRGBA32(255, 128, 0, 255));
+        splats.GetSplatPrototypes().push_back(layer);
+        splats.CheckConsistency();
+        return data;
+    }
     static ColorRGBA32 BaseTexel(SplatDatabase& splats, int x, int y)
     {
         Texture2D* base = splats.GetBasemap();
@@ -77,12 +89,8 @@ TEST_F(SplatDatabaseTest, NoLayersGiveAnOpaqueWhiteBaseMapAndAZeroSpecularMap)
 
 TEST_F(SplatDatabaseTest, OneLayerAtFullWeightLosesALittleInTheGammaBlend)
 {
-    TerrainData& data = Splatted(64, 64);
+    TerrainData& data = OneOrangeLayer();
     SplatDatabase& splats = data.GetSplatDatabase();
-    SplatPrototype layer;
-    layer.texture = &Solid(16, ColorRGBA32(255, 128, 0, 255));
-    splats.GetSplatPrototypes().push_back(layer);
-    splats.CheckConsistency();  // alpha map 0 made, layer 0 at full weight
     splats.RecalculateBasemap();
     const ColorRGBA32 texel = BaseTexel(splats, 30, 12);
     EXPECT_EQ(texel.r, 254);
@@ -103,12 +111,8 @@ TEST_F(SplatDatabaseTest, OneLayerAtFullWeightLosesALittleInTheGammaBlend)
 // main thread.
 TEST_F(SplatDatabaseTest, TheThreadedAwakeComputesTheMapsAndTheMainAwakeRegistersThem)
 {
-    TerrainData& data = Splatted(64, 64);
+    TerrainData& data = OneOrangeLayer();
     SplatDatabase& splats = data.GetSplatDatabase();
-    SplatPrototype layer;
-    layer.texture = &Solid(16, ColorRGBA32(255, 128, 0, 255));
-    splats.GetSplatPrototypes().push_back(layer);
-    splats.CheckConsistency();
     m_Textures.push_back(splats.GetAlphaTexture(0));
     ASSERT_TRUE(splats.CheckResourcesAvailable());
     data.AwakeFromLoadThreaded();
