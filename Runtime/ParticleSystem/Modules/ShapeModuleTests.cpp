@@ -253,3 +253,33 @@ TEST(ShapeModuleTest, AMeshShapesProceduralBoxIsItsFirstSubMeshes)
     }
     DestroySingleObject(mesh);
 }
+
+TEST(ShapeModuleTest, AMeshShapeHearsItsMeshChangeAndGo)
+{
+    // Through the messages the mesh sends its users, which reach the system
+    // and its class's handlers: not by calling the module.
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    const Vector3f square[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+    const uint16_t strip[4] = {0, 1, 2, 3};
+    mesh->SetVertices(square, 4);
+    ASSERT_TRUE(mesh->SetIndices(strip, 4, 0, kPrimitiveTriangleStrip));
+    GameObject* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+    ParticleSystem* system =
+        static_cast<ParticleSystem*>(Object::Produce(ClassID_ParticleSystem, 0, kMemBaseObject, kCreateAndRegister));
+    go->AddComponentInternal(system);
+    ShapeModule& shape = system->GetShapeModule();
+    shape.SetType(ShapeModule::kMesh);
+    shape.MeshReference() = PPtr<Mesh>(mesh);
+    system->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(shape.GetResolvedMesh(), mesh);
+    EXPECT_FLOAT_EQ(shape.GetMeshArea(), 1.0f);
+
+    const Vector3f wide[4] = {Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(0, 1, 0), Vector3f(2, 1, 0)};
+    mesh->SetVertices(wide, 4);
+    EXPECT_FLOAT_EQ(shape.GetMeshArea(), 2.0f);
+
+    DestroySingleObject(mesh);
+    EXPECT_EQ(shape.GetResolvedMesh(), nullptr);
+    EXPECT_EQ(shape.GetMeshTriangleCount(), 0u);
+    DestroySingleObject(go);
+}
