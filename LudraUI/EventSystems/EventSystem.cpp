@@ -60,8 +60,6 @@ void EventSystem::Ctor()
 void EventSystem::set_current(EventSystem* value)
 {
     s_Current = value;
-    if (value != nullptr)
-        s_ToldNoneCurrent = false;
 }
 
 BaseEventData* EventSystem::get_baseEventDataCache()
@@ -173,12 +171,9 @@ void EventSystem::OnDisable()
 
 void EventSystem::Update()
 {
+    // A system that is not current does nothing, even while none is.
     if (s_Current.Get() != this)
-    {
-        if (s_Current == nullptr)
-            TellNoneCurrent();
         return;
-    }
     for (int32_t i = 0; i < m_SystemInputModules->get_Count(); ++i)
     {
         BaseInputModule* module = m_SystemInputModules->get_Item(i);
@@ -214,20 +209,6 @@ void EventSystem::Update()
     }
     if (!changedModule && IsLive(m_CurrentInputModule))
         m_CurrentInputModule->Process();
-}
-
-// Disabling the current system leaves none current until another one is
-// enabled, and the scene then ignores its input without a word: the first
-// idle system to see that says so, once.
-void EventSystem::TellNoneCurrent()
-{
-    if (s_ToldNoneCurrent)
-        return;
-    s_ToldNoneCurrent = true;
-    LudraEngine::Debug::LogWarning(
-        Kelto::Str("EventSystem: no event system is current (the current one was disabled), so " + EventTextOf(this) +
-                   " stays idle and canvas input is ignored until an event system is enabled again."),
-        this);
 }
 
 void EventSystem::ChangeEventModule(BaseInputModule* module)

@@ -41,9 +41,6 @@ public:
 
     KELTO_STATIC_MEMBER(Comparison*, s_RaycastComparer, .Flags(Kelto::kFieldPrivate));
     KELTO_STATIC_MEMBER(EventSystem*, s_Current, .Flags(Kelto::kFieldPrivate));
-    // Set once an idle system has said that no system is current, so the
-    // warning comes once each time input stops, not every frame.
-    KELTO_STATIC_MEMBER(bool, s_ToldNoneCurrent, .Flags(Kelto::kFieldPrivate));
 
     KELTO_METHOD_DECL(void, Ctor, ());
 
@@ -92,7 +89,6 @@ public:
 private:
     // Deactivates the current module before activating the new one.
     KELTO_METHOD_DECL(void, ChangeEventModule, (BaseInputModule * module));
-    void TellNoneCurrent();
     static System::Object* MenuEntry();
 };
 }  // namespace LudraEngine::EventSystems

@@ -287,7 +287,7 @@ TEST_F(EventSystemTest, OnlyTheFirstEnabledSystemRunsAndAChosenModuleProcessesFr
     EXPECT_EQ(bridgetest::Calls(), (std::vector<std::string>{"First update", "First update", "First process"}));
 
     // Disabling the current system deactivates its module; the other one
-    // does not take over, and says once that input is now ignored.
+    // does not take over and stays silent.
     bridgetest::Calls().clear();
     bridgetest::Entries().clear();
     first->set_enabled(false);
@@ -295,7 +295,7 @@ TEST_F(EventSystemTest, OnlyTheFirstEnabledSystemRunsAndAChosenModuleProcessesFr
     EXPECT_EQ(EventSystem::get_current(), nullptr);
     Frame();
     Frame();
-    EXPECT_EQ(bridgetest::CountEntries("no event system is current"), 1);
+    EXPECT_TRUE(bridgetest::Entries().empty());
     EXPECT_EQ(EventSystem::get_current(), nullptr);
     second->set_enabled(false);
     second->set_enabled(true);

@@ -684,7 +684,7 @@ TEST_F(StandaloneModuleTest, DisablingTheCurrentSystemStopsInputUntilOneIsEnable
         Click(button);
     }
     EXPECT_EQ(TakeCalls(), Strings{}) << "the other enabled system stays idle";
-    EXPECT_EQ(bridgetest::CountEntries("no event system is current"), 1);
+    EXPECT_TRUE(bridgetest::Entries().empty()) << "and says nothing";
     EXPECT_EQ(EventSystem::get_current(), nullptr);
 
     // Enabling a system makes it current; its module is chosen in the next
