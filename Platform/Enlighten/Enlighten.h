@@ -291,10 +291,66 @@ public:
     virtual void Run(TaskProcessor* processors, const wchar_t* name) = 0;
 };
 
+// Texture formats the kit asks textures in.
+enum GpuTextureFormat : int32_t
+{
+    kGpuTextureRgba8 = 0,
+    kGpuTextureRgba16f = 1
+};
+
+// Where the kit writes a texture's texels and how it hands them over.
+class IGpuTextureUpdater
+{
+public:
+    virtual void Release() = 0;
+    virtual ~IGpuTextureUpdater() = default;
+    virtual void* GetCpuAccessiblePointer(int face) const = 0;
+    virtual int32_t GetRowPitch() const = 0;
+    virtual int32_t GetSlicePitch() const = 0;
+    virtual int32_t GetNumMipLevels() const = 0;
+    virtual void Update() = 0;
+    virtual void Update(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual void UpdateOnWorkerThread() {}
+    virtual void UpdateOnWorkerThread(int32_t x, int32_t y, int32_t width, int32_t height)
+    {
+        (void)x, (void)y, (void)width, (void)height;
+    }
+    virtual bool IsFormat(int32_t format) const = 0;
+};
+
+class IGpuTexture
+{
+public:
+    virtual void Release() = 0;
+    virtual ~IGpuTexture() = default;
+    virtual IGpuTextureUpdater* GetUpdater() = 0;
+};
+
+// The engine's textures for the kit's output; null where the engine has none.
 class IGpuTextureAllocator
 {
 public:
     virtual ~IGpuTextureAllocator() = default;
+    virtual IGpuTexture* CreateRenderable(int32_t width, int32_t height, int32_t format)
+    {
+        (void)width, (void)height, (void)format;
+        return nullptr;
+    }
+    virtual IGpuTexture* Create(int32_t width, int32_t height, int32_t format)
+    {
+        (void)width, (void)height, (void)format;
+        return nullptr;
+    }
+    virtual IGpuTexture* CreateCubeMap(int32_t size, int32_t format)
+    {
+        (void)size, (void)format;
+        return nullptr;
+    }
+    virtual IGpuTexture* Create3D(int32_t width, int32_t height, int32_t depth, int32_t format)
+    {
+        (void)width, (void)height, (void)depth, (void)format;
+        return nullptr;
+    }
 };
 
 // Output types: 0 irradiance; 1 directional; 2..4 further (unused here).

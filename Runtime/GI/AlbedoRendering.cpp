@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Interfaces/ITerrainManager.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/TextureSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
@@ -172,6 +174,34 @@ Texture2D* BuildSystemTexture(int width, int height, int format, int usageMode, 
         std::memset(pixels, 0, size_t(GetRowBytesFromWidthAndFormat(width, format)) * height);
     texture->UpdateImageDataDontTouchMipmap();
     return texture;
+}
+
+Cubemap* BuildSystemTexture(int size, int format, int usageMode, bool mipmaps)
+{
+    auto* cube = static_cast<Cubemap*>(Object::Produce(ClassID_Cubemap, 0, kMemBaseObject, kCreateAndRegister));
+    if (cube == nullptr)
+        return nullptr;
+    cube->Reset();
+    cube->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    cube->SetHideFlags(61);
+    if (size <= 0 || !cube->InitTexture(size, size, format, mipmaps ? Texture2D::kMipmapMask : 0, 6))
+    {
+        DestroySingleObject(cube);
+        return nullptr;
+    }
+    cube->SetFilterMode(kTexFilterTrilinear);
+    cube->SetName("Ludra GI cubemap");
+    cube->SetUsageMode(usageMode);
+    cube->UnshareTextureData();
+    const int64_t face = mipmaps ? CalculateMipMapOffset(size, size, format, cube->CountDataMipmaps())
+                                 : CalculateImageSize(size, size, format);
+    for (int i = 0; i < 6; ++i)
+    {
+        if (uint8_t* pixels = cube->GetWritableImageData(i))
+            std::memset(pixels, 0, size_t(face));
+    }
+    cube->UpdateImageDataDontTouchMipmap();
+    return cube;
 }
 
 // --- Drawing ---

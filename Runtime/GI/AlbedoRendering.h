@@ -15,6 +15,7 @@
 #include "Runtime/Math/Vector4.h"
 
 class EnlightenSceneMapping;
+class Cubemap;
 class Image;
 class Texture2D;
 struct ChartMask;
@@ -68,3 +69,5 @@ void DilateAndDownsample(const Image& image, int downsampleCount, int dilateCoun
 
 // Hidden (flags 61), zero-filled and uploaded.
 Texture2D* BuildSystemTexture(int width, int height, int format, int usageMode, const char* name);
+// The same for a cube map of six faces, trilinear, named "Ludra GI cubemap".
+Cubemap* BuildSystemTexture(int size, int format, int usageMode, bool mipmaps);

@@ -2,7 +2,9 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
-#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/GI/AlbedoRendering.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 DynamicOutputTextures::~DynamicOutputTextures()
@@ -53,4 +55,57 @@ void AtlasedSystem::UpdateGpuTexture()
         m_Pending[type] = 0;
         EnlightenRuntimeManager::Get()->MarkSystemTextureUpdate(GetSystemGuid(), type);
     }
+}
+
+// --- Dynamic cube maps ---
+
+LudraGPUCubeMapTextureUpdater::LudraGPUCubeMapTextureUpdater(Cubemap& cubeMap, int32_t format)
+    : m_CubeMap(&cubeMap), m_Format(format)
+{
+    cubeMap.UnshareTextureData();
+    for (int face = 0; face < 6; ++face)
+        m_Faces[face] = cubeMap.GetWritableImageData(face);
+    const bool hasData = m_Faces[0] != nullptr;
+    m_RowPitch = GetRowBytesFromWidthAndFormat(cubeMap.GetDataWidth(),
+                                               hasData ? cubeMap.GetDataFormat() : kTexFormatARGB32);
+    m_MipLevels = cubeMap.CountDataMipmaps();
+}
+
+LudraGPUCubeMapTextureUpdater::~LudraGPUCubeMapTextureUpdater()
+{
+    if (Cubemap* cube = m_CubeMap)
+        DestroySingleObject(cube);
+}
+
+Cubemap* LudraGPUCubeMapTextureUpdater::GetCubemap() const
+{
+    return m_CubeMap;
+}
+
+void* LudraGPUCubeMapTextureUpdater::GetCpuAccessiblePointer(int face) const
+{
+    return face >= 0 && face < 6 ? m_Faces[face] : nullptr;
+}
+
+void LudraGPUCubeMapTextureUpdater::Update()
+{
+    if (Cubemap* cube = m_CubeMap)
+        cube->Apply(false, false);
+}
+
+LudraGPUTexture::~LudraGPUTexture()
+{
+    if (m_Updater != nullptr)
+        m_Updater->Release();
+}
+
+Enlighten::IGpuTexture* LudraGPUTextureAllocator::CreateCubeMap(int32_t size, int32_t format)
+{
+    Cubemap* cube = BuildSystemTexture(size, kTexFormatRGBA32, 2, true);
+    if (cube == nullptr)
+    {
+        ErrorString("Error allocating texture for dynamic cubemap.");
+        return nullptr;
+    }
+    return new LudraGPUTexture(new LudraGPUCubeMapTextureUpdater(*cube, format));
 }

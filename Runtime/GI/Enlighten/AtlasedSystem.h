@@ -11,6 +11,7 @@
 #include "Platform/Enlighten/Enlighten.h"
 #include "Runtime/BaseClasses/PPtr.h"
 
+class Cubemap;
 class Texture2D;
 
 struct DynamicOutputTextures
@@ -38,4 +39,48 @@ private:
     uint8_t* m_Pointers[Enlighten::kNumOutputTypes] = {};
     int32_t m_Pitches[Enlighten::kNumOutputTypes] = {};
     uint8_t m_Pending[Enlighten::kNumOutputTypes] = {};
+};
+
+// The kit's dynamic cube maps as engine cube maps: the kit writes each
+// face's texels in place and asks for the upload.
+class LudraGPUCubeMapTextureUpdater final : public Enlighten::IGpuTextureUpdater
+{
+public:
+    LudraGPUCubeMapTextureUpdater(Cubemap& cubeMap, int32_t format);
+    ~LudraGPUCubeMapTextureUpdater() override;
+    void Release() override { delete this; }
+    void* GetCpuAccessiblePointer(int face) const override;
+    int32_t GetRowPitch() const override { return m_RowPitch; }
+    int32_t GetSlicePitch() const override { return -1; }
+    int32_t GetNumMipLevels() const override { return m_MipLevels; }
+    void Update() override;
+    void Update(int32_t, int32_t, int32_t, int32_t) override {}
+    bool IsFormat(int32_t format) const override { return format == m_Format; }
+    Cubemap* GetCubemap() const;
+
+private:
+    PPtr<Cubemap> m_CubeMap;
+    uint8_t* m_Faces[6] = {};
+    int32_t m_RowPitch = 0;
+    int32_t m_MipLevels = 0;
+    int32_t m_Format = 0;
+};
+
+class LudraGPUTexture final : public Enlighten::IGpuTexture
+{
+public:
+    explicit LudraGPUTexture(Enlighten::IGpuTextureUpdater* updater) : m_Updater(updater) {}
+    ~LudraGPUTexture() override;
+    void Release() override { delete this; }
+    Enlighten::IGpuTextureUpdater* GetUpdater() override { return m_Updater; }
+
+private:
+    Enlighten::IGpuTextureUpdater* m_Updater;
+};
+
+// Cube maps only: the kit's other textures have no engine form.
+class LudraGPUTextureAllocator final : public Enlighten::IGpuTextureAllocator
+{
+public:
+    Enlighten::IGpuTexture* CreateCubeMap(int32_t size, int32_t format) override;
 };

@@ -162,7 +162,7 @@ private:
     int32_t m_ThreadCount = 1;
     HLRTManager* m_UpdateManager = nullptr;
     Enlighten::UpdateManagerWorkerProperties m_WorkerProperties;
-    Enlighten::IGpuTextureAllocator m_TextureAllocator;
+    LudraGPUTextureAllocator m_TextureAllocator;
     std::map<Hash128, Hash128> m_GuidToHash;
     std::map<Hash128, Enlighten::BaseSystem*> m_Systems;
     dynamic_array<DynamicOutputTextures*> m_AtlasList {kMemGI};

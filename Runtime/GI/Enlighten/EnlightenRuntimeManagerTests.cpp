@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureSettings.h"
 #include "Tests/GITestSupport.h"
 
 namespace
@@ -289,6 +293,50 @@ TEST_F(GITest, WithRealtimeOffALoadLoadsNothing)
     Runtime().LoadRuntimeData(m_Folder.c_str());
     EXPECT_EQ(Runtime().GetPrecomputedData().GetSystemHashes().size(), 0u);
     EXPECT_EQ(Runtime().GetLoadedSystems().size(), 0u);
+}
+
+// The kit's dynamic cube maps are engine cube maps (RGBA32 with mip maps)
+// whose faces the kit writes in place; its other texture kinds have no
+// engine form.
+TEST_F(GITest, DynamicCubeMapsAreEngineCubeMapsWrittenInPlace)
+{
+    LudraGPUTextureAllocator allocator;
+    EXPECT_EQ(allocator.Create(4, 4, Enlighten::kGpuTextureRgba8), nullptr);
+    EXPECT_EQ(allocator.CreateRenderable(4, 4, Enlighten::kGpuTextureRgba8), nullptr);
+    EXPECT_EQ(allocator.Create3D(4, 4, 4, Enlighten::kGpuTextureRgba8), nullptr);
+    Enlighten::IGpuTexture* texture = allocator.CreateCubeMap(16, Enlighten::kGpuTextureRgba8);
+    ASSERT_NE(texture, nullptr);
+    Enlighten::IGpuTextureUpdater* updater = texture->GetUpdater();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(updater->GetRowPitch(), 64);
+    EXPECT_EQ(updater->GetSlicePitch(), -1);
+    EXPECT_EQ(updater->GetNumMipLevels(), 5);
+    EXPECT_TRUE(updater->IsFormat(Enlighten::kGpuTextureRgba8));
+    EXPECT_FALSE(updater->IsFormat(Enlighten::kGpuTextureRgba16f));
+    Cubemap* cube = static_cast<LudraGPUCubeMapTextureUpdater*>(updater)->GetCubemap();
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(std::string(cube->GetName()), "Ludra GI cubemap");
+    EXPECT_EQ(cube->GetHideFlags(), 61);
+    EXPECT_EQ(cube->GetSettings().m_FilterMode, int(kTexFilterTrilinear));
+    EXPECT_EQ(cube->GetUsageMode(), 2);
+
+    // A texel the kit writes into face 2 is the cube map's.
+    auto* face = static_cast<uint8_t*>(updater->GetCpuAccessiblePointer(2));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face[0], 0) << "zero-filled";
+    face[0] = 200;
+    updater->Update();
+    ColorRGBA32 texel;
+    ASSERT_TRUE(cube->GetPixels(0, 0, 1, 1, 0, &texel, 2));
+    EXPECT_EQ(texel.r, 200);
+    EXPECT_EQ(updater->GetCpuAccessiblePointer(6), nullptr);
+    const int32_t id = cube->GetInstanceID();
+    texture->Release();
+    EXPECT_EQ(Object::IDToPointer(id), nullptr) << "the cube map goes with its texture";
+
+    testlog::Clear();
+    EXPECT_EQ(allocator.CreateCubeMap(0, Enlighten::kGpuTextureRgba8), nullptr);
+    EXPECT_TRUE(testlog::Contains("Error allocating texture for dynamic cubemap."));
 }
 
 TEST(HLRTThreadGroup, RunsOneTaskPerWorkerAndRestartsAfterShutdown)
