@@ -98,12 +98,22 @@ ChatMessageProcessor::Texts* LinkParams(ChatSystemNoticeModel* model, int32_t i)
     return entry.empty() ? params : Split(entry, params);
 }
 
+// A zero-width space after a marker's first character: the marker shows as
+// typed but no longer reads as one, so a typed link span opens nothing.
+std::string Broken(const std::string& marker)
+{
+    size_t first = 1;
+    while (first < marker.size() && (static_cast<unsigned char>(marker[first]) & 0xC0) == 0x80)
+        ++first;
+    return marker.substr(0, first) + "\xE2\x80\x8B" + marker.substr(first);
+}
+
 std::string EscapeWith(const std::string& text, const Markers& markers)
 {
     std::string s = text;
     for (const std::string* marker : {&markers.linkPrefix, &markers.linkSuffix, &markers.colorPrefix, &markers.colorSuffix})
-        RemoveAll(s, *marker);
-    RemoveAll(s, std::string(1, kCloseMark));
+        if (!marker->empty())
+            ReplaceAll(s, *marker, Broken(*marker));
     return Utf8(widgets::WexoText::EscapeSymbols(Kelto::Str(s)));
 }
 

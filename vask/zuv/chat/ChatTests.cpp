@@ -338,7 +338,12 @@ TEST_F(ChatTest, OtherPlayersTextIsFilteredAndEscapedAndOpensNothing)
     EXPECT_EQ(body.find("bad"), std::string::npos) << body;
     EXPECT_EQ(body.find("<link="), std::string::npos) << body;
     EXPECT_EQ(body.find("[ff0000]"), std::string::npos) << body;
-    EXPECT_NE(body.find("SHOW|"), std::string::npos) << body;
+    // What shows is what was typed: the markers are broken by invisible
+    // spaces, not cut out.
+    std::string shown = body;
+    for (size_t at; (at = shown.find("\xE2\x80\x8B")) != std::string::npos;)
+        shown.erase(at, 3);
+    EXPECT_EQ(shown, U(vask::zuv::main::ShieldWordUtil::ShieldWord(S("a bad <link=SHOW|]<color=RED]x</color></link> [ff0000]red"))));
     bool isLink = true;
     ChatMessageProcessor::Texts* params = nullptr;
     ZuvColor color = ZuvColor::RED;
@@ -348,7 +353,9 @@ TEST_F(ChatTest, OtherPlayersTextIsFilteredAndEscapedAndOpensNothing)
     EXPECT_NE(U(ChatMessageProcessor::GetPromptMessageContent(forged)).find("bad"), std::string::npos);
     // A name is escaped too.
     auto* named = ChatSOHandler::ToMessage(105301, Line(2, "[00ff00]Bo", 1, "hi"));
-    EXPECT_EQ(U(ChatMessageProcessor::GetMessageSpeakerInfo(named)).find("[00ff00]"), std::string::npos);
+    const std::string speaker = U(ChatMessageProcessor::GetMessageSpeakerInfo(named));
+    EXPECT_EQ(speaker.find("[00ff00]"), std::string::npos);
+    EXPECT_EQ(speaker, "[\xE2\x80\x8B" "00ff00]Bo:");
     EXPECT_EQ(ChatMessageProcessor::GetMessageColor(named), ZuvColor::PALE_BLUE);
 }
 
