@@ -176,6 +176,8 @@ void DrawMeshParticles(GfxDevice& device, const ParticleSystemRenderer& renderer
             const ShaderChannel channel = ShaderChannel(kShaderChannelTexCoord0 + u);
             const ChannelInfo& info = mesh->GetVertexData().GetChannel(channel);
             m.uvs[u] = reinterpret_cast<const uint8_t*>(kZeros);
+            // Only float coordinates are copied as floats; a packed stored format
+            // would be read as something else.
             if (info.dimension == 0 || info.format != kChannelFormatFloat || (read & (1u << channel)) == 0)
                 continue;
             Stream(*mesh, channel, kChannelFormatFloat, 1, kZeros, m.uvs[u], m.uvStrides[u]);
