@@ -154,19 +154,32 @@ void DilateAndDownsample(const Image& image, int downsampleCount, int dilateCoun
 
 // --- Textures ---
 
-Texture2D* BuildSystemTexture(int width, int height, int format, int usageMode, const char* name)
+namespace
 {
-    auto* texture = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
+// A hidden texture made from code with its storage, or null.
+template <class T>
+T* MakeSystemTexture(int width, int height, int format, int flags, int images)
+{
+    auto* texture = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     if (texture == nullptr)
         return nullptr;
     texture->Reset();
     texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     texture->SetHideFlags(61);
-    if (!texture->InitTexture(width, height, format, 0, 1))
+    if (width <= 0 || height <= 0 || !texture->InitTexture(width, height, format, flags, images))
     {
         DestroySingleObject(texture);
         return nullptr;
     }
+    return texture;
+}
+}  // namespace
+
+Texture2D* BuildSystemTexture(int width, int height, int format, int usageMode, const char* name)
+{
+    auto* texture = MakeSystemTexture<Texture2D>(width, height, format, 0, 1);
+    if (texture == nullptr)
+        return nullptr;
     texture->SetName(name);
     texture->SetUsageMode(usageMode);
     texture->UnshareTextureData();
@@ -178,17 +191,9 @@ Texture2D* BuildSystemTexture(int width, int height, int format, int usageMode, 
 
 Cubemap* BuildSystemTexture(int size, int format, int usageMode, bool mipmaps)
 {
-    auto* cube = static_cast<Cubemap*>(Object::Produce(ClassID_Cubemap, 0, kMemBaseObject, kCreateAndRegister));
+    auto* cube = MakeSystemTexture<Cubemap>(size, size, format, mipmaps ? Texture2D::kMipmapMask : 0, 6);
     if (cube == nullptr)
         return nullptr;
-    cube->Reset();
-    cube->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    cube->SetHideFlags(61);
-    if (size <= 0 || !cube->InitTexture(size, size, format, mipmaps ? Texture2D::kMipmapMask : 0, 6))
-    {
-        DestroySingleObject(cube);
-        return nullptr;
-    }
     cube->SetFilterMode(kTexFilterTrilinear);
     cube->SetName("Ludra GI cubemap");
     cube->SetUsageMode(usageMode);
