@@ -915,20 +915,21 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
         const int32_t times = bold ? 4 : 1;
         if (channel == 0 || channel == 15)
         {
+            Color32* out = cols->Extend(4 * times);
             if (gradient)
             {
                 const Color32 c0 = gradientColor(vy0), c1 = gradientColor(vy1);
-                for (int32_t k = 0; k < times; ++k)
+                for (int32_t k = 0; k < times; ++k, out += 4)
                 {
-                    cols->Add(c0);
-                    cols->Add(c1);
-                    cols->Add(c1);
-                    cols->Add(c0);
+                    out[0] = c0;
+                    out[1] = c1;
+                    out[2] = c1;
+                    out[3] = c0;
                 }
             }
             else
                 for (int32_t k = 0; k < 4 * times; ++k)
-                    cols->Add(uc);
+                    out[k] = uc;
             return;
         }
         Color c = Color32::op_Implicit(uc) * 0.49f;
@@ -941,25 +942,30 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
         default: break;
         }
         const Color32 packed = Color32::op_Implicit(c);
+        Color32* out = cols->Extend(4 * times);
         for (int32_t k = 0; k < 4 * times; ++k)
-            cols->Add(packed);
+            out[k] = packed;
     };
+    // A glyph's quad (four copies, offset, when bold), written in place into
+    // room made once.
     auto addQuad = [&](float ax, float ay, float bx, float by, float slant) {
         if (!bold)
         {
-            verts->Add(Vector3(ax - slant, ay, 0));
-            verts->Add(Vector3(ax + slant, by, 0));
-            verts->Add(Vector3(bx + slant, by, 0));
-            verts->Add(Vector3(bx - slant, ay, 0));
+            Vector3* v = verts->Extend(4);
+            v[0] = Vector3(ax - slant, ay, 0);
+            v[1] = Vector3(ax + slant, by, 0);
+            v[2] = Vector3(bx + slant, by, 0);
+            v[3] = Vector3(bx - slant, ay, 0);
             return;
         }
-        for (int32_t k = 0; k < 4; ++k)
+        Vector3* v = verts->Extend(16);
+        for (int32_t k = 0; k < 4; ++k, v += 4)
         {
             const float a = kBoldOffset[k * 2], b = kBoldOffset[k * 2 + 1];
-            verts->Add(Vector3(ax + a - slant, ay + b, 0));
-            verts->Add(Vector3(ax + a + slant, by + b, 0));
-            verts->Add(Vector3(bx + a + slant, by + b, 0));
-            verts->Add(Vector3(bx + a - slant, ay + b, 0));
+            v[0] = Vector3(ax + a - slant, ay + b, 0);
+            v[1] = Vector3(ax + a + slant, by + b, 0);
+            v[2] = Vector3(bx + a + slant, by + b, 0);
+            v[3] = Vector3(bx + a - slant, ay + b, 0);
         }
     };
 
@@ -1080,12 +1086,13 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
             }
             const Vector2 u1 = bitmap ? Vector2(u0.x, u2.y) : g->u1;
             const Vector2 u3 = bitmap ? Vector2(u2.x, u0.y) : g->u3;
-            for (int32_t k = 0; k < times; ++k)
+            Vector2* out = uvs->Extend(4 * times);
+            for (int32_t k = 0; k < times; ++k, out += 4)
             {
-                uvs->Add(u0);
-                uvs->Add(u1);
-                uvs->Add(u2);
-                uvs->Add(u3);
+                out[0] = u0;
+                out[1] = u1;
+                out[2] = u2;
+                out[3] = u3;
             }
         }
         if (cols != nullptr)
@@ -1107,12 +1114,13 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
                         u2 = Vector2(uvXMin + invX * u2.x, uvYMax - invY * u2.y);
                     }
                     const float cx = (u0.x + u2.x) * 0.5f;
-                    for (int32_t k = 0; k < times; ++k)
+                    Vector2* out = uvs->Extend(4 * times);
+                    for (int32_t k = 0; k < times; ++k, out += 4)
                     {
-                        uvs->Add(Vector2(cx, u0.y));
-                        uvs->Add(Vector2(cx, u2.y));
-                        uvs->Add(Vector2(cx, u2.y));
-                        uvs->Add(Vector2(cx, u0.y));
+                        out[0] = Vector2(cx, u0.y);
+                        out[1] = Vector2(cx, u2.y);
+                        out[2] = Vector2(cx, u2.y);
+                        out[3] = Vector2(cx, u0.y);
                     }
                 }
                 addQuad(prevX, dash->v0.y - y, x, dash->v1.y - y, 0.0f);
