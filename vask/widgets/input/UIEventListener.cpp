@@ -2,6 +2,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "vask/widgets/input/UICamera.h"
 
 namespace vask::widgets
 {
@@ -13,8 +14,7 @@ UIEventListener* UIEventListener::Get(GameObject* go)
 
 bool UIEventListener::get_isColliderEnabled()
 {
-    LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
+    return UICamera::HasCollider(get_gameObject());
 }
 
 // The collider test comes first, whether or not the callback is set.

@@ -1,6 +1,7 @@
 #include "vask/widgets/interaction/UIButton.h"
 
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Sprite.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/input/UICamera.h"
@@ -20,26 +21,25 @@ void UIButton::Ctor()
 }
 
 // The collider decides: a button without an enabled one takes no touches.
-// (The engine's script side has no 2D colliders yet, so only 3D ones count.)
 bool UIButton::get_isEnabled()
 {
     if (!get_enabled())
         return false;
-    LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
+    if (LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>(); c != nullptr && c->get_enabled())
+        return true;
+    LudraEngine::Collider2D* c2D = GetComponent<LudraEngine::Collider2D>();
+    return c2D != nullptr && c2D->get_enabled();
 }
 
 void UIButton::set_isEnabled(bool value)
 {
     if (get_isEnabled() == value)
         return;
-    LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>();
-    if (c == nullptr)
+    if (!SetColliderEnabled(get_gameObject(), value))
     {
         set_enabled(value);
         return;
     }
-    c->set_enabled(value);
     Kelto::Array<UIButton*>* buttons = get_gameObject()->GetComponents<UIButton>();
     for (int32_t i = 0; i < buttons->get_Length(); ++i)
         (*buttons)[i]->SetState(value ? State::Normal : State::Disabled, false);

@@ -3,6 +3,8 @@
 #include "LudraEngine/Application.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
+#include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Resources.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -12,6 +14,31 @@ namespace vask::widgets
 {
 using LudraEngine::Color;
 using LudraEngine::GameObject;
+
+bool SetColliderEnabled(GameObject* go, bool value)
+{
+    if (LudraEngine::Collider* c = go->GetComponent<LudraEngine::Collider>(); c != nullptr)
+    {
+        c->set_enabled(value);
+        return true;
+    }
+    if (LudraEngine::Collider2D* c2D = go->GetComponent<LudraEngine::Collider2D>(); c2D != nullptr)
+    {
+        c2D->set_enabled(value);
+        return true;
+    }
+    return false;
+}
+
+void DisableCollidersInChildren(GameObject* go)
+{
+    Kelto::Array<LudraEngine::Collider*>* colliders = go->GetComponentsInChildren<LudraEngine::Collider>();
+    for (int32_t i = 0; i < colliders->get_Length(); ++i)
+        (*colliders)[i]->set_enabled(false);
+    Kelto::Array<LudraEngine::Collider2D*>* colliders2D = go->GetComponentsInChildren<LudraEngine::Collider2D>();
+    for (int32_t i = 0; i < colliders2D->get_Length(); ++i)
+        (*colliders2D)[i]->set_enabled(false);
+}
 
 void UIButtonColor::Ctor()
 {

@@ -7,9 +7,15 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UICamera.h"
+#include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButton.h"
+#include "vask/widgets/interaction/UIEventTrigger.h"
+#include "vask/widgets/interaction/UIKeyNavigation.h"
+#include "vask/widgets/interaction/UIPopupList.h"
+#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/tween/UITweens.h"
@@ -50,6 +56,11 @@ ScreenHarness& Start()
         Kelto::ClassOf<UISprite>();
         Kelto::ClassOf<TweenColor>();
         Kelto::ClassOf<Clicker>();
+        Kelto::ClassOf<UIToggle>();
+        Kelto::ClassOf<UIKeyNavigation>();
+        Kelto::ClassOf<UIPopupList>();
+        Kelto::ClassOf<UIEventTrigger>();
+        Kelto::ClassOf<UIEventListener>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Launch();
@@ -206,6 +217,60 @@ int RunSpritesAndClicks()
     harness.Check(!shown->get_activeSelf(), "UIButtonActivate switches its target to its state");
     return harness.Finish();
 }
+
+// Controls and event listeners take touches through a 3D collider, or
+// without one a 2D one; a button's switch turns whichever it has.
+int RunColliderKinds()
+{
+    ScreenHarness& harness = Start();
+    enum Kind
+    {
+        None,
+        On,
+        Off
+    };
+    struct Case
+    {
+        Kind collider3D;
+        Kind collider2D;
+        bool takesTouches;
+    };
+    const Case cases[] = {
+        {On, None, true}, {Off, None, false}, {None, On, true}, {None, Off, false}, {None, None, false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        auto* go = Kelto::New<GameObject>(Kelto::Str(("Kinds" + std::to_string(n++)).c_str()));
+        if (c.collider3D != None)
+            go->AddComponent<LudraEngine::BoxCollider>()->set_enabled(c.collider3D == On);
+        if (c.collider2D != None)
+            go->AddComponent<LudraEngine::BoxCollider2D>()->set_enabled(c.collider2D == On);
+        go->AddComponent<UIWidget>();
+        UIButton* b = go->AddComponent<UIButton>();
+        const bool others = go->AddComponent<UIToggle>()->get_isColliderEnabled() == c.takesTouches &&
+                            go->AddComponent<UIKeyNavigation>()->get_isColliderEnabled() == c.takesTouches &&
+                            UIKeyNavigation::IsActive(go) == c.takesTouches &&
+                            go->AddComponent<UIPopupList>()->get_isColliderEnabled() == c.takesTouches &&
+                            go->AddComponent<UIEventTrigger>()->get_isColliderEnabled() == c.takesTouches &&
+                            UIEventListener::Get(go)->get_isColliderEnabled() == c.takesTouches;
+        harness.Check(others && b->get_isEnabled() == c.takesTouches, ("collider kinds case " + std::to_string(n - 1)).c_str());
+    }
+
+    // The switch of a button with only a 2D collider turns that collider.
+    auto* go = Kelto::New<GameObject>(Kelto::Str("Flat"));
+    auto* flat = go->AddComponent<LudraEngine::BoxCollider2D>();
+    go->AddComponent<UIWidget>();
+    UIButton* b = go->AddComponent<UIButton>();
+    harness.RunFrames(1);
+    harness.Check(b->get_state() == State::Normal, "a button with a 2D collider starts enabled");
+    b->set_isEnabled(false);
+    harness.Check(!flat->get_enabled() && b->get_enabled() && b->get_state() == State::Disabled,
+                  "isEnabled false switches the 2D collider off and paints Disabled");
+    b->set_isEnabled(true);
+    harness.Check(flat->get_enabled() && b->get_state() == State::Normal, "and true switches it on again");
+    return harness.Finish();
+}
 }  // namespace buttontest
 
 TEST(UIButton, ColourStatesFollowTheSchemeAndTheEnabledSwitch)
@@ -218,4 +283,10 @@ TEST(UIButton, SpritesFollowStatesAndClicksDoNotNest)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(buttontest::RunSpritesAndClicks()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIButton, ControlsTakeTouchesThroughA3DOrElseA2DCollider)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(buttontest::RunColliderKinds()), ::testing::ExitedWithCode(0), "");
 }

@@ -26,8 +26,7 @@ void UIEventTrigger::Ctor()
 
 bool UIEventTrigger::get_isColliderEnabled()
 {
-    LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
+    return UICamera::HasCollider(get_gameObject());
 }
 
 void UIEventTrigger::Run(EventDelegate::List* list, bool needsCollider)

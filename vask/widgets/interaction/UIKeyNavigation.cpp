@@ -13,16 +13,6 @@
 
 namespace vask::widgets
 {
-namespace
-{
-// Only 3D colliders: the engine's script side has no 2D ones.
-bool ColliderEnabled(LudraEngine::GameObject* go)
-{
-    LudraEngine::Collider* c = go->GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
-}
-}  // namespace
-
 BetterList<UIKeyNavigation*>* UIKeyNavigation::Enabled()
 {
     if (list == nullptr)
@@ -38,12 +28,12 @@ UIKeyNavigation* UIKeyNavigation::get_current()
 
 bool UIKeyNavigation::get_isColliderEnabled()
 {
-    return get_enabled() && get_gameObject()->get_activeInHierarchy() && ColliderEnabled(get_gameObject());
+    return get_enabled() && get_gameObject()->get_activeInHierarchy() && UICamera::HasCollider(get_gameObject());
 }
 
 bool UIKeyNavigation::IsActive(GameObject* go)
 {
-    return Alive(go) && go->get_activeInHierarchy() && ColliderEnabled(go);
+    return Alive(go) && go->get_activeInHierarchy() && UICamera::HasCollider(go);
 }
 
 LudraEngine::Vector3 UIKeyNavigation::GetCenter(GameObject* go)

@@ -8,6 +8,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
@@ -17,6 +18,7 @@
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
+#include "vask/widgets/interaction/UIWidgetContainer.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -85,8 +87,7 @@ System::Object* UIPopupList::get_data()
 
 bool UIPopupList::get_isColliderEnabled()
 {
-    LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
+    return UICamera::HasCollider(get_gameObject());
 }
 
 int32_t UIPopupList::get_activeFontSize()
@@ -321,9 +322,7 @@ void UIPopupList::CloseSelf()
             c.a = 0;
             TweenColor::Begin(w->get_gameObject(), animSpeed, c)->method = UITweener::Method::EaseOut;
         }
-        Kelto::Array<LudraEngine::Collider*>* colliders = mChild->GetComponentsInChildren<LudraEngine::Collider>();
-        for (int32_t i = 0; i < colliders->m_Length; ++i)
-            (*colliders)[i]->set_enabled(false);
+        DisableCollidersInChildren(mChild);
         LudraEngine::Object::Destroy(mChild, animSpeed);
         mFadeOutComplete = now + std::max(0.1f, animSpeed);
     }
@@ -444,6 +443,11 @@ void UIPopupList::Show()
         {
             box->set_center(Vector3(cc.x, cc.y, box->get_center().z));
             box->set_size(bc);
+        }
+        else if (auto* box2D = lbl->GetComponent<LudraEngine::BoxCollider2D>(); box2D != nullptr)
+        {
+            box2D->set_offset(LudraEngine::Vector2(cc.x, cc.y));
+            box2D->set_size(LudraEngine::Vector2(bc.x, bc.y));
         }
     }
 

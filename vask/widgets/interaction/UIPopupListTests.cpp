@@ -12,6 +12,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
@@ -92,13 +93,16 @@ UIFont* NewFont()
 
 // A list 100 x 20 centred at world (0, y) under the panel, items added
 // after its start (which would take the first item as the value).
-TestPopup* NewPopup(const char* name, float y, UIAtlas* atlas, UIFont* font)
+TestPopup* NewPopup(const char* name, float y, UIAtlas* atlas, UIFont* font, bool flat = false)
 {
     auto* go = Kelto::New<GameObject>(Kelto::Str(name));
     go->get_transform()->set_parent(GameObject::Find(Kelto::Str("Panel"))->get_transform());
     go->get_transform()->set_localPosition(Vector3(0, y, 0));
     go->get_transform()->set_localScale(Vector3(1, 1, 1));
-    go->AddComponent<LudraEngine::BoxCollider>()->set_size(Vector3(100, 20, 1));
+    if (flat)
+        go->AddComponent<LudraEngine::BoxCollider2D>()->set_size(LudraEngine::Vector2(100, 20));
+    else
+        go->AddComponent<LudraEngine::BoxCollider>()->set_size(Vector3(100, 20, 1));
     UIWidget* w = go->AddComponent<UIWidget>();
     w->set_width(100);
     w->set_height(20);
@@ -125,7 +129,7 @@ std::string Text(System::String* s)
     return s == nullptr ? "none" : s->ToUTF8();
 }
 
-int Run()
+ScreenHarness& Start(UICamera::EventType eventType)
 {
     ScreenHarnessOptions options;
     options.classes = [] {
@@ -151,8 +155,14 @@ int Run()
     cam->set_orthographicSize(160);
     cam->set_nearClipPlane(1);
     cam->set_farClipPlane(1000);
-    eye->AddComponent<UICamera>();
+    eye->AddComponent<UICamera>()->eventType = eventType;
     Kelto::New<GameObject>(Kelto::Str("Panel"))->AddComponent<UIPanel>();
+    return harness;
+}
+
+int Run()
+{
+    ScreenHarness& harness = Start(UICamera::EventType::UI_3D);
     UIAtlas* atlas = NewAtlas();
     UIFont* font = NewFont();
     TestPopup* upper = NewPopup("Upper", 100, atlas, font);
@@ -270,10 +280,43 @@ int Run()
                   "RemoveItem removes the first X and its data");
     return harness.Finish();
 }
+// Under a 2D-casting camera the rows get 2D boxes as wide as the list: a
+// tap right of an item's letters chooses it; while the list fades nothing
+// under it takes a touch.
+int Run2D()
+{
+    ScreenHarness& harness = Start(UICamera::EventType::UI_2D);
+    TestPopup* list = NewPopup("Flat", 100, NewAtlas(), NewFont(), true);
+    harness.RunFrames(2);
+    AddItems(list);
+    harness.Check(list->get_isColliderEnabled(), "the list's 2D collider counts");
+    harness.Tap(240, 60);
+    harness.Check(TestPopup::Child() != nullptr, "a tap on the 2D collider opens the list");
+    UILabel* row = list->LabelAt(1);
+    auto* box = row->GetComponent<LudraEngine::BoxCollider2D>();
+    harness.Check(box != nullptr && row->GetComponent<LudraEngine::BoxCollider>() == nullptr,
+                  "the rows get 2D boxes");
+    harness.RunFrames(30);  // the rows have slid into place
+    Kelto::Array<Vector3>* bg = list->Background()->get_worldCorners();
+    Kelto::Array<Vector3>* letters = row->get_worldCorners();
+    const float x = (*bg)[2].x - 12;
+    const float y = ((*letters)[0].y + (*letters)[2].y) * 0.5f;
+    harness.Check(x > (*letters)[0].x + row->get_printedSize().x + 20, "the tap is well right of the letters");
+    harness.Tap(240 + x, 160 - y);
+    harness.Check(Text(list->get_value()) == "B" && gLog == "Flat=B;", ("a tap beside B: " + gLog).c_str());
+    harness.Check(!box->get_enabled(), "the fading list's 2D boxes are off");
+    return harness.Finish();
+}
 }  // namespace popuptest
 
 TEST(UIPopupList, OpensChoosesOnASecondTapFadesNotifiesAndKeepsItsHighlightAtTheEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(popuptest::Run()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPopupList, UnderA2DCameraARowTakesATouchAcrossTheList)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(popuptest::Run2D()), ::testing::ExitedWithCode(0), "");
 }

@@ -37,8 +37,7 @@ void UISlider::Ctor()
 
 bool UISlider::get_isColliderEnabled()
 {
-    LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
+    return UICamera::HasCollider(get_gameObject());
 }
 
 void UISlider::Upgrade()

@@ -45,11 +45,9 @@ void UIToggle::set_value(bool value)
         Set(value);
 }
 
-// Only 3D colliders: the engine's script side has no 2D ones yet.
 bool UIToggle::get_isColliderEnabled()
 {
-    LudraEngine::Collider* c = GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
+    return UICamera::HasCollider(get_gameObject());
 }
 
 UIToggle* UIToggle::GetActiveToggle(int32_t group)
