@@ -317,10 +317,8 @@ void UIDrawCall::Upload(int32_t count, int32_t indexCount, bool trim, bool setIn
         mesh->set_vertices(verts->buffer);
         mesh->set_uv(uvs->buffer);
         mesh->set_colors32(cols->buffer);
-        if (norms->buffer != nullptr)
-            mesh->set_normals(norms->buffer);
-        if (tans->buffer != nullptr)
-            mesh->set_tangents(tans->buffer);
+        mesh->set_normals(norms->buffer);
+        mesh->set_tangents(tans->buffer);
     }
     else
     {
@@ -332,10 +330,10 @@ void UIDrawCall::Upload(int32_t count, int32_t indexCount, bool trim, bool setIn
         mesh->set_vertices(verts->ToArray());
         mesh->set_uv(uvs->ToArray());
         mesh->set_colors32(cols->ToArray());
-        if (norms->size > 0)
-            mesh->set_normals(norms->ToArray());
-        if (tans->size > 0)
-            mesh->set_tangents(tans->ToArray());
+        // An empty list gives no array and drops its stale storage, so the
+        // mesh has no such channel and the next upload no longer trims for it.
+        mesh->set_normals(norms->ToArray());
+        mesh->set_tangents(tans->ToArray());
     }
     if (setIndices)
     {

@@ -428,6 +428,27 @@ int RunDrawCalls()
     }
     harness.Check(UIDrawCall::CachedIndexBufferCount() == 11 && firstGone && secondKept,
                   "the 12th new quad count evicts the oldest index array");
+
+    // Normals once, then none: the trimmed upload drops the normals' storage.
+    auto fill = [&](int quads, bool normals) {
+        for (int i = 0; i < quads * 4; ++i)
+        {
+            dc->verts->Add(Vector3(0, 0, 0));
+            dc->uvs->Add(LudraEngine::Vector2(0, 0));
+            dc->cols->Add(LudraEngine::Color32(255, 255, 255, 255));
+            if (normals)
+            {
+                dc->norms->Add(Vector3(0, 0, -1));
+                dc->tans->Add(LudraEngine::Vector4(1, 0, 0, -1));
+            }
+        }
+        dc->UpdateGeometry(1);
+    };
+    fill(1, true);
+    const bool hadNormals = dc->norms->buffer != nullptr && dc->tans->buffer != nullptr;
+    fill(2, false);
+    harness.Check(hadNormals && dc->norms->buffer == nullptr && dc->tans->buffer == nullptr,
+                  "an upload without normals or tangents leaves no storage for them");
     return harness.Finish();
 }
 
