@@ -11,6 +11,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GI/EnvironmentInput.h"
 #include "Runtime/GI/GIUtilities.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture.h"
@@ -116,6 +117,21 @@ TEST_F(GIInputTest, TheSkyboxEnvironmentIsDrawnFaceByFaceWhereRenderTexturesAre)
     m_Render->SetSkyboxMaterial(sky);
     m_Render->SetAmbientMode(RenderSettings::kAmbientSkybox);
     auto& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
+
+    // The skybox's hash follows the sun's direction (not its position) and the intensity.
+    const Hash128 unlit = ComputeEnvironmentLightingHash();
+    EXPECT_TRUE(unlit.IsValid());
+    Light& sun = MakeLight(Light::kDirectional);
+    m_Render->SetSun(&sun);
+    EXPECT_EQ(ComputeEnvironmentLightingHash(), unlit) << "a sun down the z axis is the default direction";
+    Move(sun, Vector3f(0, 0, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5f));
+    const Hash128 turned = ComputeEnvironmentLightingHash();
+    EXPECT_NE(turned, unlit);
+    Move(sun, Vector3f(4, 0, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5f));
+    EXPECT_EQ(ComputeEnvironmentLightingHash(), turned);
+    m_Render->SetAmbientIntensity(0.5f);
+    EXPECT_NE(ComputeEnvironmentLightingHash(), turned);
+    m_Render->SetAmbientIntensity(1.0f);
     const GraphicsCaps caps = gGraphicsCaps;
     std::vector<float> faces(6 * 2 * 2 * 4, -1.0f);
     RenderBufferManager::InitRenderBufferManager();
@@ -137,6 +153,14 @@ TEST_F(GIInputTest, TheSkyboxEnvironmentIsDrawnFaceByFaceWhereRenderTexturesAre)
         for (const DrawBuffersRange& range : draw.ranges)
             firstVertices.push_back(range.firstVertex);
     EXPECT_EQ(firstVertices, (std::vector<uint32_t>{12, 18, 24, 30, 0, 6}));
+    // The sky is drawn lit from the sun's direction, with no light colour.
+    int lightPosition = -1;
+    ASSERT_TRUE(IsVectorBuiltinParam("_WorldSpaceLightPos0", &lightPosition));
+    const Vector3f towards = GetEnvironmentSunDirection();
+    const Vector4f drawn = device.GetBuiltinParamValues().GetVectorParam(lightPosition);
+    EXPECT_FLOAT_EQ(drawn.y, towards.y);
+    EXPECT_FLOAT_EQ(drawn.z, towards.z);
+    EXPECT_EQ(drawn.w, 0.0f);
     EXPECT_EQ(std::memcmp(device.GetProjectionMatrix().GetPtr(), projection.GetPtr(), sizeof(float) * 16), 0);
     gGraphicsCaps = caps;
     GetRenderBufferManager().Cleanup();
