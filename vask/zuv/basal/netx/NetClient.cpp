@@ -204,7 +204,10 @@ void NetClient::ReceiveLoop()
     {
         SocketError code = SocketError::Success;
         int32_t n = s->Receive(buff4Receive, 0, RECEIVE_BUFFER_SIZE, code);
-        // The end of the stream is the end of the connection, like an error.
+        // The end of the stream is the end of the connection, like an error:
+        // a peer that closed keeps answering reads with 0 bytes, and a loop
+        // that only slept on them would never let the main thread see the
+        // connection gone.
         if (code != SocketError::Success || n <= 0)
             break;
         bytesReceived.fetch_add(n);
@@ -232,11 +235,15 @@ void NetClient::ReceiveLoop()
         }
         if (error)
             break;
+        // A chain that hands the chunk itself on is not queued: its bytes are
+        // the receive buffer, which the next read overwrites before the main
+        // thread could look at them.
         if (message != nullptr && passed && message != static_cast<System::Object*>(receivedChunk))
         {
             LockScope lock(receiveMessageQueue);
             receiveMessageQueue->Enqueue(message);
         }
+        System::Threading::Thread::Sleep(1);
     }
     // However the loop ended, the next CheckConnection sees the socket down.
     s->m_Connected = false;
@@ -318,6 +325,19 @@ bool NetClient::WriteBytes(vask::core::BytesList* bytesList, SocketError& errorC
     }
     errorCode = SocketError::Success;
     return true;
+}
+
+bool NetClient::WriteBytes(vask::core::ByteArray* bytes, int32_t offset, int32_t size)
+{
+    SocketError code = SocketError::Success;
+    return WriteBytes(bytes, offset, size, code);
+}
+
+bool NetClient::WriteBytes(vask::core::ByteArray* bytes, int32_t offset, int32_t size, SocketError& errorCode)
+{
+    Kelto::Ref<vask::core::BytesList> list = Kelto::New<vask::core::BytesList>();
+    list->Add(bytes, offset, size);
+    return WriteBytes(list.Get(), errorCode);
 }
 }  // namespace vask::zuv::basal::netx
 

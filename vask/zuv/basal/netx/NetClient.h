@@ -83,6 +83,10 @@ public:
     // no error. False, with NotConnected, when there is no connection.
     bool WriteBytes(vask::core::BytesList* bytesList);
     bool WriteBytes(vask::core::BytesList* bytesList, System::Net::Sockets::SocketError& errorCode);
+    // The same for one range of one array; a range outside the array raises
+    // as BytesList::Add does.
+    bool WriteBytes(vask::core::ByteArray* bytes, int32_t offset, int32_t size);
+    bool WriteBytes(vask::core::ByteArray* bytes, int32_t offset, int32_t size, System::Net::Sockets::SocketError& errorCode);
     void Init() {}
     void Dispose() { Disconnect(); }
 

@@ -9,6 +9,7 @@
 #include "Tests/EngineApiTestSupport.h"
 #include "Tests/FrameTestServer.h"
 #include "Tests/ProtoTestSupport.h"
+#include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
@@ -392,5 +393,41 @@ TEST(NetClient, ConnectTimeSpansTheAttemptsAndLastReceivedTimeMovesAtTheCheck)
     EXPECT_FLOAT_EQ(client->get_LastReceivedTime(), 12.0f);
     client->Disconnect();
     peer.join();
+}
+
+TEST(NetClient, WritesOneRangeOfAnArrayAndQueuesNothingWithoutInHandlers)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    fakeservers::FrameServer server;
+    Kelto::Ref client = NetClient::Create(Kelto::Str("127.0.0.1"), server.Port());
+    std::vector<uint8_t> frame = fakeservers::FrameOf({1, 2, 3});
+    std::vector<uint8_t> bytes = {0xEE, 0xEE};
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+    bytes.push_back(0xEE);
+    Kelto::Ref array = vask::core::testing::ArrayOf(bytes);
+    System::Net::Sockets::SocketError code = System::Net::Sockets::SocketError::Success;
+    EXPECT_FALSE(client->WriteBytes(array.Get(), 2, static_cast<int32_t>(frame.size()), code));
+    EXPECT_EQ(code, System::Net::Sockets::SocketError::NotConnected);
+
+    fakeservers::ReceivedFrame got;
+    std::thread peer([&] {
+        Kelto::ThreadScope attach;
+        server.Accept();
+        EXPECT_EQ(server.ReadFrame(got), fakeservers::FrameRead::Frame);
+        server.Write(fakeservers::FrameOf({4, 5}));
+        fakeservers::ReceivedFrame end;
+        EXPECT_EQ(server.ReadFrame(end), fakeservers::FrameRead::Closed);
+    });
+    ASSERT_TRUE(client->Connect());
+    EXPECT_TRUE(client->WriteBytes(array.Get(), 2, static_cast<int32_t>(frame.size())));
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { client->WriteBytes(array.Get(), 2, static_cast<int32_t>(bytes.size())); }),
+              "ArgumentOutOfRangeException");
+    // Bytes arrive, but with no in-handler nothing is ever queued.
+    EXPECT_TRUE(Eventually([&] { return client->PeekBytesReceived() > 0; }));
+    System::Object* message = nullptr;
+    EXPECT_FALSE(client->TryReceive(message));
+    client->Disconnect();
+    peer.join();
+    EXPECT_EQ(got.body, (std::vector<uint8_t>{1, 2, 3}));
 }
 }  // namespace
