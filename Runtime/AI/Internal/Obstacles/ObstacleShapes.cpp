@@ -82,17 +82,20 @@ int CalculateConvexHull(Vector2f* hull, Vector2f* points, int count)
     if (count <= 0)
         return 0;
     std::sort(points, points + count, CompareVertices);
+    // A turn that overflows to not a number counts as no turn. Rounding (or
+    // an overflow to infinity) can still keep turns both ways along a nearly
+    // straight run, so the upper chain never writes past the count + 1 slots.
     int n = 0;
     for (int i = 0; i < count; ++i)
     {
-        while (n >= 2 && Turn(hull[n - 2], hull[n - 1], points[i]) <= 0.0f)
+        while (n >= 2 && !(Turn(hull[n - 2], hull[n - 1], points[i]) > 0.0f))
             --n;
         hull[n++] = points[i];
     }
     const int lower = n;
-    for (int i = count - 2; i >= 0; --i)
+    for (int i = count - 2; i >= 0 && n <= count; --i)
     {
-        while (n > lower && Turn(hull[n - 2], hull[n - 1], points[i]) <= 0.0f)
+        while (n > lower && !(Turn(hull[n - 2], hull[n - 1], points[i]) > 0.0f))
             --n;
         hull[n++] = points[i];
     }

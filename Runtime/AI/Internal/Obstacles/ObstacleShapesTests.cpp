@@ -101,4 +101,15 @@ TEST(ObstacleShapesTest, AHullLeavesOutPointsThatAreNotNumbers)
         EXPECT_TRUE(std::isfinite(hull[i].x) && std::isfinite(hull[i].y)) << i;
     for (int i = count + 1; i < count + 1 + 8; ++i)
         EXPECT_TRUE(hull[i].x == 7 && hull[i].y == 7) << i;
+
+    // Finite points so far out that every turn overflows.
+    Vector2f far[8];
+    for (int i = 0; i < 8; ++i)
+        far[i] = Vector2f(3e30f * std::cos(0.785f * float(i)), 3e30f * std::sin(0.785f * float(i)));
+    Vector2f farHull[8 + 1 + 8];
+    for (Vector2f& h : farHull)
+        h = Vector2f(7, 7);
+    EXPECT_LE(CalculateConvexHull(farHull, far, 8), 8);
+    for (int i = 8 + 1; i < 8 + 1 + 8; ++i)
+        EXPECT_TRUE(farHull[i].x == 7 && farHull[i].y == 7) << i;
 }
