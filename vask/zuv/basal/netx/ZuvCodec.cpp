@@ -1,5 +1,6 @@
 #include "vask/zuv/basal/netx/ZuvCodec.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/Logging.h"
 
 namespace vask::zuv::basal
 {
@@ -85,6 +87,19 @@ void DataPackage::Dispose()
     bodyBuffer = nullptr;
 }
 
+namespace
+{
+vask::zuv::InnerLogger* CodecLog()
+{
+    return vask::zuv::LogContext::GetLogger(Kelto::Str("ZuvCodec")).Get();
+}
+}  // namespace
+
+void ZuvDecoder::Ctor()
+{
+    log = CodecLog();
+}
+
 bool ZuvDecoder::OnMessage(netx::NetClient* client, netx::NetStreamType, System::Object*& message, bool& error)
 {
     auto* chunk = dynamic_cast<netx::ReceivedBytes*>(message);
@@ -114,8 +129,16 @@ bool ZuvDecoder::OnMessage(netx::NetClient* client, netx::NetStreamType, System:
         }
         if (!package->IsFillOK())
             continue;
+        auto started = std::chrono::steady_clock::now();
         Kelto::Ref<ZuvResponse> response = Kelto::New<ZuvResponse>();
         package->Unpack<ZuvResponse>(response);
+        if (log->get_DebugEnabled())
+        {
+            std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+            log->Debug(Kelto::Str("Decoded the answer to operation " + std::to_string(response->get_HandlerID()) +
+                                  " in " + std::to_string(took.count()) + " ms"),
+                       nullptr);
+        }
         if (responses == nullptr)
             responses = Kelto::New<System::Collections::Generic::List<System::Object*>>();
         responses->Add(response.Get());
@@ -141,6 +164,7 @@ void ZuvEncoder::Ctor()
     std::memcpy(headData->Elements(), "vask", 4);
     headData->Elements()[4] = ZuvNetValues::DP_HEARD_OPTION;
     buffer = ByteArray::New(BUFFER_SIZE);
+    log = CodecLog();
 }
 
 bool ZuvEncoder::OnMessage(netx::NetClient* client, netx::NetStreamType, System::Object*& message, bool& error)
@@ -156,6 +180,11 @@ bool ZuvEncoder::OnMessage(netx::NetClient* client, netx::NetStreamType, System:
     UpdateBodySize(size);
     System::Net::Sockets::SocketError code = System::Net::Sockets::SocketError::Success;
     error = !client->WriteBytes(list, code);
+    if (!error && log->get_DebugEnabled())
+        log->Debug(Kelto::Str("Sent operation " + std::to_string(request->get_HandlerID()) + ", request " +
+                              std::to_string(request->get_ID()) + ", " +
+                              std::to_string(list->get_ByteCount()) + " bytes"),
+                   nullptr);
     return false;
 }
 

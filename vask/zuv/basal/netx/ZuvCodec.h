@@ -11,6 +11,11 @@
 #include "vask/core/ProtoEx.h"
 #include "vask/zuv/basal/netx/NetHandler.h"
 
+namespace vask::zuv
+{
+class InnerLogger;
+}
+
 namespace vask::zuv::basal
 {
 struct ZuvNetValues
@@ -74,7 +79,7 @@ class ZuvDecoder : public netx::NetHandler
 {
     KELTO_SCRIPT_CLASS(netx::NetHandler)
 public:
-    void Ctor() {}
+    void Ctor();
     // A ReceivedBytes in; a List of ZuvResponse out when the chunk completed
     // at least one frame. A bad body size sets error (the connection drops).
     bool OnMessage(netx::NetClient* client, netx::NetStreamType sType, System::Object*& message, bool& error) override;
@@ -82,6 +87,9 @@ public:
     void Reset() override;
 
     KELTO_MEMBER(DataPackage*, currPackage);
+    // Taken on the thread that makes the handler: the logger table is the
+    // main thread's, and the handler runs on others.
+    KELTO_MEMBER(vask::zuv::InnerLogger*, log);
 };
 
 class ZuvEncoder : public netx::NetHandler
@@ -97,5 +105,6 @@ public:
 
     KELTO_MEMBER(vask::core::ByteArray*, headData);
     KELTO_MEMBER(vask::core::ByteArray*, buffer);
+    KELTO_MEMBER(vask::zuv::InnerLogger*, log);  // as the decoder's
 };
 }  // namespace vask::zuv::basal

@@ -19,6 +19,7 @@
 #include "vask/zuv/basal/netx/ZuvCodec.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/Logging.h"
 
 using namespace vask::core;
 using namespace vask::zuv::basal;
@@ -99,6 +100,65 @@ TEST(ZuvCodec, AFrameSplitAtEveryOffsetDecodesTheSame)
         ids.insert(ids.end(), d.ids.begin(), d.ids.end());
     }
     EXPECT_EQ(ids, (std::vector<int32_t>{11, 12}));
+}
+
+std::vector<std::string> g_CodecLines;
+
+class CodecLogRecorder : public System::Object, public vask::zuv::LogTarget
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::LogTarget>()))
+public:
+    void Log(System::String* name, vask::zuv::LogLevel level, int64_t, System::Object* message,
+             Kelto::Array<System::Object*>* args) override
+    {
+        g_CodecLines.push_back(vask::zuv::LudraLogTarget::FormatLine(name, level, message, args)->ToUTF8());
+    }
+};
+
+// Each decoded answer and each written request leaves a debug line with its
+// operation (and, for a request, its identifier and the bytes sent).
+TEST(ZuvCodec, EachFrameDecodedOrSentLeavesADebugLine)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    vask::zuv::LogContext::Reset();
+    vask::zuv::LogContext::set_DefaultLogTarget(Kelto::New<CodecLogRecorder>());
+    g_CodecLines.clear();
+    Kelto::Ref decoder = Kelto::New<ZuvDecoder>();
+    size_t firstLength = 0;
+    std::vector<uint8_t> bytes = TwoFrames(firstLength);
+    EXPECT_EQ(Feed(decoder, bytes, 0, bytes.size()).ids, (std::vector<int32_t>{11, 12}));
+    ASSERT_EQ(g_CodecLines.size(), 2u);
+    EXPECT_TRUE(g_CodecLines[0].starts_with("[D][ZuvCodec] Decoded the answer to operation 100102 in ")) << g_CodecLines[0];
+    EXPECT_TRUE(g_CodecLines[1].ends_with(" ms")) << g_CodecLines[1];
+
+    g_CodecLines.clear();
+    fakeservers::FrameServer server;
+    Kelto::Ref client = NetClient::Create(Kelto::Str("127.0.0.1"), server.Port());
+    client->AddOutHandler(Kelto::New<ZuvEncoder>());
+    Kelto::Ref request = Kelto::New<ZuvRequest>();
+    request->set_ID(7);
+    request->set_HandlerID(100102);
+    EXPECT_FALSE(client->DoSendRequest(request.Get()));  // not connected: nothing sent, nothing said
+    EXPECT_TRUE(g_CodecLines.empty());
+    fakeservers::ReceivedFrame frame;
+    std::thread peer([&] {
+        Kelto::ThreadScope attach;
+        server.Accept();
+        EXPECT_EQ(server.ReadFrame(frame), fakeservers::FrameRead::Frame);
+    });
+    ASSERT_TRUE(client->Connect());
+    g_CodecLines.clear();  // the connection's own warning
+    EXPECT_TRUE(client->DoSendRequest(request.Get()));
+    peer.join();
+    client->Disconnect();
+    std::vector<std::string> sent;
+    for (const std::string& line : g_CodecLines)
+        if (line.starts_with("[D][ZuvCodec]"))
+            sent.push_back(line);
+    EXPECT_EQ(sent, (std::vector<std::string>{"[D][ZuvCodec] Sent operation 100102, request 7, " +
+                                               std::to_string(9 + frame.body.size()) + " bytes"}));
+    vask::zuv::LogContext::Reset();
 }
 
 TEST(ZuvCodec, TheHeadIsReadBigEndianAndItsOptionByteKept)
@@ -431,3 +491,5 @@ TEST(NetClient, WritesOneRangeOfAnArrayAndQueuesNothingWithoutInHandlers)
     EXPECT_EQ(got.body, (std::vector<uint8_t>{1, 2, 3}));
 }
 }  // namespace
+
+KELTO_DEFINE_IN(CodecLogRecorder, "ZuvCodecTests.dll", "Tests", "CodecLogRecorder")
