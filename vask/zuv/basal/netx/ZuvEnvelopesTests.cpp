@@ -216,6 +216,13 @@ TEST(ZuvEnvelopes, OnlyResultHundredSucceedsAndTheBodyIsReadAsItsOwnClass)
     System::Object* vip = dto::testing::NewMessage(dto::VipDTO::KeltoStaticClass());
     response->set_Body(vip);
     EXPECT_EQ(response->GetDTO<dto::VipDTO>(), vip);
+    EXPECT_EQ(response->GetBody<dto::VipDTO>(), vip);
+    EXPECT_EQ(response->GetBody<int32_t>(), 0);  // not a boxed number: the default
+    response->set_Body(Kelto::Box<int32_t>(5));
+    EXPECT_EQ(response->GetBody<int32_t>(), 5);
+    EXPECT_EQ(response->GetBody<int64_t>(), 0);
+    EXPECT_EQ(response->GetBody<dto::VipDTO>(), nullptr);
+    response->set_Body(vip);
     response->set_ID(11);
     response->set_HandlerID(100102);
     response->set_Result(1101);

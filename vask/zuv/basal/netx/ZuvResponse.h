@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Runtime/Kelto/System/Object.h"
 #include "vask/core/MessageMapping.h"
@@ -58,11 +59,22 @@ public:
     System::String* get_Refusal() { return refusal; }
     void set_Refusal(System::String* value) { refusal = value; }
     bool get_Succeed() const { return get_ResultState() == ResultState::SUCCEED; }
-    // The body as T, or null when it is absent or of another class.
+    // The body as T when it is one; else T's default: null for a class, the
+    // zero value for a boxed value type.
+    template <class T>
+    auto GetBody()
+    {
+        System::Object* b = body;
+        if constexpr (std::is_class_v<T>)
+            return dynamic_cast<T*>(b);
+        else
+            return b != nullptr && b->GetKeltoClass() == Kelto::ClassOf<T>() ? *Kelto::Unbox<T>(b) : T{};
+    }
+    // The body as message class T, or null when it is absent or of another class.
     template <class T>
     T* GetDTO()
     {
-        return dynamic_cast<T*>(static_cast<System::Object*>(body));
+        return GetBody<T>();
     }
     System::String* ToString() override;
 };
