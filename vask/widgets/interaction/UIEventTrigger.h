@@ -40,7 +40,7 @@ public:
     KELTO_MEMBER(EventDelegate::List*, onDrag);
 
     KELTO_METHOD_DECL(void, Ctor, ());
-    // The object's collider is enabled (only 3D colliders exist here).
+    // The object's 3D collider is enabled, or without one its 2D collider.
     KELTO_PROPERTY_GET_DECL(bool, isColliderEnabled, ;)
 
     // The drag start, drag and drag end run with the collider disabled too.

@@ -312,7 +312,7 @@ void UIPlayAnimation::OnSelect(bool isSelected)
 {
     if (get_enabled() &&
         Matches(trigger, Trigger::OnSelect, Trigger::OnSelectTrue, Trigger::OnSelectFalse, isSelected))
-        Play(isSelected, true);
+        Play(isSelected, get_dualState());
 }
 
 void UIPlayAnimation::OnToggle()

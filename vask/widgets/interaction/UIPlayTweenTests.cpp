@@ -179,8 +179,8 @@ int RunAnimation()
 
 // The animation trigger on a button: a click plays the clip forwards each
 // time, a press plays it forwards and the release back, a repeated report
-// or a release with nothing pressed changes nothing, and another mouse
-// button plays nothing.
+// or a release with nothing pressed changes nothing, another mouse
+// button plays nothing, and each selection plays again.
 int RunAnimationTrigger()
 {
     ScreenHarness& harness = Start(kSlider);
@@ -229,6 +229,15 @@ int RunAnimationTrigger()
     harness.Check(!mover->GetComponent<ActiveAnimation>()->get_enabled() && at(0),
                   "another mouse button plays nothing");
     UICamera::currentTouchID = -1;
+
+    // A selection is no two-way trigger: each report plays again.
+    play->trigger = AnimationOrTween::Trigger::OnSelect;
+    play->OnSelect(true);
+    settle("the selection's run ends");
+    harness.Check(finished == 5 && at(10), "a selection plays forwards");
+    play->OnSelect(true);
+    harness.Check(at(0), "a repeated selection starts again from the beginning");
+    settle("the repeated selection's run ends");
     return harness.Finish();
 }
 }  // namespace playtest
