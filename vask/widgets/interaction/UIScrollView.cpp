@@ -544,7 +544,9 @@ void UIScrollView::Scroll(float delta)
     mScroll += delta * scrollWheelFactor;
 }
 
-// Without bars a pan scrolls along the axis the view moves on.
+// Without bars a pan scrolls along the older stored axis factors; Awake
+// zeroes those of every view it converted, so only a view stored with
+// Custom movement and factors scrolls on a pan.
 void UIScrollView::OnPan(Vector2 delta)
 {
     if (horizontalScrollBar != nullptr)
@@ -553,9 +555,9 @@ void UIScrollView::OnPan(Vector2 delta)
         verticalScrollBar->OnPan(delta);
     if (horizontalScrollBar != nullptr || verticalScrollBar != nullptr)
         return;
-    if (get_canMoveHorizontally())
+    if (scale.x != 0.0f)
         Scroll(delta.x);
-    else if (get_canMoveVertically())
+    else if (scale.y != 0.0f)
         Scroll(delta.y);
 }
 

@@ -315,6 +315,15 @@ std::string ScrollScreen()
          "field mClipSoftness vector2 0 0\n"
          "behaviour 5 Vask.dll vask.widgets UIScrollView\nfield movement int 0\nfield scale vector3 0.5 1 0\n"
          "asset Assets/UI/Legacy.prefab 2\n";
+    // A view stored with Custom movement keeps its older factors.
+    s += "bundle custom\n"
+         "object 2 GameObject\nset name Factors\nset active 1\nref component 3\nref component 4\nref component 5\n"
+         "object 3 Transform\n"
+         "behaviour 4 Vask.dll vask.widgets UIPanel\nfield mClipping int 3\nfield mClipRange vector4 0 0 200 100\n"
+         "field mClipSoftness vector2 0 0\n"
+         "behaviour 5 Vask.dll vask.widgets UIScrollView\nfield movement int 3\nfield scale vector3 1 0 0\n"
+         "field restrictWithinPanel bool false\n"
+         "asset Assets/UI/Factors.prefab 2\n";
     return s;
 }
 
@@ -334,6 +343,23 @@ int RunEndToEnd()
     harness.Check(old != nullptr && old->movement == UIScrollView::Movement::Custom && old->customMovement.x == 0.5f &&
                       old->customMovement.y == 1.0f,
                   "older factors (0.5, 1) become Custom movement (0.5, 1)");
+    // A pan without bars scrolls only a view that kept its older factors.
+    GameObject* factors = harness.Instantiate("custom", "Assets/UI/Factors.prefab");
+    UIScrollView* kept = factors != nullptr ? factors->GetComponent<UIScrollView>() : nullptr;
+    harness.Check(kept != nullptr, "the view with kept factors is on screen");
+    if (kept == nullptr)
+        return harness.Finish();
+    harness.RunFrames(2);
+    old->restrictWithinPanel = false;
+    old->OnPan(Vector2(40, 40));
+    kept->OnPan(Vector2(40, 40));
+    harness.RunFrames(5);
+    harness.Check(legacy->get_transform()->get_localPosition().x == 0 &&
+                      legacy->get_transform()->get_localPosition().y == 0 &&
+                      kept->get_transform()->get_localPosition().x != 0,
+                  ("a pan moves only the view with kept factors: " +
+                   std::to_string(kept->get_transform()->get_localPosition().x))
+                      .c_str());
 
     GameObject* screen = harness.Instantiate("ui", "Assets/UI/Scroll.prefab");
     auto* view = Found<UIScrollView>("View");
