@@ -13,6 +13,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UIWrapContent.h"
 #include "vask/widgets/render/UIPanel.h"
 
 namespace vask::widgets
@@ -203,12 +204,13 @@ void UICenterOnChild::Recenter()
         case UIScrollView::Movement::Vertical: delta = total.y; break;
         default: delta = total.get_magnitude(); break;
         }
-        // A drag towards the end pages back, one towards the start forwards.
-        // (Wrapping past the ends awaits the recycling list.)
+        // A drag towards the end pages back, one towards the start forwards;
+        // a recycling list wraps past its ends.
+        const bool wraps = GetComponent<UIWrapContent>() != nullptr;
         if (delta > nextPageThreshold)
-            closest = candidate(activeIndex > 0 ? activeIndex - 1 : 0);
+            closest = candidate(activeIndex > 0 ? activeIndex - 1 : (wraps ? count - 1 : 0));
         else if (delta < -nextPageThreshold)
-            closest = candidate(activeIndex < count - 1 ? activeIndex + 1 : count - 1);
+            closest = candidate(activeIndex < count - 1 ? activeIndex + 1 : (wraps ? 0 : count - 1));
     }
     CenterOn(closest, panelCenter);
 }

@@ -18,6 +18,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/interaction/UIWrapContent.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -236,6 +237,28 @@ int RunCentring()
         harness.Check(Same(centre->get_centeredObject(), child[c.page]->get_gameObject()),
                       ("a drag of " + std::to_string(c.travel) + " centres page " + std::to_string(c.page)).c_str());
     }
+    // At the ends paging stays, unless a recycling list wraps it round.
+    auto atEnds = [&](const char* what) {
+        std::string seen;
+        for (int at : {0, 6})
+        {
+            // The end child in the window's middle.
+            for (int i = 0; i < 7; ++i)
+                child[i]->set_localPosition(Vector3(100.0f * (i - at), 0, 0));
+            centre->CenterOn(child[at]);
+            touch->totalDelta = Vector2(at == 0 ? 150.0f : -150.0f, 0);
+            centre->Recenter();
+            seen += centre->get_centeredObject()->get_name()->ToUTF8() + " ";
+        }
+        return seen + what;
+    };
+    const std::string stays = atEnds("without wrapping");
+    UIWrapContent* wrap = items->AddComponent<UIWrapContent>();
+    wrap->set_enabled(false);  // never started: the children keep their places
+    const std::string wraps = atEnds("with wrapping");
+    harness.Check(stays == "Page0 Page6 without wrapping" && wraps == "Page6 Page0 with wrapping",
+                  ("paging past the ends: " + stays + ", " + wraps).c_str());
+    LudraEngine::Object::DestroyImmediate(wrap);
     UICamera::currentTouch = nullptr;
 
     // Two candidates at the same distance: the earlier one wins.
