@@ -340,6 +340,13 @@ TEST_F(CorlibTest, StringBuildersAndUTF8Encoding)
     EXPECT_EQ(sb->ToString()->ToUTF8(), ">3:True\n1.5");
     sb->set_Length(2);
     EXPECT_EQ(sb->ToString()->ToUTF8(), ">3");
+    // A span of a string: bounds checked, a null string only for nothing.
+    sb->Append(Str("abcdef"), 2, 3)->Append(Str("xy"), 2, 0)->Append(Kelto::Ref<String>(), 0, 0);
+    EXPECT_EQ(sb->ToString()->ToUTF8(), ">3cde");
+    EXPECT_EQ(RaisedClass([&] { sb->Append(Str("abc"), 2, 2); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedClass([&] { sb->Append(Str("abc"), -1, 1); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedClass([&] { sb->Append(Kelto::Ref<String>(), 0, 1); }), "ArgumentNullException");
+    EXPECT_EQ(sb->get_Length(), 5);
 
     Text::Encoding* utf8 = Text::Encoding::get_UTF8();
     auto* bytes = utf8->GetBytes(Str("\xE2\x82\xAC" "5"));

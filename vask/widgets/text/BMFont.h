@@ -80,7 +80,14 @@ public:
 
     // Null for a missing glyph unless createIfMissing (and the table has room).
     KELTO_OVERLOAD_DECL(BMGlyph*, GetGlyph, (int32_t index, bool createIfMissing));
-    KELTO_OVERLOAD_DECL(BMGlyph*, GetGlyph, (int32_t index)) { return GetGlyph(index, false); }
+    KELTO_OVERLOAD_DECL(BMGlyph*, GetGlyph, (int32_t index))
+    {
+        // The table answers a code it holds without the call.
+        if (mFast != nullptr && index >= 0 && index < kFastGlyphs)
+            if (BMGlyph* fast = (*mFast.Get())[index]; fast != nullptr)
+                return fast;
+        return GetGlyph(index, false);
+    }
     KELTO_METHOD_DECL(void, Clear, ());
     KELTO_METHOD_DECL(void, Trim, (int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax));
 };

@@ -377,12 +377,9 @@ BMSymbol* UIFont::MatchSymbol(System::String* text, int32_t offset, int32_t text
 {
     if (mSymbols == nullptr || text == nullptr)
         return nullptr;
-    const int32_t count = mSymbols->get_Count() < kMaxSymbols ? mSymbols->get_Count() : kMaxSymbols;
-    const int32_t room = textLength - offset;
     if (offset < 0 || offset >= text->get_Length())
         return nullptr;
-    const char16_t* chars = text->Chars() + offset;
-    const int32_t available = text->get_Length() - offset;
+    const int32_t count = mSymbols->get_Count() < kMaxSymbols ? mSymbols->get_Count() : kMaxSymbols;
     if (mSymbolFirstsCount != mSymbols->get_Count())
     {
         uint64_t firsts = 0;
@@ -392,8 +389,11 @@ BMSymbol* UIFont::MatchSymbol(System::String* text, int32_t offset, int32_t text
         mSymbolFirsts = static_cast<int64_t>(firsts);
         mSymbolFirstsCount = mSymbols->get_Count();
     }
+    const char16_t* chars = text->Chars() + offset;
     if ((static_cast<uint64_t>(mSymbolFirsts) >> (chars[0] & 63) & 1) == 0)
         return nullptr;
+    const int32_t room = textLength - offset;
+    const int32_t available = text->get_Length() - offset;
     for (int32_t k = 0; k < count; ++k)
     {
         BMSymbol* s = mSymbols->get_Item(k);

@@ -76,10 +76,9 @@ float Clamp01(float v)
 
 void AppendUnits(StringBuilder* s, String* text, int32_t start, int32_t count)
 {
-    // Unit by unit: a substring per word would allocate.
-    const char16_t* units = text->Chars() + start;
-    for (int32_t k = 0; k < count; ++k)
-        s->Append(units[k]);
+    // A span of the text, not a substring: a substring per word would allocate.
+    if (count > 0)
+        s->Append(text, start, count);
 }
 }  // namespace
 
@@ -449,18 +448,20 @@ WexoText::GlyphInfo* WexoText::GetGlyph(int32_t ch, int32_t prev)
     return g;
 }
 
+float WexoText::BitmapGlyphWidth(BMFont* table, int32_t ch, int32_t prev)
+{
+    const bool thin = ch == kThinSpace;
+    BMGlyph* bmg = table != nullptr ? table->GetGlyph(thin ? 32 : ch) : nullptr;
+    if (bmg == nullptr)
+        return 0;
+    const int32_t kern = prev != 0 ? bmg->GetKerning(prev) : 0;
+    return fontScale * static_cast<float>((thin ? bmg->advance >> 1 : bmg->advance) + kern);
+}
+
 float WexoText::GetGlyphWidth(int32_t ch, int32_t prev)
 {
     if (bitmapFont != nullptr)
-    {
-        const bool thin = ch == kThinSpace;
-        BMFont* table = bitmapFont->get_bmFont();
-        BMGlyph* bmg = table != nullptr ? table->GetGlyph(thin ? 32 : ch) : nullptr;
-        if (bmg == nullptr)
-            return 0;
-        const int32_t kern = prev != 0 ? bmg->GetKerning(prev) : 0;
-        return fontScale * static_cast<float>((thin ? bmg->advance >> 1 : bmg->advance) + kern);
-    }
+        return BitmapGlyphWidth(bitmapFont->get_bmFont(), ch, prev);
     LudraEngine::Font* font = dynamicFont;
     if (!Alive(font))
         return 0;
@@ -632,6 +633,8 @@ bool WexoText::WrapText(String* text, String*& finalText, bool keepCharCount, bo
     BetterList<Color>* colors = Colors();
     if (lineColors)
         colors->Add(tint);
+    // A bitmap font's glyph table, found once for the whole text.
+    BMFont* table = bitmapFont != nullptr ? bitmapFont->get_bmFont() : nullptr;
     // Style state of the codes read with line colours: kept for the call, unused.
     int32_t sub = 0;
     bool bold = false, italic = false, underline = false, strike = false, ignoreColor = false;
@@ -664,7 +667,8 @@ bool WexoText::WrapText(String* text, String*& finalText, bool keepCharCount, bo
             prev = 0;
             continue;
         }
-        if (encoding)
+        // Every code starts with '['.
+        if (encoding && ch == u'[')
         {
             int32_t at = offset;
             const bool code = lineColors ? ParseSymbol(text, at, colors, premultiply, sub, bold, italic, underline, strike, ignoreColor)
@@ -681,7 +685,7 @@ bool WexoText::WrapText(String* text, String*& finalText, bool keepCharCount, bo
             w = finalSpacingX + static_cast<float>(sym->get_advance()) * fontScale;
         else
         {
-            const float gw = GetGlyphWidth(ch, prev);
+            const float gw = table != nullptr ? BitmapGlyphWidth(table, ch, prev) : GetGlyphWidth(ch, prev);
             if (gw == 0)
                 continue;
             w = finalSpacingX + gw;
@@ -698,7 +702,8 @@ bool WexoText::WrapText(String* text, String*& finalText, bool keepCharCount, bo
             start = offset + 1;
         }
 
-        if (RoundAway(remaining) < 0)
+        // RoundAway(remaining) < 0, without the rounding call per unit.
+        if (remaining <= -0.5f)
         {
             if (!lineIsEmpty && lineCount < maxLineCount)
             {
@@ -988,7 +993,8 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
             prev = ch;
             continue;
         }
-        if (encoding)
+        // Every code starts with '['.
+        if (encoding && ch == u'[')
         {
             int32_t at = i;
             if (ParseSymbol(text, at, colors, premultiply, sub, bold, italic, underline, strike, ignoreColor))

@@ -127,6 +127,8 @@ public:
     // The shared record, or null without a glyph; valid until the next lookup.
     KELTO_METHOD_DECL(static GlyphInfo*, GetGlyph, (int32_t ch, int32_t prev));
     KELTO_METHOD_DECL(static float, GetGlyphWidth, (int32_t ch, int32_t prev));
+    // GetGlyphWidth's answer for a bitmap font whose glyph table is known.
+    static float BitmapGlyphWidth(BMFont* table, int32_t ch, int32_t prev);
     KELTO_METHOD_DECL(static bool, IsSpace, (int32_t ch)) { return ch == 32 || ch == 0x2009 || ch == 0x200A || ch == 0x200B; }
     KELTO_METHOD_DECL(static void, EndLine, (System::Text::StringBuilder * s));
     KELTO_METHOD_DECL(static void, ReplaceSpaceWithNewline, (System::Text::StringBuilder * s));

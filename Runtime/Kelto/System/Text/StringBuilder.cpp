@@ -24,7 +24,10 @@ void StringBuilder::Ctor(int32_t capacity)
 
 void StringBuilder::Reserve(int32_t length)
 {
-    m_Chars = Kelto::GrowArray(m_Chars, m_Length, length);
+    // Stored only when it grows: a store of the reference goes through the
+    // collector's barrier, and most appends fit.
+    if (m_Chars == nullptr || m_Chars->m_Length < length)
+        m_Chars = Kelto::GrowArray(m_Chars, m_Length, length);
 }
 
 StringBuilder* StringBuilder::AppendUnits(const char16_t* units, int32_t count)
@@ -42,6 +45,21 @@ StringBuilder* StringBuilder::AppendUnits(const char16_t* units, int32_t count)
 StringBuilder* StringBuilder::Append(Kelto::Ref<String> value)
 {
     return value ? AppendUnits(value->Chars(), value->get_Length()) : this;
+}
+
+StringBuilder* StringBuilder::Append(Kelto::Ref<String> value, int32_t startIndex, int32_t count)
+{
+    if (startIndex < 0 || count < 0)
+        Kelto::Raise<ArgumentOutOfRangeException>("Index and count must not be negative.");
+    if (!value)
+    {
+        if (startIndex == 0 && count == 0)
+            return this;
+        Kelto::Raise<ArgumentNullException>("value");
+    }
+    if (startIndex > value->get_Length() - count)
+        Kelto::Raise<ArgumentOutOfRangeException>("Index and count must refer to a location within the string.");
+    return AppendUnits(value->Chars() + startIndex, count);
 }
 
 StringBuilder* StringBuilder::Append(std::string_view utf8)

@@ -18,6 +18,8 @@ public:
     void Ctor(int32_t capacity);
 
     KELTO_OVERLOAD_DECL(StringBuilder*, Append, (Kelto::Ref<String> value));
+    // count units of value from startIndex.
+    KELTO_OVERLOAD_DECL(StringBuilder*, Append, (Kelto::Ref<String> value, int32_t startIndex, int32_t count));
     StringBuilder* Append(std::string_view utf8);
     StringBuilder* Append(const char* utf8) { return Append(std::string_view(utf8)); }
     KELTO_OVERLOAD_DECL(StringBuilder*, Append, (char16_t value));
