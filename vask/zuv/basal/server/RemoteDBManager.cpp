@@ -3,6 +3,7 @@
 #include "vask/dto/DBKeyListDTO.h"
 #include "vask/dto/DBPairDTO.h"
 #include "vask/dto/DBPairListDTO.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
@@ -78,15 +79,16 @@ dto::DBPairListDTO* RemoteDBManager::Change2DBPairListDTO(System::Collections::G
 void RemoteDBManager::RequestCallback(ZuvResponse* response)
 {
     SimpleCResult* result = loadResult;
-    dto::DBPairListDTO* answer = response->get_Succeed() ? response->GetDTO<dto::DBPairListDTO>() : nullptr;
-    if (answer == nullptr)
+    if (!Kelto::NotNull(response)->get_Succeed())
+        return;
+    dto::DBPairListDTO* answer = response->GetDTO<dto::DBPairListDTO>();
+    if (answer == nullptr && response->get_Body() != nullptr)
     {
-        loadResult = nullptr;
-        if (result != nullptr)
-            result->SetError();
+        vask::zuv::LogContext::GetLogger(Kelto::Str("RemoteDB"))
+            ->Error(Kelto::Str("The answer to GetPairs is not a pair list"), nullptr);
         return;
     }
-    if (auto* pairs = answer->get_pairList())
+    if (auto* pairs = answer != nullptr ? answer->get_pairList() : nullptr)
     {
         for (int32_t i = 0; i < pairs->get_Count(); ++i)
         {

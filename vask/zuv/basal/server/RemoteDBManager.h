@@ -50,9 +50,11 @@ public:
     void Ctor(vask::zuv::server::ClientService* service);
 
     // Loads the keys' values. The result's value is the manager; it succeeds
-    // once a successful answer has been stored, and fails on a failed answer
-    // or one without the pair list (the loader must not wait for ever). A
-    // load still under way when another starts is abandoned.
+    // once a successful answer has been stored. A failed answer, or one with
+    // another body, leaves it unfinished: going on without the stored values
+    // would restart the guide and the first change would overwrite the
+    // player's progress on the server. A load still under way when another
+    // starts is abandoned.
     SimpleCResult* LoadRemoteDB(Kelto::Array<RemoteDBType>* dbTypes);
     KELTO_METHOD_DECL(bool, HasRemoteDB, (RemoteDBType key));
     // The value, or "" when none is known.

@@ -71,7 +71,7 @@ TEST(RemoteDBManager, AChangeIsKeptAtOnceAndSentOnlyWhenTheValueDiffers)
     EXPECT_FALSE(manager->HasRemoteDB(RemoteDBType::DRAMA));
 }
 
-TEST(RemoteDBManager, ALoadStoresThePairsInOrderAndFinishesEitherWay)
+TEST(RemoteDBManager, ALoadStoresThePairsInOrderAndFinishesOnlyOnSuccess)
 {
     ServerContext c;
     Kelto::Ref manager = Kelto::New<RemoteDBManager>(c.Get<vask::zuv::server::ClientService>());
@@ -95,17 +95,19 @@ TEST(RemoteDBManager, ALoadStoresThePairsInOrderAndFinishesEitherWay)
     EXPECT_EQ(manager->GetRemoteDB(RemoteDBType::DRAMA)->ToUTF8(), "second");
     EXPECT_EQ(manager->GetRemoteDB(RemoteDBType::GUIDE)->ToUTF8(), "g");  // not in the answer: kept
 
+    // Only a successful answer finishes the load: going on after a failed one
+    // would let the guide start afresh and overwrite the stored progress.
     struct Case
     {
         const char* name;
         int32_t result;
         System::Object* body;
-        bool succeed;
+        bool finished;
     };
     const Case cases[] = {
         {"failed answer", 101, RemoteDBManager::Change2DBPairListDTO(Pair(1, "x")), false},
         {"another body", 100, Kelto::New<dto::VipDTO>(), false},
-        {"no body", 100, nullptr, false},
+        {"no body", 100, nullptr, true},
         {"no pair list", 100, Kelto::New<dto::DBPairListDTO>(), true},
     };
     for (const Case& k : cases)
@@ -114,8 +116,9 @@ TEST(RemoteDBManager, ALoadStoresThePairsInOrderAndFinishesEitherWay)
         Kelto::Ref<SimpleCResult> again = manager->LoadRemoteDB(Keys({RemoteDBType::GUIDE}));
         ZuvRequest* request = c.Newest();
         request->get_Callback()->Invoke(Answer(request, k.result, k.body));
-        EXPECT_TRUE(again->get_IsFinished());
-        EXPECT_EQ(again->get_IsSucceed(), k.succeed);
+        EXPECT_EQ(again->get_IsFinished(), k.finished);
+        EXPECT_EQ(again->get_IsSucceed(), k.finished);
+        EXPECT_FALSE(again->get_IsError());
         EXPECT_EQ(manager->GetRemoteDB(RemoteDBType::GUIDE)->ToUTF8(), "g");
     }
 }
