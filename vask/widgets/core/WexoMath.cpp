@@ -192,6 +192,8 @@ void WexoMath::SpringDecay(float strength, float deltaTime, float& total, float&
     const float f = 1.0f + strength * -0.001f;
     // The closed form divides by ln f: without damping (f = 1) its limit is
     // ms, and from a strength of 1000 up (f <= 0) the spring stops at once.
+    // A negative strength is taken as none: its f above 1 would multiply the
+    // velocity up every frame without bound.
     if (strength <= 0.0f)
     {
         total = 1.0f;

@@ -361,6 +361,17 @@ int RunWidgets()
     const int32_t low = anchor->absolute;
     anchor->SetHorizontal(panel->get_transform(), 10.6f);
     harness.Check(low == 7 && anchor->absolute == 8, "SetHorizontal 10.4 and 10.6 against x 3 store 7 and 8");
+    // The target's rect destroyed: the anchor follows the target's position,
+    // not the dead rect's right side.
+    TestQuad* gone = NewWidget<TestQuad>(panel->get_transform(), "Gone");
+    gone->set_rawPivot(Pivot::Left);
+    gone->get_transform()->set_localPosition(Vector3(3, 0, 0));
+    AnchorPoint* toGone = Kelto::New<AnchorPoint>(1.0f);
+    toGone->target = gone->get_transform();
+    toGone->rect = gone;
+    LudraEngine::Object::DestroyImmediate(gone);
+    toGone->SetHorizontal(panel->get_transform(), 10.4f);
+    harness.Check(toGone->absolute == 7, "a destroyed target rect counts as none");
 
     // Moving by whole pixels with the anchors.
     TestQuad* mover = NewWidget<TestQuad>(panel->get_transform(), "Mover");

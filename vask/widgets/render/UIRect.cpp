@@ -45,7 +45,7 @@ void AnchorPoint::SetToNearest(float rel0, float rel1, float rel2, float abs0, f
 
 float AnchorPoint::TargetCoordinate(Transform* parent, bool horizontal)
 {
-    if (rect != nullptr)
+    if (Alive(rect))
     {
         Kelto::Array<Vector3>* sides = rect->GetSides(parent);
         Vector3* s = sides->Elements();
@@ -71,7 +71,7 @@ Kelto::Array<Vector3>* AnchorPoint::GetSides(Transform* relativeTo)
 {
     if (!Alive(target))
         return nullptr;
-    if (rect != nullptr)
+    if (Alive(rect))
         return rect->GetSides(relativeTo);
     Camera* cam = target->GetComponent<Camera>();
     if (Alive(cam))
@@ -197,7 +197,7 @@ float UIRect::get_cameraRayDistance()
 {
     if (!mAnchorsCached)
         ResetAnchors();
-    if (mCam == nullptr)
+    if (!Alive(mCam))
         return 0.0f;
     const float middle = Mathf::Lerp(mCam->get_nearClipPlane(), mCam->get_farClipPlane(), 0.5f);
     if (mCam->get_orthographic())
@@ -222,7 +222,7 @@ Kelto::Array<Vector3>* UIRect::GetSides(Transform* relativeTo)
 {
     if (!mAnchorsCached)
         ResetAnchors();
-    if (mCam != nullptr)
+    if (Alive(mCam))
         return WexoTools::GetSides(mCam, get_cameraRayDistance(), relativeTo);
     Kelto::Array<Vector3>* sides = SharedSides();
     const Vector3 pos = get_cachedTransform()->get_position();
@@ -235,7 +235,7 @@ Vector3 UIRect::GetLocalPos(AnchorPoint* ac, Transform* trans)
 {
     if (!mAnchorsCached)
         ResetAnchors();
-    if (mCam == nullptr || ac->targetCam == nullptr)
+    if (!Alive(mCam) || !Alive(ac->targetCam))
         return get_cachedTransform()->get_localPosition();
     const LudraEngine::Rect r = ac->targetCam->get_rect();
     Vector3 v = ac->targetCam->WorldToViewportPoint(ac->target->get_position());
@@ -310,7 +310,7 @@ void UIRect::UpdateAnchorsInternal(int32_t frame)
         if (!Alive(a->target))
             continue;
         anchored = true;
-        if (a->rect != nullptr && a->rect->mUpdateFrame != frame)
+        if (Alive(a->rect) && a->rect->mUpdateFrame != frame)
             a->rect->Update();
     }
     if (anchored)
@@ -339,7 +339,7 @@ void UIRect::ResetAnchors()
 
 void UIRect::FindCameraFor(AnchorPoint* ap)
 {
-    if (!Alive(ap->target) || ap->rect != nullptr)
+    if (!Alive(ap->target) || Alive(ap->rect))
         ap->targetCam = nullptr;
     else
         ap->targetCam = WexoTools::FindCameraForLayer(ap->target->get_gameObject()->get_layer());
