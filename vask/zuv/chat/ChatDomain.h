@@ -78,7 +78,9 @@ public:
 
     // Empty, created now (its time the current server time).
     void Ctor(ChatChannelType type);
-    // Drops the earliest message when the channel is full.
+    // Drops the earliest message when the channel is full. The earliest, not
+    // the list's head: once shown, the list is sorted newest first by default,
+    // and dropping its head would throw away the newest line on every append.
     KELTO_METHOD_DECL(void, AddMessage, (ChatMessage * message));
     // The channel's own list, sorted by time (ascending or descending as
     // the properties say); clears the new-message flag.
