@@ -181,19 +181,14 @@ void TotemSecretOwner::ApplyTotemSecretUpdate(System::Object* message)
     auto* owner = DomainUtil::GD<TotemSecretOwner>();
     if (record == nullptr || owner == nullptr)
         return;
+    // Only a held totem is updated: the list the server last sent names the
+    // totems there are, and an update for another one changes nothing.
     TotemSecretInfo* info = nullptr;
-    if (owner->totemSecretMap->TryGetValue(record->get_itemID(), info))
-    {
-        info->ItemID = record->get_itemID();
-        info->Open = record->get_open();
-        info->Formation = fighter::FormationRecords::SetTeamFormation(record->get_guadeTeam());
-    }
-    else
-    {
-        // A totem the last list did not hold: kept as a new record, so that
-        // the screen shows what the server reported.
-        info = SetTotemSecretInfo(record);
-    }
+    if (!owner->totemSecretMap->TryGetValue(record->get_itemID(), info) || info == nullptr)
+        return;
+    info->ItemID = record->get_itemID();
+    info->Open = record->get_open();
+    info->Formation = fighter::FormationRecords::SetTeamFormation(record->get_guadeTeam());
     owner->UpdateTotemSecret(info);
     basal::ViewManager* views = Zuv::get_ViewManager();
     if (views != nullptr && views->GetView(Kelto::Str(basal::ViewKeys::TOTEMSECRET_VIEW)) != nullptr)

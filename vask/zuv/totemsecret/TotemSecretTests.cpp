@@ -187,7 +187,7 @@ TEST_F(TotemSecretTest, TheLevelRowAndFightBagOfATotem)
     EXPECT_EQ(bag->Get<int32_t>(Kelto::Str(L::kTotemSecretIDKey), -1), 1059000001);
 }
 
-TEST_F(TotemSecretTest, TheAlterationUpdatesTheHeldTotemInPlace)
+TEST_F(TotemSecretTest, TheAlterationUpdatesOnlyAHeldTotemInPlace)
 {
     Kelto::New<TotemSecretSOHandler>()->GetTotemSecretInfoHandler(Reply({Record(1, false, {Fighter(900, 999)})}));
     TotemSecretInfo* held = owner->GetTotemSecret(1);
@@ -210,9 +210,16 @@ TEST_F(TotemSecretTest, TheAlterationUpdatesTheHeldTotemInPlace)
     EXPECT_EQ(marks, 0);  // no totem screen registered
 
     ctx.AddView(ViewKeys::TOTEMSECRET_VIEW);
+    // A totem the list did not hold: nothing changes, the screen included.
     message->set__totemSecretUpdate(Record(4, true));
     TotemSecretOwner::ApplyTotemSecretUpdate(message);
-    EXPECT_EQ(Ids(owner), (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(Ids(owner), (std::vector<int32_t>{1}));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(marks, 0);
+    message->set__totemSecretUpdate(Record(1, false));
+    TotemSecretOwner::ApplyTotemSecretUpdate(message);
+    EXPECT_FALSE(held->Open);
+    EXPECT_EQ(static_cast<vask::zuv::fighter::FighterFormation*>(held->Formation), nullptr);
     EXPECT_EQ(marks, 1);
     TotemSecretOwner::ApplyTotemSecretUpdate(Kelto::New<dto::BaseDTO>());
     EXPECT_EQ(changes, 2);
