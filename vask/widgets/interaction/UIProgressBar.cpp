@@ -4,13 +4,13 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Mathf.h"
-#include "LudraEngine/Physics.h"
 #include "LudraEngine/Plane.h"
 #include "LudraEngine/Quaternion.h"
 #include "LudraEngine/Ray.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector4.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/interaction/UIWidgetContainer.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UIBasicSprite.h"
 
@@ -112,8 +112,7 @@ void FadeBarWidget(UIWidget* w, float alpha)
     if (w == nullptr)
         return;
     w->set_alpha(alpha);
-    if (LudraEngine::Collider* c = w->GetComponent<LudraEngine::Collider>(); c != nullptr)
-        c->set_enabled(w->get_alpha() > 0.001f);
+    SetColliderEnabled(w->get_gameObject(), w->get_alpha() > 0.001f);
 }
 }  // namespace
 

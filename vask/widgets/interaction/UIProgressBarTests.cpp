@@ -10,6 +10,7 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector4.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -125,12 +126,17 @@ int RunProgress()
     bar->set_value(0.001f);
     harness.Check(fg->get_enabled(), "at 0.001 the foreground is enabled");
 
-    // A faded bar stops taking touches.
+    // A faded bar stops taking touches, through 3D and 2D colliders alike.
     auto* collider = fg->get_gameObject()->AddComponent<LudraEngine::BoxCollider>();
+    auto* bgo = Kelto::New<GameObject>(Kelto::Str("Background"));
+    bgo->get_transform()->set_parent(bar->get_transform());
+    bar->set_backgroundWidget(bgo->AddComponent<UIWidget>());
+    auto* flat = bgo->AddComponent<LudraEngine::BoxCollider2D>();
     bar->set_alpha(0.0005f);
-    const bool off = !collider->get_enabled();
+    const bool off = !collider->get_enabled() && !flat->get_enabled();
     bar->set_alpha(0.002f);
-    harness.Check(off && collider->get_enabled(), "alpha 0.0005 disables the collider, 0.002 enables it");
+    harness.Check(off && collider->get_enabled() && flat->get_enabled(),
+                  "alpha 0.0005 disables the colliders, 0.002 enables them");
 
     bar->set_fillDirection(UIProgressBar::FillDirection::TopToBottom);
     bar->set_value(0.5f);
