@@ -15,6 +15,7 @@
 #include "LudraEngine/Vector4.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UICamera.h"
+#include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/render/UIWidget.h"
 
@@ -56,6 +57,7 @@ ScreenHarness& Start()
         Kelto::ClassOf<UIScrollBar>();
         Kelto::ClassOf<UIWidget>();
         Kelto::ClassOf<ChangeCounter>();
+        Kelto::ClassOf<UIEventListener>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Launch();
@@ -199,6 +201,22 @@ int RunScrollBarAndSlider()
     harness.Check(Near(slider->get_value(), 0.25f), "under the controller scheme touches change nothing");
     slider->OnPan(Vector2(0.5f, 0));
     harness.Check(Near(slider->get_value(), 0.25f), "a slider without an enabled collider ignores pans");
+
+    // A background and a thumb with 2D colliders take the slider's touches.
+    auto* flat = Kelto::New<GameObject>(Kelto::Str("Flat"));
+    auto* bgo = Kelto::New<GameObject>(Kelto::Str("FlatBackground"));
+    bgo->get_transform()->set_parent(flat->get_transform());
+    bgo->AddComponent<LudraEngine::BoxCollider2D>();
+    auto* tgo = Kelto::New<GameObject>(Kelto::Str("FlatThumb"));
+    tgo->get_transform()->set_parent(flat->get_transform());
+    tgo->AddComponent<LudraEngine::BoxCollider2D>();
+    UISlider* flatSlider = flat->AddComponent<UISlider>();
+    flatSlider->set_backgroundWidget(bgo->AddComponent<UIWidget>());
+    flatSlider->thumb = tgo->get_transform();
+    harness.RunFrames(1);
+    harness.Check(bgo->GetComponent<UIEventListener>() != nullptr && tgo->GetComponent<UIEventListener>() != nullptr &&
+                      flat->GetComponent<UIEventListener>() == nullptr,
+                  "the slider listens on its 2D-collided background and thumb");
     return harness.Finish();
 }
 }  // namespace bartest

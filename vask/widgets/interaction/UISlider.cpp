@@ -3,6 +3,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector4.h"
 #include "vask/widgets/core/WexoTools.h"
@@ -22,9 +23,11 @@ using SliderDrag = UIEventListener::VectorDelegate;
 
 namespace
 {
+// A 3D or a 2D collider, enabled or not.
 bool HasAnyCollider(LudraEngine::Component* c)
 {
-    return c != nullptr && c->GetComponent<LudraEngine::Collider>() != nullptr;
+    return c != nullptr &&
+           (c->GetComponent<LudraEngine::Collider>() != nullptr || c->GetComponent<LudraEngine::Collider2D>() != nullptr);
 }
 }  // namespace
 

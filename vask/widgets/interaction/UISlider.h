@@ -34,8 +34,10 @@ protected:
 
 public:
     KELTO_METHOD_DECL(void, Ctor, ());
+    // Obsolete: "Use 'value' instead" (the registry keeps no attributes).
     KELTO_PROPERTY_DECL(float, sliderValue, { return get_value(); }, { set_value(value); })
-    // Older data only: the fill direction says it now.
+    // Obsolete: "Use 'fillDirection' instead"; older data only, the fill
+    // direction says it now.
     KELTO_PROPERTY_DECL(bool, inverted, { return get_isInverted(); }, { (void)value; })
 
     KELTO_METHOD_DECL(void, Upgrade, ()) override;
@@ -74,6 +76,7 @@ private:
 
 public:
     KELTO_METHOD_DECL(void, Ctor, ());
+    // Obsolete: "Use 'value' instead".
     KELTO_PROPERTY_DECL(float, scrollValue, { return get_value(); }, { set_value(value); })
     KELTO_PROPERTY_DECL(float, barSize, { return mSize; }, ;)
 
