@@ -127,7 +127,9 @@ bool UIGrid::RemoveChild(Transform* t)
     return true;
 }
 
-// Ordinal, so that the layout does not depend on the locale.
+// Ordinal: the script runtime carries no culture data (it formats, parses
+// and compares in the invariant culture only), so names compare by their
+// characters and the layout is the same on every machine.
 int32_t UIGrid::SortByName(Transform* a, Transform* b)
 {
     return System::String::CompareOrdinal(a->get_name(), b->get_name());
