@@ -6,6 +6,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
@@ -69,6 +70,7 @@ void UIDragDropItem::Awake()
 {
     mTrans = get_transform();
     mCollider = GetComponent<LudraEngine::Collider>();
+    mCollider2D = GetComponent<LudraEngine::Collider2D>();
 }
 
 void UIDragDropItem::OnDisable()
@@ -212,6 +214,8 @@ void UIDragDropItem::SetTouchable(bool touchable)
         mButton->set_isEnabled(touchable);
     else if (mCollider != nullptr)
         mCollider->set_enabled(touchable);
+    else if (mCollider2D != nullptr)
+        mCollider2D->set_enabled(touchable);
 }
 
 void UIDragDropItem::FindLayout()

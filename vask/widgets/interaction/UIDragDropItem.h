@@ -17,6 +17,7 @@
 namespace LudraEngine
 {
 class Collider;
+class Collider2D;
 class GameObject;
 class Transform;
 }  // namespace LudraEngine
@@ -57,6 +58,7 @@ protected:
     // Before the drag the parent it came from; after a drop the new one.
     KELTO_MEMBER(LudraEngine::Transform*, mParent, WEXO_STATE);
     KELTO_MEMBER(LudraEngine::Collider*, mCollider, WEXO_STATE);
+    KELTO_MEMBER(LudraEngine::Collider2D*, mCollider2D, WEXO_STATE);
     KELTO_MEMBER(UIButton*, mButton, WEXO_STATE);
     KELTO_MEMBER(UIRoot*, mRoot, WEXO_STATE);
     KELTO_MEMBER(UIGrid*, mGrid, WEXO_STATE);

@@ -12,6 +12,7 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -191,6 +192,22 @@ int RunDragAndDrop()
     harness.Release(1, Px(0) + 60, Py(-250));
     harness.RunFrames(2);
     harness.Check(!Carried(held2), "its own touch's release drops it");
+    held2->get_gameObject()->SetActive(false);
+
+    // An item with a 2D collider is untouchable while carried.
+    GameObject* flatObject = NewObject("Flat", gRoot, 0, 250, 0);
+    auto* flat = flatObject->AddComponent<LudraEngine::BoxCollider2D>();
+    UIDragDropItem* flatItem = flatObject->AddComponent<UIDragDropItem>();
+    harness.RunFrames(1);
+    auto* touch = Kelto::New<UICamera::MouseOrTouch>();
+    UICamera::currentTouch = touch;
+    flatItem->OnPress(true);
+    flatItem->OnDragStart();
+    const bool offWhileCarried = Carried(flatItem) && !flat->get_enabled();
+    flatItem->OnDragEnd();
+    UICamera::currentTouch = nullptr;
+    harness.Check(offWhileCarried && !Carried(flatItem) && flat->get_enabled(),
+                  "the 2D collider is off while carried and on again after the drop");
     return harness.Finish();
 }
 
