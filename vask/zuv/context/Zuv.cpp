@@ -143,6 +143,9 @@ void Zuv::SetupLudraRoot(LudraEngine::KeltoBehaviour* root)
 void Zuv::Dispose()
 {
     Say("The game's context is disposed");
+    if (basal::AssetStorage* storage = basal::AssetHost::storage)
+        storage->Dispose();
+    basal::AssetHost::storage = nullptr;
     if (basal::FiberManager* fibers = fiberManager)
         fibers->Dispose();
     fiberManager = nullptr;

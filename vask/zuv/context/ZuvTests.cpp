@@ -194,7 +194,9 @@ TEST_F(ZuvTest, TheDomainModelsReachTheContextsDomainsTablesAndFibers)
     EXPECT_EQ(steps, seen);
 
     const uint32_t second = DomainHost::StartFiber(counting().GetEnumeratorObject());
+    ASSERT_NE(Zuv::get_AS(), nullptr);
     Zuv::Dispose();
+    EXPECT_EQ(Zuv::get_AS(), nullptr);  // the asset storage went with the context
     EXPECT_FALSE(Zuv::StopFiber(second));
     // Teardown after the context went: nothing starts, nothing raises.
     EXPECT_EQ(DomainHost::StartFiber(counting().GetEnumeratorObject()), 0u);
