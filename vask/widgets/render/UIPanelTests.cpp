@@ -8,6 +8,8 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
+#include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
@@ -361,6 +363,12 @@ int RunWidgets()
     const int32_t low = anchor->absolute;
     anchor->SetHorizontal(panel->get_transform(), 10.6f);
     harness.Check(low == 7 && anchor->absolute == 8, "SetHorizontal 10.4 and 10.6 against x 3 store 7 and 8");
+    // A 2D box collider counts as a box collider.
+    TestQuad* boxed = NewWidget<TestQuad>(panel->get_transform(), "Boxed");
+    const bool none = !boxed->get_hasBoxCollider();
+    boxed->get_gameObject()->AddComponent<LudraEngine::BoxCollider2D>();
+    const bool flat = boxed->get_hasBoxCollider();
+    harness.Check(none && flat, "hasBoxCollider: none, then a 2D box");
     // The target's rect destroyed: the anchor follows the target's position,
     // not the dead rect's right side.
     TestQuad* gone = NewWidget<TestQuad>(panel->get_transform(), "Gone");

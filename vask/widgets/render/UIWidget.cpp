@@ -9,6 +9,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
@@ -269,7 +270,10 @@ bool UIWidget::get_hasVertices()
 
 bool UIWidget::get_hasBoxCollider()
 {
-    return get_gameObject()->GetComponent<LudraEngine::BoxCollider>() != nullptr;
+    LudraEngine::GameObject* go = get_gameObject();
+    LudraEngine::Collider* first = go->GetComponent<LudraEngine::Collider>();
+    return (Alive(first) && Same(first, go->GetComponent<LudraEngine::BoxCollider>())) ||
+           Alive(go->GetComponent<LudraEngine::BoxCollider2D>());
 }
 
 bool UIWidget::UpdateVisibility(bool visibleByAlpha, bool visibleByPanel)
