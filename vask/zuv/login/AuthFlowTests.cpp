@@ -244,8 +244,10 @@ TEST_F(AuthFlowTest, TheStepsRetryAsTheirFailuresSayAndEndWhenAllFourSucceed)
                 return fakehttp::NotFound();
             return Envelope(100, Entries({"7", " Seven ", "1", "2"}));
         }
+        // A stored id's entry refused: the entry held from before shows again,
+        // with no second ask for the last entry.
         if (path == "/n/platforms/pf/7")
-            return Envelope(100, Entries({"7", "Seven", "1", "2"}));
+            return Envelope(203, "null");
         if (path == "/n/entries/7/auth")
             return gamesAnswers++ == 0 ? Envelope(203, "null")
                                        : Envelope(100, "{\"ip\":\"10.1.2.3\",\"port\":4,\"ticket\":\"t\",\"openKey\":\"k\"}");

@@ -18,6 +18,8 @@ namespace vask::zuv::main
 using TextList = System::Collections::Generic::List<System::String*>;
 
 // The reply envelope (member names as on the wire): code 100 is success.
+// It has no text form of its own on purpose: its JSON would carry the
+// platform token, the ticket and the open key into whatever logs it.
 template <class T>
 class WebResult : public System::Object
 {
