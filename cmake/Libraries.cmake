@@ -1050,7 +1050,7 @@ ludra_library(zuv_login
     AccessService.h AuthController.h ChannelTypes.h EntryControllers.h LoginProgress.h VaskBridge.h
     VaskSDKAuthController.h ZuvLoginIdentity.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_catcher zuv_domain zuv_netx zuv_util zuv_context
-       zuv_main_shared zuv_server vask_zuv vask_widgets
+       zuv_main_shared zuv_server zuv_view vask_zuv vask_widgets
   TEST_DEPS ludra_object_bindings ludra_graphics_bindings ludra_fake_servers)
 
 # The system configuration (vask.zuv.main): the first configuration of every

@@ -418,6 +418,12 @@ TEST_F(AuthFlowTest, TheSdkControllerTradesTheSdksLoginWithoutAskingItAgain)
     EXPECT_EQ(controller->get_PFToken()->Token->ToUTF8(), "tok");
     EXPECT_EQ(SDKAuthTests::gSdkCalls, std::vector<std::string>{});
     EXPECT_EQ(stateLabel->get_text()->ToUTF8(), VaskSDKAuthController::NAMELESS_ACCOUNT);
+    // Written as every label text is: a black shadow 1.5 by 1.5, never crisp.
+    EXPECT_EQ(stateLabel->get_effectStyle(), vask::widgets::UILabel::Effect::Shadow);
+    EXPECT_EQ(stateLabel->get_effectColor().a, 1.0f);
+    EXPECT_EQ(stateLabel->get_effectColor().r + stateLabel->get_effectColor().g + stateLabel->get_effectColor().b, 0.0f);
+    EXPECT_EQ(stateLabel->get_effectDistance(), LudraEngine::Vector2(1.5f, 1.5f));
+    EXPECT_EQ(stateLabel->keepCrispWhenShrunk, vask::widgets::UILabel::Crispness::Never);
     EXPECT_TRUE(data->get_LoginStateContainer()->get_activeSelf());
     EXPECT_EQ(controller->get_LastEntryIDKey()->ToUTF8(), "LAST_ENTRY_ID_KEY_CHANNEL_TARNWEL_IOS");
     EXPECT_EQ(access.Paths(),

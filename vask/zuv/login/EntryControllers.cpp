@@ -10,6 +10,7 @@
 #include "vask/zuv/login/AccessService.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
@@ -46,9 +47,7 @@ std::string NameOf(GameEntry* entry)
 
 void SetLoginLabelText(LudraEngine::GameObject* labelObject, System::String* text)
 {
-    vask::widgets::UILabel* label = Kelto::NotNull(labelObject)->GetComponent<vask::widgets::UILabel>();
-    Kelto::NotNull(label)->set_text(text);
-    label->set_effectStyle(vask::widgets::UILabel::Effect::Shadow);
+    basal::ZuvLudraUtil::SetLabelText(Kelto::NotNull(labelObject), text, vask::widgets::UILabel::Effect::Shadow);
 }
 
 void CurrEntryController::Start()
