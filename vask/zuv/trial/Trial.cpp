@@ -350,8 +350,10 @@ void TrialOwner::ApplyAlterations(System::Object* message)
     auto* owner = DomainUtil::GD<TrialOwner>();
     if (records == nullptr || owner == nullptr)
         return;
+    // Without a selected trial the family stays unset: no family's list
+    // claims a trial the player did not fight from it.
     TrialInfo* selected = owner->SelectTrialInfo;
-    AddTrials(owner, records, selected != nullptr ? selected->Classify : TrialClassify::DAILY_EXPERIENCE);
+    AddTrials(owner, records, selected != nullptr ? selected->Classify : TrialClassify{});
 }
 }  // namespace vask::zuv::trial
 

@@ -258,7 +258,8 @@ TEST_F(TrialTest, TheAlterationReplacesSingleTrialsInTheFoughtFamily)
     settlement->set__trialAlterList(Records({Record(4, 0, 2), Record(8)}));
     TrialOwner::ApplyAlterations(settlement);
     EXPECT_EQ(owner->GetTrialByItemID(4)->RemainTimes, 2);
-    EXPECT_EQ(owner->GetTrialByItemID(8)->Classify, TrialClassify::DAILY_EXPERIENCE);
+    // No trial selected: the family is left unset.
+    EXPECT_EQ(owner->GetTrialByItemID(8)->Classify, TrialClassify{});
     owner->SelectTrialInfo = TrialInfo::Create(Record(8), TrialClassify::DAILY_HUNTING);
     TrialOwner::ApplyAlterations(settlement);
     EXPECT_EQ(owner->GetTrialByItemID(4)->Classify, TrialClassify::DAILY_HUNTING);

@@ -57,7 +57,7 @@ void CampaignSOHandler::UpdateCampaignLevel(basal::ZuvResponse* response)
         return;
     if (CampaignLevelInfo* level = CampaignSync::SetCampaignLevelsInfo(message))
         owner->UpdateCampaignLevelInfo(level);
-    CampaignEvents::get_INS()->onChangedCampaignDomain->Trigger(this, Kelto::New<vask::core::EventArgs>());
+    CampaignEvents::get_INS()->onChangedCampaignDomain->Trigger(this, nullptr);
 }
 }  // namespace vask::zuv::campaign
 

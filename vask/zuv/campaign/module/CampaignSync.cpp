@@ -74,7 +74,7 @@ void OntoLastChapter(CampaignOwner* owner)
 
 void Changed(CampaignOwner* owner)
 {
-    CampaignEvents::get_INS()->onChangedCampaignDomain->Trigger(owner, Kelto::New<vask::core::EventArgs>());
+    CampaignEvents::get_INS()->onChangedCampaignDomain->Trigger(owner, nullptr);
 }
 
 dto::WithAlterDTO* Block(System::Object* message)
@@ -228,7 +228,7 @@ void CampaignSync::HandleCampaignZuvAward(dto::AwardListDTO* awards)
         return;
     for (int32_t i = 0, n = entries->get_Count(); i < n; ++i)
         record->SetAward(Kelto::New<basal::domain::Award>(Kelto::NotNull(entries->get_Item(i))));
-    CampaignEvents::get_INS()->onOpenCampaignZuvAwardPanel->Trigger(record, Kelto::New<vask::core::EventArgs>());
+    CampaignEvents::get_INS()->onOpenCampaignZuvAwardPanel->Trigger(record, nullptr);
 }
 
 void CampaignSync::InstallAlterSteps()

@@ -131,10 +131,12 @@ protected:
         DTOHandler::steps = nullptr;
         CampaignSync::InstallAlterSteps();
         CampaignEvents* events = CampaignEvents::get_INS();
-        events->onChangedCampaignDomain->Add(
-            CampaignEvents::Plain::Handler::FromLambda([this](auto*) { raised.push_back("changed"); }));
-        events->onOpenCampaignZuvAwardPanel->Add(
-            CampaignEvents::Plain::Handler::FromLambda([this](auto*) { raised.push_back("award panel"); }));
+        // Both come without arguments.
+        events->onChangedCampaignDomain->Add(CampaignEvents::Plain::Handler::FromLambda(
+            [this](auto* info) { raised.push_back(info->Args == nullptr ? "changed" : "changed, with arguments"); }));
+        events->onOpenCampaignZuvAwardPanel->Add(CampaignEvents::Plain::Handler::FromLambda([this](auto* info) {
+            raised.push_back(info->Args == nullptr ? "award panel" : "award panel, with arguments");
+        }));
         events->onOpenNewChapter->Add(CampaignEvents::E<OpenNewChapterArgs*>::Handler::FromLambda(
             [this](auto* info) { raised.push_back("new chapter " + std::to_string(info->Args->CurrChapter)); }));
     }
