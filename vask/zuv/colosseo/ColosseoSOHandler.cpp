@@ -232,7 +232,7 @@ void ColosseoSOHandler::ApplyRankAlter(System::Object* message)
     dto::AwardListDTO* awards = alert->get_awardList();
     auto* pack = Kelto::New<basal::domain::AwardPack>(basal::domain::AwardList::Create(awards)->GetAwardList());
     ColosseoEventsEx::GetOnColosseoRankChange()->Trigger(
-        message, ColosseoRankChangeEvent::Create(alert->get_rank(), alert->get_hightestRank(), alert->get_oldHightestRank(),
+        alert, ColosseoRankChangeEvent::Create(alert->get_rank(), alert->get_hightestRank(), alert->get_oldHightestRank(),
                                                  pack, awards != nullptr));
 }
 }  // namespace vask::zuv::colosseo

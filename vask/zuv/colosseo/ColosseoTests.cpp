@@ -150,7 +150,10 @@ protected:
         Count(ColosseoEventsEx::GetOnColosseoRankPanelChange(), "rank panel");
         Count(ColosseoEventsEx::GetOnColosseoRecordChange(), "records");
         ColosseoEventsEx::GetOnColosseoRankChange()->Add(ColosseoEventsEx::RankE::Handler::FromLambda(
-            [this](ColosseoEventsEx::RankE::Info* event) { changes.emplace_back(event->GetArgs<ColosseoRankChangeEvent>()); }));
+            [this](ColosseoEventsEx::RankE::Info* event) {
+                changes.emplace_back(event->GetArgs<ColosseoRankChangeEvent>());
+                changeSenders.emplace_back(event->Sender);
+            }));
     }
     void TearDown() override
     {
@@ -178,6 +181,7 @@ protected:
     ColosseoRecordOwner* records = nullptr;
     std::vector<std::string> fired;
     std::vector<Kelto::Handle<ColosseoRankChangeEvent>> changes;
+    std::vector<Kelto::Handle<System::Object>> changeSenders;
     ColosseoSOHandler* handler = Kelto::New<ColosseoSOHandler>();
 };
 }  // namespace
@@ -436,6 +440,8 @@ TEST_F(ColosseoTest, ARankChangeOfTheBlockIsAnnouncedWithItsAwardAndARankedPlaye
     ColosseoSOHandler::ApplyRankAlter(message);
     ColosseoSOHandler::ApplyRankAlter(nullptr);
     ASSERT_EQ(changes.size(), 2u);
+    // The rank alteration itself is the sender, not the message carrying it.
+    EXPECT_EQ(changeSenders[0].Get(), static_cast<System::Object*>(alert));
     EXPECT_TRUE(changes[0]->HighRank);
     EXPECT_EQ(changes[0]->OldHighestRank, 9);
     EXPECT_EQ(changes[0]->AwardPack->get_AwardNum(), 1);
