@@ -383,10 +383,10 @@ void ShopOwner::ApplyStateAlterations(System::Object* message)
         owner->SetCloseSpaceTime(type, state->get_closeSpace());
         owner->SetEverOpen(type, state->get_everOpen());
         if (type == shop::ShopType::MYSTICAL)
-            ShopUtil::ShowShopTip(Kelto::Str(basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW), type,
+            ShopUtil::ShowShopTip(owner, Kelto::Str(basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW), type,
                                   Kelto::Str(L::kShopMysticalBuildingKey));
         else if (type == shop::ShopType::BLACK)
-            ShopUtil::ShowShopTip(Kelto::Str(basal::ViewKeys::CAMPAIGN_BLACK_MARKET_SHOP_TIP_VIEW), type,
+            ShopUtil::ShowShopTip(owner, Kelto::Str(basal::ViewKeys::CAMPAIGN_BLACK_MARKET_SHOP_TIP_VIEW), type,
                                   Kelto::Str(L::kShopBlackMarketBuildingKey));
     }
 }

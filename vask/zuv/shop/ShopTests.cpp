@@ -289,8 +289,11 @@ TEST_F(ShopTest, TheBlocksTimeLimitedShopStatesOpenTheirTipsAndShowTheirBuilding
     ctx.SetProperty(L::kShopMysticalBuildingKey, "31");
     ctx.SetProperty(L::kShopBlackMarketBuildingKey, "32");
     std::vector<std::pair<int32_t, bool>> buildings;
-    ShopUtil::SetBuildingSink(
-        ShopUtil::BuildingSink::FromLambda([&](System::Object*, int32_t id, bool shown) { buildings.push_back({id, shown}); }));
+    int fromOwner = 0;
+    ShopUtil::SetBuildingSink(ShopUtil::BuildingSink::FromLambda([&](System::Object* sender, int32_t id, bool shown) {
+        buildings.push_back({id, shown});
+        fromOwner += sender == static_cast<System::Object*>(owner);
+    }));
     auto* block = Kelto::New<dto::BaseDTO>();
     block->set__shopStateAlterList(Kelto::New<System::Collections::Generic::List<dto::ShopStateDTO*>>());
     block->get__shopStateAlterList()->Add(State(3, 0));
@@ -301,6 +304,7 @@ TEST_F(ShopTest, TheBlocksTimeLimitedShopStatesOpenTheirTipsAndShowTheirBuilding
               (std::vector<std::string>{ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW, ViewKeys::CAMPAIGN_BLACK_MARKET_SHOP_TIP_VIEW}));
     EXPECT_EQ(*Kelto::Unbox<ShopType>(ctx.opened[0].param.Get()), ShopType::MYSTICAL);
     EXPECT_EQ(buildings, (std::vector<std::pair<int32_t, bool>>{{31, true}, {32, true}}));
+    EXPECT_EQ(fromOwner, 2) << "the shop owner shows the buildings";
     EXPECT_TRUE(owner->IsAppear(ShopType::NORMAL));
     EXPECT_TRUE(owner->GetSpace(ShopType::BLACK)->EverOpen);
 }

@@ -56,11 +56,11 @@ int32_t ShopUtil::GetBuildingID(ShopType type)
     return key != nullptr ? Zuv::GetPValue()->GetInt(Kelto::Str(key), 0) : 0;
 }
 
-void ShopUtil::ShowShopTip(System::String* viewKey, ShopType type, System::String* buildingKey)
+void ShopUtil::ShowShopTip(System::Object* sender, System::String* viewKey, ShopType type, System::String* buildingKey)
 {
     if (basal::ViewManager* views = Zuv::get_ViewManager())
         views->OpenView(viewKey, Kelto::Box(type));
-    ShowBuilding(nullptr, Zuv::GetPValue()->GetInt(buildingKey, 0), true);
+    ShowBuilding(sender, Zuv::GetPValue()->GetInt(buildingKey, 0), true);
 }
 
 void ShopUtil::ShowBuilding(System::Object* sender, int32_t buildingID, bool shown)

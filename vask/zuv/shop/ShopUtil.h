@@ -33,8 +33,8 @@ public:
     static System::String* NextRefreshText(int32_t point);
 
     // Opens the tip view with the shop type as parameter and shows the
-    // building that the game property of buildingKey names.
-    static void ShowShopTip(System::String* viewKey, ShopType type, System::String* buildingKey);
+    // building that the game property of buildingKey names, sender showing it.
+    static void ShowShopTip(System::Object* sender, System::String* viewKey, ShopType type, System::String* buildingKey);
     // The building of a time-limited shop (its game property), 0 for others.
     KELTO_METHOD_DECL(static int32_t, GetBuildingID, (ShopType type));
     static void SetBuildingSink(BuildingSink* sink) { buildingSink = sink; }
