@@ -236,7 +236,7 @@ void ResourceOwner::UpdateResources(dto::ResourcesListDTO* list)
     }
 }
 
-void ResourceOwner::ApplyBuyReply(dto::ResourcesBuyListDTO* reply)
+void ResourceOwner::ApplyBuyReply(dto::ResourcesBuyListDTO* reply, System::Object* sender)
 {
     Kelto::NotNull(reply);
     if (Resource* bought = Find(reply->get_resourcesType()); bought != nullptr && reply->get_nextCost() != nullptr)
@@ -248,7 +248,7 @@ void ResourceOwner::ApplyBuyReply(dto::ResourcesBuyListDTO* reply)
         dto::ResourcesBuyDTO* purchase = purchases->get_Item(i);
         if (purchase == nullptr)
             continue;
-        events->onResourceBuy->Trigger(this, ResourceBuyArgs::Create(static_cast<ResourcesType>(purchase->get_resType()),
+        events->onResourceBuy->Trigger(sender, ResourceBuyArgs::Create(static_cast<ResourcesType>(purchase->get_resType()),
                                                                      purchase->get_multiple()));
         UpdateResource(purchase);
     }

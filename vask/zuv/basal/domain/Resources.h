@@ -142,9 +142,10 @@ public:
     KELTO_METHOD_DECL(void, UpdateResources, (dto::ResourcesListDTO* list));
     // The reply to a purchase: the next price stored on the bought type's
     // resource (when it has one and the reply names a price), then for each
-    // purchase onResourceBuy with its multiple and its purchase counters.
+    // purchase onResourceBuy (from sender, the reply's handler) with its
+    // multiple and its purchase counters.
     // Amounts change only through the reply's alteration block.
-    KELTO_METHOD_DECL(void, ApplyBuyReply, (dto::ResourcesBuyListDTO* reply));
+    KELTO_METHOD_DECL(void, ApplyBuyReply, (dto::ResourcesBuyListDTO* reply, System::Object* sender));
 
     // The first step of the alteration block (its resource alterations),
     // applied to the registered owner; installed once by the context.

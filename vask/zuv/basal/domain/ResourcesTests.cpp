@@ -414,7 +414,7 @@ TEST_F(ResourcesTest, APurchaseReplyStoresTheNextPriceAndAppliesItsCountersAndTh
         purchase->set_multiple(2);
         reply->get_buyList()->Add(purchase);
     }
-    owner->ApplyBuyReply(reply);
+    owner->ApplyBuyReply(reply, owner);
     EXPECT_EQ(coin->GetBuyCost()->GetExpectValue(), 40);
     EXPECT_EQ(coin->GetBuyCosts()->get_Count(), 1);
     EXPECT_EQ(coin->get_BuyTime(), 4);
@@ -425,7 +425,7 @@ TEST_F(ResourcesTest, APurchaseReplyStoresTheNextPriceAndAppliesItsCountersAndTh
     // A reply for a type without resource leaves every price and still applies its purchases.
     reply->set_resourcesType(1010000011);
     next->get_demandResultList()->get_Item(0)->set_expectValue(99);
-    owner->ApplyBuyReply(reply);
+    owner->ApplyBuyReply(reply, owner);
     EXPECT_EQ(coin->GetBuyCost()->GetExpectValue(), 40);
     EXPECT_EQ(heard.size(), 2u);
     MainEvents::get_INS()->onResourceBuy->RemoveAll();

@@ -75,7 +75,7 @@ void MainSOHandler::BuyResourceHandler(basal::ZuvResponse* response)
     ResourceOwner* owner = DomainUtil::get_ResourceOwner();
     if (reply == nullptr || owner == nullptr)
         return;
-    owner->ApplyBuyReply(reply);
+    owner->ApplyBuyReply(reply, this);
 }
 
 void MainTables::Ctor()

@@ -144,9 +144,11 @@ TEST_F(MainConfigTest, EachPurchaseOfASuccessfulReplyIsAnnouncedBeforeItsUpdateA
     domain::ResourceOwner* owner = domain::DomainUtil::get_ResourceOwner();
     domain::Resource* coin = owner->GetResourceByType(domain::ResourcesType::COIN);
     std::vector<std::string> seen;  // each purchase's rate with the buy count it met
+    auto* handler = Kelto::New<vask::zuv::main::MainSOHandler>();
     using E = vask::zuv::MainEvents::E<vask::zuv::ResourceBuyArgs*>;
     Kelto::Ref<E::Handler> listener = E::Handler::FromLambda([&](E::Info* info) {
-        seen.push_back("x" + std::to_string(info->Args->get_Rate()) + " at " + std::to_string(coin->get_BuyTime()));
+        seen.push_back("x" + std::to_string(info->Args->get_Rate()) + " at " + std::to_string(coin->get_BuyTime()) +
+                       (info->Sender == static_cast<System::Object*>(handler) ? "" : ", not from the handler"));
     });
     vask::zuv::MainEvents::get_INS()->onResourceBuy->Add(listener.Get());
     auto* reply = Kelto::New<dto::ResourcesBuyListDTO>();
@@ -161,7 +163,6 @@ TEST_F(MainConfigTest, EachPurchaseOfASuccessfulReplyIsAnnouncedBeforeItsUpdateA
         purchase->set_multiple(n + 1);
         reply->get_buyList()->Add(purchase);
     }
-    auto* handler = Kelto::New<vask::zuv::main::MainSOHandler>();
     auto* response = Kelto::New<vask::zuv::basal::ZuvResponse>();
     response->result = 101;  // a failure
     response->body = reply;
