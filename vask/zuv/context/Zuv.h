@@ -216,6 +216,11 @@ public:
     // The main city the loading built last, which outlives the loading
     // screen (kept as an object too: the city lies above the kernel).
     KELTO_METHOD_DECL(static System::Object*, get_ManorManager, ()) { return manorManager; }
+    // The interface root's panels (a ZuvUI), which the root's controller
+    // publishes; an object here, the interface lying above the kernel. It
+    // outlives a new context: the root stays for the run.
+    KELTO_METHOD_DECL(static System::Object*, get_UI, ()) { return ui; }
+    KELTO_METHOD_DECL(static void, set_UI, (System::Object * value)) { ui = value; }
     KELTO_METHOD_DECL(static void, set_ManorManager, (System::Object * value)) { manorManager = value; }
     // The story scenes' runtime of this login, which the loading makes, and
     // the scripted battles' manager, which the story module makes (objects
@@ -238,6 +243,7 @@ public:
     KELTO_STATIC_MEMBER(TimeScaleSink*, timeScaleSink);
     KELTO_STATIC_MEMBER(System::Object*, currBattleStage);
     KELTO_STATIC_MEMBER(System::Object*, manorManager);
+    KELTO_STATIC_MEMBER(System::Object*, ui);
     KELTO_STATIC_MEMBER(System::Object*, dramaManager);
     KELTO_STATIC_MEMBER(System::Object*, dramaBattleManager);
     KELTO_STATIC_MEMBER(System::Object*, guideManager);

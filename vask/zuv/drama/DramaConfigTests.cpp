@@ -155,7 +155,7 @@ int RunViews()
     zuv::testing::FeatureTestContext ctx;
     auto* ui = Kelto::New<zuv::main::ZuvUI>();
     ui->set_GuidePanel(Kelto::New<LudraEngine::GameObject>(Kelto::Str("GuidePanel")));
-    zuv::main::ZuvUI::current = ui;
+    zuv::Zuv::set_UI(ui);
     Kelto::New<zuv::drama::DramaConfig>()->ConfigEventHandler();
 
     using zuv::basal::ViewKeys;
@@ -180,7 +180,7 @@ int RunViews()
         const bool under = view->get_ViewRoot()->get_transform()->get_parent() == panel;
         harness.Check(under == (key != ViewKeys::GUIDE_VIEW), key);
     }
-    zuv::main::ZuvUI::current = nullptr;
+    zuv::Zuv::set_UI(nullptr);
     return harness.Finish();
 }
 }  // namespace

@@ -199,6 +199,8 @@ int RunScreen()
     basal::ZuvLudraUtil::AddChild(tip->container, tip->tipLabel);
     tip->bg = tip->container;
     harness.RunFrames(2);
+    harness.Check(Zuv::get_UI() != nullptr && Zuv::get_UI() == static_cast<System::Object*>(main::ZuvUI::get_Current()),
+                  "the root's panels are the context's interface");
 
     // The view from its bundle, under the main panel.
     auto* shop = Kelto::New<basal::View>(

@@ -147,6 +147,11 @@ void ZuvUISpriteAnimation::Update()
         mSprite->MakePixelPerfect();
 }
 
+ZuvUI* ZuvUI::get_Current()
+{
+    return dynamic_cast<ZuvUI*>(Zuv::get_UI());
+}
+
 void UIRootController::Start()
 {
     vask::widgets::UIRoot* root = uiRoot;
@@ -159,13 +164,13 @@ void UIRootController::Start()
     ui->boxPanel = boxPanel;
     ui->guidePanel = guidePanel;
     ui->tipsPanel = tipsPanel;
-    ZuvUI::current = ui;
+    Zuv::set_UI(ui);
     basal::ViewHost::uiPanel = basal::ViewHost::ObjectSource::FromLambda([]() -> LudraEngine::GameObject* {
-        ZuvUI* now = ZuvUI::current;
+        ZuvUI* now = ZuvUI::get_Current();
         return now != nullptr ? now->uiPanel.Get() : nullptr;
     });
     basal::ViewHost::boxPanel = basal::ViewHost::ObjectSource::FromLambda([]() -> LudraEngine::GameObject* {
-        ZuvUI* now = ZuvUI::current;
+        ZuvUI* now = ZuvUI::get_Current();
         return now != nullptr ? now->boxPanel.Get() : nullptr;
     });
 }

@@ -103,10 +103,9 @@ public:
     KELTO_PROPERTY_DECL(LudraEngine::GameObject*, BoxPanel, { return boxPanel; }, { boxPanel = value; })
     KELTO_PROPERTY_DECL(LudraEngine::GameObject*, GuidePanel, { return guidePanel; }, { guidePanel = value; })
     KELTO_PROPERTY_DECL(LudraEngine::GameObject*, TipsPanel, { return tipsPanel; }, { tipsPanel = value; })
-    // The one the root's controller published last, or none.
-    KELTO_METHOD_DECL(static ZuvUI*, get_Current, ()) { return current; }
+    // The one the root's controller published last (Zuv::get_UI), or none.
+    KELTO_METHOD_DECL(static ZuvUI*, get_Current, ());
 
-    KELTO_STATIC_MEMBER(ZuvUI*, current);
     KELTO_MEMBER(LudraEngine::GameObject*, uiPanel, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(LudraEngine::GameObject*, manorUIPanel, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(LudraEngine::GameObject*, battlePanel, .Flags(Kelto::kFieldPrivate));
