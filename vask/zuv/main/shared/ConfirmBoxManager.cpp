@@ -16,6 +16,10 @@ ConfirmBoxManager* ConfirmBoxManager::GetInstance()
 
 void ConfirmBoxManager::OpenConfirmBox(ConfirmBoxType type, Params* param)
 {
+    set_Param(param);
+    if (type == ConfirmBoxType::BUY_RES_BOX && param != nullptr && param->m_Length > 0)
+        if (System::Object* first = (*param)[0].Get(); first != nullptr && first->GetKeltoClass() == Kelto::ClassOf<basal::domain::ResourcesType>())
+            set_ResourceType(*Kelto::Unbox<basal::domain::ResourcesType>(first));
     if (Opener* open = opener)
     {
         open->Invoke(type, param);

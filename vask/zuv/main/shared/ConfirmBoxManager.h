@@ -9,6 +9,7 @@
 
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "vask/zuv/main/shared/MainTypes.h"
 
 namespace vask::zuv::main
 {
@@ -41,8 +42,14 @@ public:
     KELTO_METHOD_DECL(void, OpenConfirmBox, (ConfirmBoxType type, Params* param));
     // None uninstalls.
     static void SetOpener(Opener* opener) { GetInstance()->opener = opener; }
+    // The resource of the latest offer request, and the arguments of the
+    // latest request of any type (each offer's price query keeps its own).
+    KELTO_PROPERTY_DECL(basal::domain::ResourcesType, ResourceType, { return resourceType; }, { resourceType = value; })
+    KELTO_PROPERTY_DECL(Params*, Param, { return param; }, { param = value; })
 
     KELTO_STATIC_MEMBER(ConfirmBoxManager*, INS);
     KELTO_MEMBER(Opener*, opener, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(basal::domain::ResourcesType, resourceType, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Params*, param, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace vask::zuv::main

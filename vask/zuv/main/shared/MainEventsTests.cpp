@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -81,4 +82,27 @@ TEST_F(MainEventsTest, ListenersHearTheArgumentsTheirEventsCarry)
     EXPECT_EQ(int32_t(guide->get_Type()), 14);
     EXPECT_EQ(vask::zuv::util::Enums::GetName(basal::ZuvOperationType::UPGRADE_POWER)->ToUTF8(), "UPGRADE_POWER");
     EXPECT_EQ(int32_t(basal::ZuvOperationType::UPGRADE_POWER), 43);
+}
+
+// The manager names the latest request's arguments and the latest offer's
+// resource, whatever the box host does with them.
+TEST_F(MainEventsTest, TheConfirmBoxManagerKeepsTheLatestRequest)
+{
+    using main::ConfirmBoxManager;
+    using main::ConfirmBoxType;
+    int opened = 0;
+    ConfirmBoxManager::SetOpener(ConfirmBoxManager::Opener::FromLambda([&](ConfirmBoxType, auto*) { ++opened; }));
+    ConfirmBoxManager* boxes = ConfirmBoxManager::GetInstance();
+    auto* offer = ConfirmBoxManager::Params::New(1);
+    (*offer)[0] = Kelto::Box(ResourcesType::ENERGY);
+    boxes->OpenConfirmBox(ConfirmBoxType::BUY_RES_BOX, offer);
+    EXPECT_EQ(boxes->get_ResourceType(), ResourcesType::ENERGY);
+    EXPECT_EQ(boxes->get_Param(), offer);
+    auto* question = ConfirmBoxManager::Params::New(2);
+    (*question)[0] = Kelto::Str("Sure?");
+    boxes->OpenConfirmBox(ConfirmBoxType::DEFAULT_BOX, question);
+    EXPECT_EQ(boxes->get_Param(), question);
+    EXPECT_EQ(boxes->get_ResourceType(), ResourcesType::ENERGY) << "only an offer names the resource";
+    EXPECT_EQ(opened, 2);
+    ConfirmBoxManager::SetOpener(nullptr);
 }
