@@ -100,6 +100,38 @@ TEST_F(BattleEntryTest, TheLaterTeamOfASideIsItsTeam)
     EXPECT_EQ(Build(message)->attackTeam->get_TeamID(), 2);
 }
 
+// A description missing one of the lists a side is made of opens no battle;
+// an empty list is no fault (a wave of a totem alone holds no battlers).
+TEST_F(BattleEntryTest, ADescriptionMissingAListOfASideIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        void (*drop)(dto::BattlefieldDTO*);
+    };
+    const Case cases[] = {
+        {"team list", [](dto::BattlefieldDTO* m) { m->set_battleTeamList(nullptr); }},
+        {"formation list", [](dto::BattlefieldDTO* m) { m->get_battleTeamList()->get_Item(1)->set_formationList(nullptr); }},
+        {"battler list", [](dto::BattlefieldDTO* m) { FirstWave(m, 0)->set_battlerList(nullptr); }},
+        {"drop's award list",
+         [](dto::BattlefieldDTO* m) {
+             dto::DropAwardDTO* drop = campaign::Drop(30, 1, 1);
+             drop->set_dropAwardList(nullptr);
+             FirstWave(m, 0)->get_battlerList()->get_Item(0)->get_dropAwardList()->Add(drop);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dto::BattlefieldDTO* message = campaign::Battlefield();
+        c.drop(message);
+        EXPECT_EQ(Kelto::testing::RaisedClass([&] { Build(message); }), "ArgumentException");
+    }
+    dto::BattlefieldDTO* message = campaign::Battlefield();
+    FirstWave(message, 1)->set_battlerList(campaign::ListOf<dto::BattlerDTO*>({}));
+    EXPECT_EQ(Build(message)->defendTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Count(), 0);
+}
+
 TEST_F(BattleEntryTest, TheHandlerHearsTheSixBattleRepliesAlone)
 {
     auto* handler = Kelto::New<BattleSOHandler>();

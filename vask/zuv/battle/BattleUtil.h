@@ -16,6 +16,11 @@
 // Draws: the generator is seeded from the clock when first used and reseeded
 // only by SetRandomSeed, so a battle replays exactly when it starts from the
 // same seed and asks in the same order. Nothing else of the battle draws.
+// The local battle service reseeds it as each battle opens (from its seed
+// source, else the clock) rather than running one clock-seeded generator on
+// from battle to battle: replays and the battle goldens must come out the
+// same from the same description and seed, and a player still meets each
+// battle drawn afresh.
 // Main thread only.
 #pragma once
 
@@ -175,6 +180,9 @@ public:
     KELTO_METHOD_DECL(static int32_t, GetAttackPriority, (Camp camp)) { return camp == Camp::ATTACK ? 1 : 0; }
 };
 
+// The flow of a battle type is made beside the flows, in the stage library
+// (StagedBattle::CreateBattleFlow): the simulation lies below the stage and
+// cannot name its flows.
 class BattleTypes : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -34,6 +34,20 @@ int32_t Bounded(System::Collections::Generic::List<T>* list, int32_t bound, cons
     return n;
 }
 
+// The same for a list the description must carry: an absent one refuses the
+// build, and no battle opens from a description missing part of a side.
+template <class T>
+int32_t Required(System::Collections::Generic::List<T>* list, int32_t bound, const char* name)
+{
+    if (list == nullptr)
+        Kelto::Raise<System::ArgumentException>(std::string("The battle description carries no ") + name);
+    const int32_t n = list->get_Count();
+    if (n > bound)
+        Kelto::Raise<System::ArgumentException>(std::string("The battle description's ") + name + " holds " +
+                                                std::to_string(n) + " entries, more than " + std::to_string(bound));
+    return n;
+}
+
 ZuvBattler* MakeBattler(BattleFormation* formation, dto::BattlerDTO* message, ZuvBattlefield* field)
 {
     return BattlerBuilder::Create()->SetFormation(formation)->SetBattlerDTO(message)->SetBattlefield(field)->Build();
@@ -52,18 +66,18 @@ ZuvBattlefield* BattlefieldBuilder::Build()
     field->battlefieldID = battlefieldDTO->get_battlefieldID();
     field->type = static_cast<BattleType>(battlefieldDTO->get_battleType());
     auto* teams = battlefieldDTO->get_battleTeamList();
-    for (int32_t t = 0, nt = Bounded(teams, kMaxTeams, "team list"); t < nt; ++t)
+    for (int32_t t = 0, nt = Required(teams, kMaxTeams, "team list"); t < nt; ++t)
     {
         dto::BattleTeamDTO* teamMessage = Kelto::NotNull(teams->get_Item(t));
         const Camp camp = teamMessage->get_camp() == static_cast<int32_t>(Camp::ATTACK) ? Camp::ATTACK : Camp::DEFEND;
         auto* team = Kelto::New<BattleTeam>(camp, teamMessage->get_teamID());
         auto* formations = teamMessage->get_formationList();
-        for (int32_t f = 0, nf = Bounded(formations, kMaxFormations, "formation list"); f < nf; ++f)
+        for (int32_t f = 0, nf = Required(formations, kMaxFormations, "formation list"); f < nf; ++f)
         {
             dto::BattleFormationDTO* formationMessage = Kelto::NotNull(formations->get_Item(f));
             auto* formation = Kelto::New<BattleFormation>(camp, f, formationMessage->get_formationID());
             auto* battlers = formationMessage->get_battlerList();
-            for (int32_t b = 0, nb = Bounded(battlers, kMaxBattlers, "battler list"); b < nb; ++b)
+            for (int32_t b = 0, nb = Required(battlers, kMaxBattlers, "battler list"); b < nb; ++b)
                 formation->AddBattler(MakeBattler(formation, Kelto::NotNull(battlers->get_Item(b)), field));
             if (dto::BattlerDTO* totem = formationMessage->get_totem())
                 formation->AddBattler(MakeBattler(formation, totem, field));
@@ -186,7 +200,7 @@ ZuvBattler* BattlerBuilder::Build()
             dto::DropAwardDTO* drop = Kelto::NotNull(drops->get_Item(i));
             auto* awards = Kelto::New<DropAward::Awards>();
             auto* records = drop->get_dropAwardList();
-            for (int32_t j = 0, nr = Bounded(records, BattlefieldBuilder::kMaxDrops, "drop's award list"); j < nr; ++j)
+            for (int32_t j = 0, nr = Required(records, BattlefieldBuilder::kMaxDrops, "drop's award list"); j < nr; ++j)
                 awards->Add(Kelto::New<basal::domain::Award>(Kelto::NotNull(records->get_Item(j))));
             // Insertion keeps equal thresholds in message order.
             DropAward* award = DropAward::Create(drop->get_hp(), awards);
