@@ -19,6 +19,7 @@
 #include "vask/zuv/battle/BattleConfig.h"
 #include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battle/BattleTeam.h"
+#include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
@@ -73,6 +74,10 @@ TEST_F(BattleEntryTest, BattlersTakeTheirMessagesValuesSkillsInRowOrderAndDropsB
     EXPECT_EQ(built->id, 10002);
     EXPECT_EQ(built->sBattlerID, 3);
     EXPECT_EQ(built->attack, knight->get_attack());
+    const std::string debug = BattleUtil::GetBattlerDebugText(built)->ToUTF8();
+    EXPECT_EQ(debug.rfind("itemID: " + std::to_string(knight->get_itemID()) + "\nname: ", 0), 0u) << debug;
+    EXPECT_NE(debug.find("\nAttack: " + std::to_string(knight->get_attack()) + "\n"), std::string::npos) << debug;
+    EXPECT_NE(debug.find("\nMPRevertRound: "), std::string::npos) << debug;
     std::vector<int64_t> skills;
     for (int32_t i = 0; i < built->get_SkillList()->get_Count(); ++i)
         skills.push_back(built->get_SkillList()->get_Item(i)->get_ID());

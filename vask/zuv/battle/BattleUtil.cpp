@@ -1,8 +1,10 @@
 #include "vask/zuv/battle/BattleUtil.h"
 
 #include <string>
+#include <utility>
 
 #include "vask/zuv/battle/BattleFloat.h"
+#include "vask/zuv/battle/ZuvBattler.h"
 
 namespace vask::zuv::battle
 {
@@ -170,6 +172,53 @@ void BattleUtil::FillRandomIntArrayRep(int32_t min, int32_t max, int32_t count, 
 {
     CheckRange(min, max, count);
     DrawRepeats(min, max, count, out);
+}
+
+System::String* BattleUtil::GetBattlerDebugText(ZuvBattler* battler)
+{
+    ZuvBattler* b = Kelto::NotNull(battler);
+    const std::pair<const char*, int32_t> values[] = {
+        {"HP", b->get_HP()},
+        {"MaxHP", b->get_MaxHP()},
+        {"LowestHP", b->get_LowestHP()},
+        {"MP", b->get_MP()},
+        {"MaxMP", b->get_MaxMP()},
+        {"Attack", b->get_Attack()},
+        {"PhyDefend", b->get_PhyDefend()},
+        {"MagDefend", b->get_MagDefend()},
+        {"AttackSpeed", b->get_AttackSpeed()},
+        {"Crit", b->get_Crit()},
+        {"CritDamage", b->get_CritDamage()},
+        {"CritDamagePct", b->get_CritDamagePct()},
+        {"Decrit", b->get_Decrit()},
+        {"Hit", b->get_Hit()},
+        {"Avoid", b->get_Avoid()},
+        {"Block", b->get_Block()},
+        {"Strike", b->get_Strike()},
+        {"Stab", b->get_Stab()},
+        {"Cure", b->get_Cure()},
+        {"BeCure", b->get_BeCure()},
+        {"DamageIncPct", b->get_DamageIncPct()},
+        {"DamageRedPct", b->get_DamageRedPct()},
+        {"DamageInc", b->get_DamageInc()},
+        {"DamageRed", b->get_DamageRed()},
+        {"HPRevert", b->get_HPRevert()},
+        {"MPRevert", b->get_MPRevert()},
+        {"phyDamIncPct", b->get_PhyDamIncPct()},
+        {"magDamIncPct", b->get_MagDamIncPct()},
+        {"phyDamRedPct", b->get_PhyDamRedPct()},
+        {"magDamRedPct", b->get_MagDamRedPct()},
+        {"phyDamInc", b->get_PhyDamInc()},
+        {"magDamInc", b->get_MagDamInc()},
+        {"phyDamRed", b->get_PhyDamRed()},
+        {"magDamRed", b->get_MagDamRed()},
+        {"MPRevertRound", b->get_MPRevertRound()},
+    };
+    System::String* name = b->name;
+    std::string text = "itemID: " + std::to_string(b->itemID) + "\nname: " + (name != nullptr ? name->ToUTF8() : "");
+    for (const auto& [key, value] : values)
+        text += std::string("\n") + key + ": " + std::to_string(value);
+    return Kelto::Str(text);
 }
 }  // namespace vask::zuv::battle
 

@@ -35,6 +35,8 @@
 
 namespace vask::zuv::battle
 {
+class ZuvBattler;
+
 using basal::Position;
 
 class BattleUtil : public System::Object
@@ -100,6 +102,9 @@ public:
     // The same two draws into `out`, which has room for count.
     static void FillRandomIntArray(int32_t min, int32_t max, int32_t count, int32_t* out);
     static void FillRandomIntArrayRep(int32_t min, int32_t max, int32_t count, int32_t* out);
+
+    // For diagnostics: the battler's item id, name and every value, a line each.
+    KELTO_METHOD_DECL(static System::String*, GetBattlerDebugText, (ZuvBattler * battler));
 
     // 1 for the first buff of a battle.
     KELTO_METHOD_DECL(static int32_t, NextBuffID, ()) { return ++battleBuffID; }

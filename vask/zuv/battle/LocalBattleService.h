@@ -2,7 +2,9 @@
 // battle (seeded, built, run by its flow, settled, closed). At most one is
 // open; a second description while one is open is dropped with a warning.
 // A description the builders refuse, or one without an attack and a defend
-// team each with a live formation, opens nothing and raises.
+// team each with a live formation, opens nothing and raises: run through, a
+// side with nothing standing would settle at once as the other side's win,
+// and the stage would open a wave with no formation to place.
 #pragma once
 
 #include <cstdint>
