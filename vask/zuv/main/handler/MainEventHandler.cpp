@@ -109,6 +109,9 @@ void MainEventHandler::HandleRequestException(basal::ZuvResponse* response)
         return;
     if (auto* fail = response->GetDTO<dto::TryToDoFailDTO>())
     {
+        // A lacking diamond takes the item tip like any other item: the
+        // confirm box once named for it (kind 6) is no box type, so it would
+        // show nothing at all.
         if (fail->get_demandType() == static_cast<int32_t>(basal::domain::ZuvDemandType::COST_DEMAND))
         {
             if (registry->HasModel(fail->get_itemID()))
