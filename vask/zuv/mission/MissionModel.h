@@ -61,24 +61,24 @@ class MissionModelImpl : public MissionModel, public basal::domain::XSerializabl
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::XSerializable>())
                             .Attribute(vask::core::ProtoExContract(50000018)))
 public:
-    KELTO_MEMBER(System::String*, MissionType);
-    KELTO_MEMBER(System::String*, Desc);
-    KELTO_MEMBER(System::String*, AutoAccept);
-    KELTO_MEMBER(int32_t, AcceptLevel);
-    KELTO_MEMBER(System::String*, Abandon);
-    KELTO_MEMBER(System::String*, SubmitImmediate);
-    KELTO_MEMBER(System::String*, FinishImmediate);
-    KELTO_MEMBER(int32_t, ProviderNPC);
-    KELTO_MEMBER(int32_t, SubmitNPC);
-    KELTO_MEMBER(int32_t, ItemID);
-    KELTO_MEMBER(System::String*, Name);
-    KELTO_MEMBER(System::String*, Alias);
-    KELTO_MEMBER(Texts*, AwardAliasList);
-    KELTO_MEMBER(System::String*, OperationType);
-    KELTO_MEMBER(Texts*, OperationParam);
-    KELTO_MEMBER(System::String*, SpecialType);
-    KELTO_MEMBER(int32_t, IconID);
-    KELTO_MEMBER(int32_t, Priority);
+    KELTO_MEMBER(System::String*, MissionType, .Attribute(vask::core::ProtoExField(1)));
+    KELTO_MEMBER(System::String*, Desc, .Attribute(vask::core::ProtoExField(2)));
+    KELTO_MEMBER(System::String*, AutoAccept, .Attribute(vask::core::ProtoExField(3)));
+    KELTO_MEMBER(int32_t, AcceptLevel, .Attribute(vask::core::ProtoExField(4)));
+    KELTO_MEMBER(System::String*, Abandon, .Attribute(vask::core::ProtoExField(5)));
+    KELTO_MEMBER(System::String*, SubmitImmediate, .Attribute(vask::core::ProtoExField(6)));
+    KELTO_MEMBER(System::String*, FinishImmediate, .Attribute(vask::core::ProtoExField(7)));
+    KELTO_MEMBER(int32_t, ProviderNPC, .Attribute(vask::core::ProtoExField(8)));
+    KELTO_MEMBER(int32_t, SubmitNPC, .Attribute(vask::core::ProtoExField(9)));
+    KELTO_MEMBER(int32_t, ItemID, .Attribute(vask::core::ProtoExField(10)));
+    KELTO_MEMBER(System::String*, Name, .Attribute(vask::core::ProtoExField(11)));
+    KELTO_MEMBER(System::String*, Alias, .Attribute(vask::core::ProtoExField(12)));
+    KELTO_MEMBER(Texts*, AwardAliasList, .Attribute(vask::core::ProtoExField(13)));
+    KELTO_MEMBER(System::String*, OperationType, .Attribute(vask::core::ProtoExField(14)));
+    KELTO_MEMBER(Texts*, OperationParam, .Attribute(vask::core::ProtoExField(15)));
+    KELTO_MEMBER(System::String*, SpecialType, .Attribute(vask::core::ProtoExField(16)));
+    KELTO_MEMBER(int32_t, IconID, .Attribute(vask::core::ProtoExField(17)));
+    KELTO_MEMBER(int32_t, Priority, .Attribute(vask::core::ProtoExField(18)));
 
     void Ctor();
 

@@ -333,3 +333,45 @@ TEST_F(MissionTest, RowsAnswerTheirOperationRewardsAndGroups)
     EXPECT_EQ(models->GetModelList(MissionType::LEVEL_GIFT)->get_Count(), 0);
     EXPECT_EQ(models->GetModelList(MissionType::GOAL)->get_Count(), 4);
 }
+
+// A mission row's binary form carries every column under its tag, in the
+// order of the columns, and reads back whole.
+TEST(MissionModelBinary, EveryColumnTravelsUnderItsTagInColumnOrder)
+{
+    Kelto::Initialize();
+    auto* row = Kelto::New<MissionModelImpl>();
+    row->MissionType = Kelto::Str("DAILY");
+    row->AcceptLevel = 12;
+    row->ItemID = 1031000007;
+    row->Alias = Kelto::Str("daily_7");
+    row->AwardAliasList = Kelto::New<MissionModelImpl::Texts>();
+    row->AwardAliasList->Add(Kelto::Str("coin"));
+    row->OperationParam = Kelto::New<MissionModelImpl::Texts>();
+    row->IconID = 4;
+    row->Priority = 3;
+    vask::core::ByteArray* bytes = row->Serialize()->ToByteArray();
+
+    vask::core::MessageInfo* info = vask::core::MessageMapping::GetInfo(MissionModelImpl::KeltoStaticClass());
+    ASSERT_NE(info, nullptr);
+    std::vector<int32_t> tags;
+    for (int32_t i = 0; i < info->get_FieldDescList()->get_Count(); ++i)
+        tags.push_back(info->get_FieldDescList()->get_Item(i)->get_FieldID());
+    std::vector<int32_t> expected;
+    for (int32_t tag = 1; tag <= 18; ++tag)
+        expected.push_back(tag);
+    EXPECT_EQ(tags, expected);
+
+    vask::core::ArraySegment window{bytes, 0, bytes->m_Length};
+    auto* read = Kelto::New<MissionModelImpl>();
+    read->Deserialize(window);
+    EXPECT_EQ(window.count, 0);
+    EXPECT_EQ(read->MissionType->ToUTF8(), "DAILY");
+    EXPECT_EQ(read->AcceptLevel, 12);
+    EXPECT_EQ(read->ItemID, 1031000007);
+    EXPECT_EQ(read->Alias->ToUTF8(), "daily_7");
+    ASSERT_NE(read->AwardAliasList, nullptr);
+    ASSERT_EQ(read->AwardAliasList->get_Count(), 1);
+    EXPECT_EQ(read->AwardAliasList->get_Item(0)->ToUTF8(), "coin");
+    EXPECT_EQ(read->IconID, 4);
+    EXPECT_EQ(read->Priority, 3);
+}
