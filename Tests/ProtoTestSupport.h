@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Tests/KeltoTestSupport.h"
+#include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoHelper.h"
 
 namespace vask::core::testing
@@ -45,4 +46,25 @@ inline ByteArray* ArrayOf(const std::vector<uint8_t>& bytes)
 }
 
 using Kelto::testing::RaisedClass;
+// The field identifiers of a class's member table, in table order; the class
+// is registered first when it is not yet.
+inline std::vector<int32_t> MemberTags(Kelto::ScriptClass* type)
+{
+    if (!MessageMapping::Has(type))
+        MessageMapping::RegistType(type);
+    std::vector<int32_t> tags;
+    auto* descs = MessageMapping::GetInfo(type)->get_FieldDescList();
+    for (int32_t i = 0; descs != nullptr && i < descs->get_Count(); ++i)
+        tags.push_back(descs->get_Item(i)->get_FieldID());
+    return tags;
+}
+
+// 1, 2, ... n.
+inline std::vector<int32_t> TagsUpTo(int32_t n)
+{
+    std::vector<int32_t> tags;
+    for (int32_t tag = 1; tag <= n; ++tag)
+        tags.push_back(tag);
+    return tags;
+}
 }  // namespace vask::core::testing

@@ -422,6 +422,27 @@ void ForEachDeclaredProperty(Kelto::ScriptClass* type, Visit&& visit)
                     Kelto::FindAttributeObject(p->attributeObjects, ProtoExFieldAttribute::KeltoStaticClass())))
                 visit(p, a);
 }
+
+bool HasClassAttribute(const Kelto::ScriptClass* type, const Kelto::ScriptClass* attribute)
+{
+    for (Kelto::ScriptClass* a : type->attributes)
+        if (a == attribute)
+            return true;
+    return false;
+}
+
+// Stable: members that share a tag keep their order (the later one wins).
+void SortByTag(List<ProtoExFieldDesc*>* descs)
+{
+    for (int32_t i = 1; descs != nullptr && i < descs->get_Count(); ++i)
+    {
+        Kelto::Ref<ProtoExFieldDesc> moving = descs->get_Item(i);
+        int32_t j = i;
+        for (; j > 0 && descs->get_Item(j - 1)->fieldID > moving->fieldID; --j)
+            descs->set_Item(j, descs->get_Item(j - 1));
+        descs->set_Item(j, moving.Get());
+    }
+}
 }  // namespace
 
 void MessageMapping::RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> protoExID)
@@ -454,6 +475,8 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> 
     ForEachDeclaredProperty(type, [&](Kelto::ScriptProperty* p, Kelto::Ref<ProtoExFieldAttribute> a) {
         info->AddFieldDesc(ProtoExFieldDesc::Create(p, a));
     });
+    if (HasClassAttribute(type, ProtoExTagOrderAttribute::KeltoStaticClass()))
+        SortByTag(info->fieldDescList);
     System::Threading::LockScope lock(MappingLock());
     EnsureMapsLocked();
     // Checked again: another thread may have registered the identifier meanwhile.
@@ -519,6 +542,8 @@ KELTO_DEFINE(vask::core::ProtoExContractAttribute)
 KELTO_DEFINE(vask::core::ProtoExFieldAttribute)
 
 KELTO_DEFINE(vask::core::ProtoExInlineAttribute)
+
+KELTO_DEFINE(vask::core::ProtoExTagOrderAttribute)
 
 KELTO_DEFINE(vask::core::FieldAccessor)
 

@@ -61,6 +61,17 @@ class ProtoExInlineAttribute : public System::Object
     KELTO_CLASS_OPTIONS(.PointerFree())
 };
 
+// On a class whose tagged members are some data members and some accessor
+// pairs (a configuration record whose columns check their value on being
+// set): its member table is in ascending tag order, the columns' order,
+// rather than data members first. Written on the class as
+// .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()).
+class ProtoExTagOrderAttribute : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
+};
+
 // The settings of a member declaration beside its field identifier.
 struct FieldOptions
 {

@@ -102,6 +102,18 @@ public:
     int32_t level;
 };
 
+// Columns: a checked one among plain ones, kept in tag order.
+class Columns : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(32)).Attribute(Kelto::ClassOf<ProtoExTagOrderAttribute>()))
+public:
+    KELTO_MEMBER(int32_t, first, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(int32_t, third, .Attribute(ProtoExField(3)));
+    KELTO_PROPERTY_WITH_DECL(int32_t, Second, (.Attribute(ProtoExField(2))), { return second; }, { second = value; })
+    int32_t second;
+};
+
 class ZeroContract : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -194,6 +206,7 @@ KELTO_DEFINE_IN(Inner, "VaskCoreTests.dll", "Tests", "Inner")
 KELTO_DEFINE_IN(Outer, "VaskCoreTests.dll", "Tests", "Outer")
 KELTO_DEFINE_IN(Params, "VaskCoreTests.dll", "Tests", "Params")
 KELTO_DEFINE_IN(Accessors, "VaskCoreTests.dll", "Tests", "Accessors")
+KELTO_DEFINE_IN(Columns, "VaskCoreTests.dll", "Tests", "Columns")
 KELTO_DEFINE_IN(ZeroContract, "VaskCoreTests.dll", "Tests", "ZeroContract")
 KELTO_DEFINE_IN(HoldsZero, "VaskCoreTests.dll", "Tests", "HoldsZero")
 KELTO_DEFINE_IN(Node, "VaskCoreTests.dll", "Tests", "Node")
@@ -222,6 +235,7 @@ protected:
         MessageMapping::RegistType<Inner>();
         MessageMapping::RegistType<Params>();
         MessageMapping::RegistType<Accessors>();
+        MessageMapping::RegistType<Columns>();
         MessageMapping::RegistType<ZeroContract>();
         MessageMapping::RegistType<HoldsZero>();
         MessageMapping::RegistType<Node>();
@@ -454,6 +468,16 @@ TEST_F(ProtoExTest, MappingRecordsTheDeclarations)
     MessageInfo* acc = MessageMapping::GetInfo(Accessors::KeltoStaticClass());
     EXPECT_EQ(acc->fieldDescList->get_Item(0)->fieldID, 1);
     EXPECT_TRUE(acc->fieldDescList->get_Item(1)->accessor->isProperty);
+    // A class marked for tag order keeps its columns in tag order, checked or not.
+    MessageInfo* columns = MessageMapping::GetInfo(Columns::KeltoStaticClass());
+    ASSERT_EQ(columns->fieldDescList->get_Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(columns->fieldDescList->get_Item(i)->fieldID, i + 1);
+    Columns* row = Kelto::New<Columns>();
+    row->first = 5;
+    row->set_Second(6);
+    row->third = 7;
+    EXPECT_EQ(Encode(row), "83 01 00 09 10 04 05 10 08 06 10 0C 07");
 
     // A second registration fails and keeps the first.
     EXPECT_EQ(RaisedClass([] { MessageMapping::RegistType<Ordered>(); }), "ArgumentException");

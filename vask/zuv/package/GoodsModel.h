@@ -37,7 +37,8 @@ class GoodsModel : public basal::domain::ItemModel, public basal::domain::XSeria
 {
     KELTO_SCRIPT_CLASS(basal::domain::ItemModel)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::XSerializable>())
-                            .Attribute(vask::core::ProtoExContract(50000016)))
+                            .Attribute(vask::core::ProtoExContract(50000016))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     using Texts = System::Collections::Generic::List<System::String*>;
     using Numbers = System::Collections::Generic::List<int32_t>;

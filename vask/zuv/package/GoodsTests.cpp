@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/ProtoTestSupport.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/dto/GoodsDTO.h"
@@ -277,6 +278,7 @@ TEST_F(GoodsTest, RowsReadTheirNamesWhenAskedAndRoundTripTheirBinaryForm)
     row->GainWayList->Add(way);
     vask::core::ByteArray* bytes = row->Serialize()->ToByteArray();
     auto* copy = Kelto::New<GoodsModel>();
+    EXPECT_EQ(vask::core::testing::MemberTags(GoodsModel::KeltoStaticClass()), vask::core::testing::TagsUpTo(26));
     vask::core::ArraySegment window{bytes, 0, bytes->m_Length};
     copy->Deserialize(window);
     EXPECT_EQ(window.count, 0);

@@ -45,7 +45,8 @@ class ResourceModelImpl : public ItemModel, public ResourceModel, public XSerial
     KELTO_SCRIPT_CLASS(ItemModel)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<XSerializable>())
                             .Implements(Kelto::ClassOf<ResourceModel>())
-                            .Attribute(vask::core::ProtoExContract(ZuvProtoExIDs::RESOURCE_MODEL)))
+                            .Attribute(vask::core::ProtoExContract(ZuvProtoExIDs::RESOURCE_MODEL))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     // Columns; their names are the table's.
     KELTO_MEMBER(System::String*, Desc, .Attribute(vask::core::ProtoExField(1)));

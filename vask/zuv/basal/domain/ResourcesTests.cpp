@@ -14,6 +14,7 @@
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"
+#include "Tests/ProtoTestSupport.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/DemandResultDTO.h"
@@ -342,6 +343,8 @@ TEST_F(ResourcesTest, ARowRoundTripsThroughItsBinaryForm)
     row->BuyCostAliasList = Kelto::New<System::Collections::Generic::List<System::String*>>();
     row->BuyCostAliasList->Add(Kelto::Str("coin"));
     vask::core::ByteArray* bytes = row->Serialize()->ToByteArray();
+    // The checked grade travels in its column's place, before the costs.
+    EXPECT_EQ(vask::core::testing::MemberTags(ResourceModelImpl::KeltoStaticClass()), vask::core::testing::TagsUpTo(7));
     vask::core::ArraySegment window{bytes, 0, bytes->m_Length};
     auto* read = Kelto::New<ResourceModelImpl>();
     read->Deserialize(window);

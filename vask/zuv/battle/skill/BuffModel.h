@@ -30,7 +30,8 @@ class BuffType;
 class ZuvBuffStatusInfo : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Attribute(vask::core::ProtoExContract(50000010)))
+    KELTO_CLASS_OPTIONS(.Attribute(vask::core::ProtoExContract(50000010))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     // The kind's name; a name of no kind fails the row (KeyNotFoundException).
     KELTO_PROPERTY_WITH_DECL(System::String*, Type, (.Attribute(vask::core::ProtoExField(1))), ;, ;)
@@ -46,7 +47,8 @@ class ZuvBuffModel : public basal::domain::ItemModel, public basal::domain::XSer
 {
     KELTO_SCRIPT_CLASS(basal::domain::ItemModel)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::XSerializable>())
-                            .Attribute(vask::core::ProtoExContract(50000009)))
+                            .Attribute(vask::core::ProtoExContract(50000009))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     using Texts = System::Collections::Generic::List<System::String*>;
     using StatusInfos = System::Collections::Generic::List<ZuvBuffStatusInfo*>;
@@ -120,7 +122,8 @@ private:
 class ZuvBuffPackModel : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Attribute(vask::core::ProtoExContract(50000007)))
+    KELTO_CLASS_OPTIONS(.Attribute(vask::core::ProtoExContract(50000007))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     using Texts = System::Collections::Generic::List<System::String*>;
     using Buffs = System::Collections::Generic::List<ZuvBuffModel*>;

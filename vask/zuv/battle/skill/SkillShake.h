@@ -28,7 +28,8 @@ class ZuvSkillShakeModel : public System::Object, public basal::domain::XSeriali
 {
     KELTO_SCRIPT_CLASS(System::Object)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::XSerializable>())
-                            .Attribute(vask::core::ProtoExContract(50000008)))
+                            .Attribute(vask::core::ProtoExContract(50000008))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     KELTO_MEMBER(int32_t, ID, .Attribute(vask::core::ProtoExField(1)));
     KELTO_PROPERTY_WITH_DECL(System::String*, Lifecycle, (.Attribute(vask::core::ProtoExField(2))), ;, ;)

@@ -9,11 +9,14 @@
 #include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/ProtoTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillRanges.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 using namespace vask::zuv::skill;
@@ -156,4 +159,17 @@ TEST_F(SkillTablesTest, ABattlefieldClampsItsWaveIndexAndTheOwnerFallsBackToTheF
     EXPECT_NE(ford->get_WaveList(), ford->get_WaveList());
     auto* empty = Kelto::New<ZuvBattlefieldModel>();
     EXPECT_EQ(Kelto::testing::Raised([&] { empty->GetWave(0); }).first, "ArgumentOutOfRangeException");
+}
+
+// Rows whose checked columns sit among plain ones still travel in column order.
+TEST(SkillTableRows, EveryRowClassKeepsItsColumnsInTagOrder)
+{
+    Kelto::Initialize();
+    const std::pair<Kelto::ScriptClass*, int32_t> rows[] = {
+        {ZuvSkillModel::KeltoStaticClass(), 41},     {ZuvBuffModel::KeltoStaticClass(), 20},
+        {ZuvBuffStatusInfo::KeltoStaticClass(), 2},  {ZuvBuffPackModel::KeltoStaticClass(), 2},
+        {ZuvSkillShakeModel::KeltoStaticClass(), 13},
+    };
+    for (auto [row, columns] : rows)
+        EXPECT_EQ(vask::core::testing::MemberTags(row), vask::core::testing::TagsUpTo(columns)) << row->name.c_str();
 }

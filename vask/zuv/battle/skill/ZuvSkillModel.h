@@ -37,7 +37,8 @@ class ZuvSkillModel : public fighter::SkillModel, public basal::domain::XSeriali
 {
     KELTO_SCRIPT_CLASS(fighter::SkillModel)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::XSerializable>())
-                            .Attribute(vask::core::ProtoExContract(50000004)))
+                            .Attribute(vask::core::ProtoExContract(50000004))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     using Texts = System::Collections::Generic::List<System::String*>;
     using Numbers = System::Collections::Generic::List<int32_t>;

@@ -25,7 +25,8 @@ class ZuvFighterModel : public FighterModel, public basal::domain::XSerializable
 {
     KELTO_SCRIPT_CLASS(FighterModel)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::XSerializable>())
-                            .Attribute(vask::core::ProtoExContract(50000001)))
+                            .Attribute(vask::core::ProtoExContract(50000001))
+                            .Attribute(Kelto::ClassOf<vask::core::ProtoExTagOrderAttribute>()))
 public:
     using SkillInfoMap = System::Collections::Generic::Dictionary<System::String*, FighterSkillInfo*>;
 

@@ -12,6 +12,7 @@
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/DomainTestRows.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/ProtoTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
@@ -348,6 +349,9 @@ TEST_F(FighterRowsTest, GrowthRulesAnswerThroughTheRowsGrowthRow)
 
 TEST_F(FighterRowsTest, TheBinaryFormCarriesEveryTaggedPropertyAndTheSkillEntries)
 {
+    // Checked columns and plain ones travel in column order (the colours,
+    // of a class without a contract, are never written).
+    EXPECT_EQ(vask::core::testing::MemberTags(ZuvFighterModel::KeltoStaticClass()), vask::core::testing::TagsUpTo(24));
     auto bytesOf = [](ZuvFighterModel* row) {
         vask::core::ByteArray* bytes = row->Serialize()->ToByteArray();
         return std::vector<uint8_t>(bytes->begin(), bytes->end());
