@@ -519,11 +519,16 @@ LudraEngine::Bounds ScrollRect::GetBounds()
     constexpr float kLargest = std::numeric_limits<float>::max();
     Vector3 low{kLargest, kLargest, kLargest};
     Vector3 high{-kLargest, -kLargest, -kLargest};
+    // Compares rather than fmin and fmax (calls into the maths library on
+    // this build): the bounds are never NaN, so a NaN corner keeps them as
+    // fmin and fmax would.
+    auto lower = [](float p, float bound) { return p < bound ? p : bound; };
+    auto higher = [](float p, float bound) { return p > bound ? p : bound; };
     for (int32_t i = 0; i < 4; ++i)
     {
         const Vector3 p = Apply(toView, Apply(toWorld, (*corners)[i]));
-        low = Vector3{std::fmin(p.x, low.x), std::fmin(p.y, low.y), std::fmin(p.z, low.z)};
-        high = Vector3{std::fmax(p.x, high.x), std::fmax(p.y, high.y), std::fmax(p.z, high.z)};
+        low = Vector3{lower(p.x, low.x), lower(p.y, low.y), lower(p.z, low.z)};
+        high = Vector3{higher(p.x, high.x), higher(p.y, high.y), higher(p.z, high.z)};
     }
     return BoxOf(Vector3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f},
                  Vector3{(high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, (high.z - low.z) * 0.5f});
