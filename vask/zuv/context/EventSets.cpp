@@ -120,9 +120,10 @@ void MenuTypes::DoOperation(MenuType type, System::Object* parameter)
         return;
     }
     basal::ViewManager* views = Zuv::get_ViewManager();
-    System::String* rankPlayer = Kelto::Str(basal::ViewKeys::COLOSSEO_RANK_PLAYER_VIEW);
-    if (views != nullptr && views->IsOpened(rankPlayer))
-        views->CloseView(rankPlayer);
+    // A whisper from the arena's ranking leaves the ranking for the chat.
+    System::String* rank = Kelto::Str(basal::ViewKeys::COLOSSEO_RANK_VIEW);
+    if (views != nullptr && views->IsOpened(rank))
+        views->CloseView(rank);
     if (secretChat == nullptr)
     {
         LudraEngine::Debug::LogWarning(Kelto::Str("No private conversation can start: the chat module is not configured"));

@@ -15,6 +15,8 @@
 #include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
@@ -313,4 +315,31 @@ TEST_F(ZuvTest, TheMenusPrivateChatRefusesTheOwnNameAndStartsTheChatModulesConve
     main->onRequestTipBoxOpen->RemoveAll();
     MenuTypes::secretChat = nullptr;
     Host::SetPlayerName(nullptr);
+}
+
+// A whisper chosen from the arena's ranking closes the ranking first.
+TEST_F(ZuvTest, APrivateChatFromTheArenaRankingClosesTheRankingView)
+{
+    using vask::zuv::MenuType;
+    using vask::zuv::MenuTypes;
+    using namespace vask::zuv::basal;
+    Zuv::Init();
+    Zuv::SetupLudraRoot(NewHost());
+    auto* views = Kelto::New<ViewManager>();
+    Zuv::AddElement(Zuv::KeyOf<ViewManager>(), views);
+    System::String* rank = Kelto::Str(ViewKeys::COLOSSEO_RANK_VIEW);
+    auto* root = Kelto::New<LudraEngine::GameObject>(rank);
+    root->SetActive(false);
+    views->Register(Kelto::New<View>(rank, Kelto::New<GameObjectViewRootLoader>(root)));
+    views->OpenView(rank, nullptr);
+    RunFrames(10);
+    ASSERT_TRUE(views->IsOpened(rank));
+    std::string started;
+    MenuTypes::secretChat =
+        MenuTypes::SecretChat::FromLambda([&started](System::String* name) { started += name->ToUTF8() + ";"; });
+    MenuTypes::DoOperation(MenuType::SECRET_CHAT, Kelto::Str("Bea"));
+    RunFrames(10);
+    EXPECT_FALSE(views->IsOpened(rank));
+    EXPECT_EQ(started, "Bea;");
+    MenuTypes::secretChat = nullptr;
 }
