@@ -20,7 +20,7 @@
 namespace vask::zuv::drama
 {
 namespace L = LudraLiterals;
-using basal::Catchers;
+using basal::Catcher;
 using battlestage::BattleStageEvents;
 using battlestage::StageBattlefield;
 using battlestage::StageBattler;
@@ -37,7 +37,7 @@ Kelto::Enumerator Catch(Kelto::Ref<basal::Catcher> catcher)
 
 Steps* FieldEventWhere(FieldEvent* event, basal::EventCatcher<System::Object*, StageBattlefield*>::Validator* test)
 {
-    auto* catcher = Catchers::ForEvent(event);
+    auto* catcher = Catcher::ForEvent(event);
     if (test != nullptr)
         catcher->SetValidator(test);
     return static_cast<Steps*>(Catch(catcher));
@@ -101,7 +101,7 @@ bool UseSkillDramaCriteria::Judge(StageBattlefield* field, StageBattler* battler
 Steps* UseSkillDramaCriteria::WaitSkill(bool start)
 {
     SkillEvent* event = start ? Stage()->onUseSkillStart.Get() : Stage()->onUseSkillEnd.Get();
-    auto* catcher = Catchers::ForEvent(event);
+    auto* catcher = Catcher::ForEvent(event);
     Kelto::Ref<UseSkillDramaCriteria> self = this;
     catcher->SetValidator(basal::EventCatcher<battlestage::UseSkillArgs*, StageBattler*>::Validator::FromLambda(
         [self](SkillEvent::Info* info) {
@@ -187,7 +187,7 @@ PlayerNameCreatedDriteria* PlayerNameCreatedDriteria::Create()
 
 Steps* PlayerNameCreatedDriteria::Wait()
 {
-    return static_cast<Steps*>(Catch(Catchers::ForEvent(player::PlayerEvents::get_INS()->onCreateNameSucc.Get())));
+    return static_cast<Steps*>(Catch(Catcher::ForEvent(player::PlayerEvents::get_INS()->onCreateNameSucc.Get())));
 }
 }  // namespace vask::zuv::drama
 

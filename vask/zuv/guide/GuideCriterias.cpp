@@ -23,7 +23,7 @@ Kelto::Enumerator WaitForStep(GuideEvents::E* event, int32_t guide, int32_t step
         if (manager != nullptr && manager->CheckStarted(guide, step))
             co_return;
     }
-    Kelto::Ref<basal::EventCatcher<GuideArgs*, System::Object*>> catcher = basal::Catchers::ForEvent(event);
+    Kelto::Ref<basal::EventCatcher<GuideArgs*, System::Object*>> catcher = basal::Catcher::ForEvent(event);
     catcher->SetValidator(basal::EventCatcher<GuideArgs*, System::Object*>::Validator::FromLambda([guide, step](auto* info) {
         return info->Args != nullptr && info->Args->get_GuideID() == guide && info->Args->get_GuideStepID() == step;
     }));

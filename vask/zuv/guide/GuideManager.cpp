@@ -648,7 +648,7 @@ Kelto::Enumerator GuideManager::ReportSteps()
             co_yield nullptr;
             continue;
         }
-        Kelto::Ref<ServiceCatcher> catcher = Catchers::ForService();
+        Kelto::Ref<ServiceCatcher> catcher = Catcher::ForService();
         catcher->set_AutoDispose(false);
         Kelto::NotNull(Zuv::GetService<server::PlayerService>())->UpdateGuideStep(sendStepID, catcher->get_ResponseCallback());
         if (catcher->Response == nullptr)

@@ -276,7 +276,7 @@ Kelto::Enumerator ChannelAuthController::DoGetGameEntry(basal::SimpleCResult* re
     data->get_EntryBtn()->SetActive(true);
     data->get_CurrEntryController()->UpdateEntry(entry);
     MainEvents* me = MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()));
-    co_yield basal::Catchers::ForEvent(static_cast<MainEvents::E<System::Object*>*>(me->onRequestEnterGame));
+    co_yield basal::Catcher::ForEvent(static_cast<MainEvents::E<System::Object*>*>(me->onRequestEnterGame));
     entry = data->get_CurrEntryController()->get_Entry();
     result->SetSucceed();
 }

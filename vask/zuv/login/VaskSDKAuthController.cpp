@@ -91,7 +91,7 @@ Kelto::Enumerator VaskSDKAuthController::SubInit()
     if (!VaskSDK::get_Inited())
     {
         VaskSDK::Init();
-        co_yield basal::Catchers::ForEvent(static_cast<vask::zuv::StringEvent*>(sdk->onInitSuccess));
+        co_yield basal::Catcher::ForEvent(static_cast<vask::zuv::StringEvent*>(sdk->onInitSuccess));
         Note("Channel initialised");
     }
     ReportLoginProgress("channel init");
@@ -113,7 +113,7 @@ Kelto::Enumerator VaskSDKAuthController::DoGetPFToken(basal::SimpleCResult* resu
     if (!VaskSDK::get_Logined())
     {
         VaskSDK::Login();
-        co_yield basal::Catchers::ForEvent(
+        co_yield basal::Catcher::ForEvent(
             static_cast<vask::zuv::StringEvent*>(vask::zuv::VaskSDKEvents::get_Instance()->onLoginSuccess));
         Note("Channel login");
         VaskSDK::ShowToolBar();

@@ -106,11 +106,11 @@ void CatcherORGroup::Dispose()
     triggeredCatcher = nullptr;
 }
 
-ServiceCatcher* Catchers::ForService()
+ServiceCatcher* Catcher::ForService()
 {
     return Kelto::New<ServiceCatcher>();
 }
-CatcherORGroup* Catchers::ForCatchersOR(Kelto::Array<Catcher*>* catchers)
+CatcherORGroup* Catcher::ForCatchersOR(Kelto::Array<Catcher*>* catchers)
 {
     return Kelto::New<CatcherORGroup>(catchers);
 }
@@ -123,4 +123,3 @@ KELTO_DEFINE_ENUM(CatcherState, ::Kelto::kGameAssembly, "vask.zuv.basal", "Catch
 KELTO_DEFINE(vask::zuv::basal::Catcher)
 KELTO_DEFINE(vask::zuv::basal::ServiceCatcher)
 KELTO_DEFINE(vask::zuv::basal::CatcherORGroup)
-KELTO_DEFINE(vask::zuv::basal::Catchers)

@@ -19,6 +19,11 @@ enum class CatcherState : int32_t
 };
 KELTO_ENUM(CatcherState)
 
+template <class TArgs, class TSender>
+class EventCatcher;
+class ServiceCatcher;
+class CatcherORGroup;
+
 class Catcher : public System::Object, public System::IDisposable
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -36,6 +41,12 @@ public:
     KELTO_METHOD_DECL(bool, get_AutoDispose, ()) { return AutoDispose; }
     KELTO_METHOD_DECL(void, set_AutoDispose, (bool value)) { AutoDispose = value; }
     KELTO_METHOD_DECL(CatcherState, get_State, ()) { return State; }
+
+    // The factories.
+    template <class TArgs, class TSender>
+    static EventCatcher<TArgs, TSender>* ForEvent(vask::core::Event<TArgs, TSender>* event);
+    KELTO_METHOD_DECL(static ServiceCatcher*, ForService, ());
+    KELTO_METHOD_DECL(static CatcherORGroup*, ForCatchersOR, (Kelto::Array<Catcher*>* catchers));
 
     KELTO_MEMBER(Callback*, callback);
     KELTO_MEMBER(bool, AutoDispose);
@@ -152,17 +163,9 @@ private:
     void OnSubReport(Catcher* sub);
 };
 
-// The factories.
-class Catchers : public System::Object
+template <class TArgs, class TSender>
+EventCatcher<TArgs, TSender>* Catcher::ForEvent(vask::core::Event<TArgs, TSender>* event)
 {
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    template <class TArgs, class TSender>
-    static EventCatcher<TArgs, TSender>* ForEvent(vask::core::Event<TArgs, TSender>* event)
-    {
-        return Kelto::New<EventCatcher<TArgs, TSender>>(event);
-    }
-    KELTO_METHOD_DECL(static ServiceCatcher*, ForService, ());
-    KELTO_METHOD_DECL(static CatcherORGroup*, ForCatchersOR, (Kelto::Array<Catcher*>* catchers));
-};
+    return Kelto::New<EventCatcher<TArgs, TSender>>(event);
+}
 }  // namespace vask::zuv::basal

@@ -42,7 +42,7 @@ System::String* S(const char* text)
 TEST_F(CatcherTest, EventCatcherTakesTheFirstPassingTriggerOnly)
 {
     StringEvent* e = Kelto::New<StringEvent>(S("e"));
-    auto* catcher = Catchers::ForEvent(e)->SetValidator(
+    auto* catcher = Catcher::ForEvent(e)->SetValidator(
         EventCatcher<System::String*>::Validator::FromLambda([](StringEvent::Info* info) {
             return info->Args->get_Length() > 1;
         }));
@@ -66,7 +66,7 @@ TEST_F(CatcherTest, EventCatcherTakesTheFirstPassingTriggerOnly)
 TEST_F(CatcherTest, CancelUnsubscribesAndReportsOnce)
 {
     StringEvent* e = Kelto::New<StringEvent>(S("e"));
-    auto* catcher = Catchers::ForEvent(e);
+    auto* catcher = Catcher::ForEvent(e);
     catcher->Cancel();  // not started: nothing
     EXPECT_EQ(catcher->get_State(), CatcherState::NONE);
     catcher->Catch(Counter());
@@ -80,12 +80,12 @@ TEST_F(CatcherTest, CancelUnsubscribesAndReportsOnce)
 TEST_F(CatcherTest, OrGroupReportsTheFirstAndCancelsTheRest)
 {
     StringEvent* e = Kelto::New<StringEvent>(S("e"));
-    auto* onEvent = Catchers::ForEvent(e);
-    ServiceCatcher* onResponse = Catchers::ForService();
+    auto* onEvent = Catcher::ForEvent(e);
+    ServiceCatcher* onResponse = Catcher::ForService();
     auto* subs = Kelto::Array<Catcher*>::New(2);
     subs->Elements()[0] = onEvent;
     subs->Elements()[1] = onResponse;
-    CatcherORGroup* group = Catchers::ForCatchersOR(subs);
+    CatcherORGroup* group = Catcher::ForCatchersOR(subs);
     EXPECT_FALSE(onEvent->get_AutoDispose());
     EXPECT_TRUE(group->get_AutoDispose());
     group->Catch(Counter());
@@ -107,9 +107,9 @@ TEST_F(CatcherTest, CancellingAGroupReportsCanceledOnce)
 {
     StringEvent* e = Kelto::New<StringEvent>(S("e"));
     auto* subs = Kelto::Array<Catcher*>::New(2);
-    subs->Elements()[0] = Catchers::ForEvent(e);
-    subs->Elements()[1] = Catchers::ForService();
-    CatcherORGroup* group = Catchers::ForCatchersOR(subs);
+    subs->Elements()[0] = Catcher::ForEvent(e);
+    subs->Elements()[1] = Catcher::ForService();
+    CatcherORGroup* group = Catcher::ForCatchersOR(subs);
     group->Catch(Counter());
     group->Cancel();
     EXPECT_EQ(reports, 1);

@@ -292,7 +292,7 @@ TEST_F(FiberTest, AFiberWaitingForItsJoinsIsTestedByTheEngineAndEndsTheFrameThey
 TEST_F(FiberTest, ACatcherPausesTheDriverAndTheFiberGoesOnInsideTheFiringCall)
 {
     StringEvent* e = Kelto::New<StringEvent>(Kelto::Str("e"));
-    auto* catcher = Catchers::ForEvent(e);
+    auto* catcher = Catcher::ForEvent(e);
     auto waiter = [](EventCatcher<System::String*>* catcher) -> Kelto::Enumerator {
         co_yield FiberJoin::Create(EachFrame("joined", 100));
         Mark("waiting");
@@ -359,7 +359,7 @@ TEST_F(FiberTest, StoppingDisposesTheStackAndStopsTheJoinsAndAStopFromInsideEnds
 TEST_F(FiberTest, StoppingAPausedDriverCancelsItsCatcherAndStopsItsJoins)
 {
     StringEvent* e = Kelto::New<StringEvent>(Kelto::Str("e"));
-    auto* catcher = Catchers::ForEvent(e);
+    auto* catcher = Catcher::ForEvent(e);
     catcher->set_AutoDispose(false);
     auto waiter = [](Catcher* catcher) -> Kelto::Enumerator {
         co_yield FiberJoin::Create(EachFrame("joined", 100));

@@ -72,7 +72,7 @@ battlestage::BattleStage* StageBattleFlow::get_Stage()
 
 System::Object* StageBattleFlow::WaitFor(BattleStageEvents::FieldEvent* event)
 {
-    return basal::Catchers::ForEvent(event);
+    return basal::Catcher::ForEvent(event);
 }
 
 void StageBattleFlow::CloseWidgetView()
@@ -93,7 +93,7 @@ Kelto::Enumerator StageBattleFlow::RequestSettle()
 {
     result = nullptr;
     dto::BattleFinishDTO* finishDTO = BattleSettlement::CreateBattleFinishDTO(battlefield);
-    Kelto::Ref<basal::ServiceCatcher> c = basal::Catchers::ForService();
+    Kelto::Ref<basal::ServiceCatcher> c = basal::Catcher::ForService();
     c->set_AutoDispose(false);
     Kelto::NotNull(service)->Settle(finishDTO, c->get_ResponseCallback());
     // A reply that came back at once needs no wait.

@@ -163,7 +163,7 @@ Kelto::Enumerator VaskAuthController::DoEnterGame(basal::SimpleCResult* result)
         done->SetSucceed();
         co_return;
     }
-    Kelto::Ref<basal::ServiceCatcher> catcher = basal::Catchers::ForService();
+    Kelto::Ref<basal::ServiceCatcher> catcher = basal::Catcher::ForService();
     catcher->set_AutoDispose(false);
     Kelto::NotNull(Zuv::GetService<server::PlayerService>())
         ->CreatePlayer(Zuv::OpenID, util::Enums::GetName(basal::domain::Gender::MALE), catcher->get_ResponseCallback());
