@@ -841,6 +841,43 @@ TEST_F(CorlibTest, ThreadsRunScriptCodeAndLocksExclude)
     for (int i = 0; i < 1000 && Threading::ThreadPool::WorkItemsInFlight() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Threading::ThreadPool::WorkItemsInFlight(), 0);
+
+    // The limits: refused out of order, kept otherwise; the maximum caps the
+    // items that run at once.
+    int32_t minWorkers = 0, minIo = 0, maxWorkers = 0, maxIo = 0;
+    Threading::ThreadPool::GetMinThreads(minWorkers, minIo);
+    Threading::ThreadPool::GetMaxThreads(maxWorkers, maxIo);
+    EXPECT_FALSE(Threading::ThreadPool::SetMinThreads(maxWorkers + 1, minIo));
+    EXPECT_FALSE(Threading::ThreadPool::SetMinThreads(-1, minIo));
+    EXPECT_FALSE(Threading::ThreadPool::SetMaxThreads(0, maxIo));
+    EXPECT_TRUE(Threading::ThreadPool::SetMinThreads(1, 1));
+    EXPECT_TRUE(Threading::ThreadPool::SetMaxThreads(1, 1));
+    EXPECT_FALSE(Threading::ThreadPool::SetMinThreads(2, 1));
+    std::atomic<int> started{0};
+    std::atomic<bool> go{false};
+    std::atomic<int>* startedRef = &started;
+    std::atomic<bool>* goRef = &go;
+    auto* gate = Threading::ThreadPool::WaitCallback::FromLambda([startedRef, goRef](Object*) {
+        ++*startedRef;
+        while (!goRef->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    Threading::ThreadPool::QueueUserWorkItem(gate);
+    Threading::ThreadPool::QueueUserWorkItem(gate);
+    for (int i = 0; i < 1000 && started < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(started, 1);  // the second waits for the one worker allowed
+    EXPECT_TRUE(Threading::ThreadPool::SetMaxThreads(2, 2));
+    for (int i = 0; i < 1000 && started < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(started, 2);  // a higher maximum lets it run beside the first
+    go = true;
+    for (int i = 0; i < 1000 && Threading::ThreadPool::WorkItemsInFlight() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Threading::ThreadPool::WorkItemsInFlight(), 0);
+    EXPECT_TRUE(Threading::ThreadPool::SetMaxThreads(maxWorkers, maxIo));
+    EXPECT_TRUE(Threading::ThreadPool::SetMinThreads(minWorkers, minIo));
 }
 
 TEST_F(CorlibTest, TcpClientAndListenerTalkOverLoopback)

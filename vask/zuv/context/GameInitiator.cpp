@@ -6,6 +6,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/Screen.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
@@ -59,6 +60,11 @@ void GameInitiator::Init(Callback* callback)
 
 void GameInitiator::Awake()
 {
+    // The pool serves the server client's background sending and
+    // InvokeAsync: at least two threads, at most one past the processors.
+    const int32_t most = LudraEngine::SystemInfo::get_processorCount() + 1;
+    System::Threading::ThreadPool::SetMinThreads(2, 2);
+    System::Threading::ThreadPool::SetMaxThreads(most, most);
     Zuv::SetupLudraRoot(this);
     Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DoInit()));
 }

@@ -6,6 +6,8 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/KeyCode.h"
+#include "LudraEngine/Screen.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
@@ -229,6 +231,12 @@ TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASec
     EXPECT_EQ(calledIn, 6);  // five frames of phases, then one
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(Zuv::get_Context() != nullptr);
+    // The initiator set the runtime's pool to 2 .. processors + 1 threads.
+    int32_t minWorkers = 0, minIo = 0, maxWorkers = 0, maxIo = 0;
+    System::Threading::ThreadPool::GetMinThreads(minWorkers, minIo);
+    System::Threading::ThreadPool::GetMaxThreads(maxWorkers, maxIo);
+    const int32_t most = LudraEngine::SystemInfo::get_processorCount() + 1;
+    EXPECT_EQ(std::vector<int32_t>({minWorkers, minIo, maxWorkers, maxIo}), std::vector<int32_t>({2, 2, most, most}));
 }
 
 TEST_F(ZuvTest, EachPressOfTheBackKeyAsksTheMainModuleOnceWithTheInitiatorAsSender)

@@ -295,33 +295,80 @@ struct WorkItem
 class Pool
 {
 public:
-    static constexpr int kWorkers = 4;
-
     void Queue(WorkItem item)
     {
         std::lock_guard<PoolLock> lock(m_Lock);
-        if (!m_Started)
-        {
-            m_Started = true;
-            for (int i = 0; i < kWorkers; ++i)
-                std::thread([this] { Work(); }).detach();
-        }
         m_Items.push_back(std::move(item));
         m_InFlight.fetch_add(1, std::memory_order_relaxed);
+        StartNeededLocked();
         m_Ready.notify_one();
     }
     int InFlight() const { return m_InFlight.load(std::memory_order_acquire); }
 
+    bool SetMin(int32_t workers, int32_t io)
+    {
+        std::lock_guard<PoolLock> lock(m_Lock);
+        if (workers < 0 || io < 0 || workers > m_MaxWorkers || io > m_MaxIo)
+            return false;
+        m_MinWorkers = workers;
+        m_MinIo = io;
+        return true;
+    }
+    bool SetMax(int32_t workers, int32_t io)
+    {
+        std::lock_guard<PoolLock> lock(m_Lock);
+        if (workers < 1 || io < 1 || workers < m_MinWorkers || io < m_MinIo)
+            return false;
+        m_MaxWorkers = workers;
+        m_MaxIo = io;
+        StartNeededLocked();
+        // Items a lower cap held back may run under a higher one.
+        m_Ready.notify_all();
+        return true;
+    }
+    void GetMin(int32_t& workers, int32_t& io)
+    {
+        std::lock_guard<PoolLock> lock(m_Lock);
+        workers = m_MinWorkers;
+        io = m_MinIo;
+    }
+    void GetMax(int32_t& workers, int32_t& io)
+    {
+        std::lock_guard<PoolLock> lock(m_Lock);
+        workers = m_MaxWorkers;
+        io = m_MaxIo;
+    }
+
 private:
+    // A worker for every waiting item no idle worker will take, up to the
+    // maximum. Workers stay once started; a lowered maximum only caps how
+    // many run at once.
+    void StartNeededLocked()
+    {
+        while (m_Threads < m_MaxWorkers && m_Items.size() > static_cast<size_t>(m_Idle + m_Starting))
+        {
+            ++m_Threads;
+            ++m_Starting;
+            std::thread([this] { Work(); }).detach();
+        }
+    }
+
     void Work()
     {
         Kelto::ThreadScope attach;
+        {
+            std::lock_guard<PoolLock> lock(m_Lock);
+            --m_Starting;
+        }
         for (;;)
         {
             WorkItem item;
             {
                 std::unique_lock<PoolLock> lock(m_Lock);
-                m_Ready.wait(lock, [this] { return !m_Items.empty(); });
+                ++m_Idle;
+                m_Ready.wait(lock, [this] { return !m_Items.empty() && m_Running < m_MaxWorkers; });
+                --m_Idle;
+                ++m_Running;
                 item = std::move(m_Items.front());
                 m_Items.pop_front();
             }
@@ -336,6 +383,12 @@ private:
             // Counted down once the item's own work (its completion
             // included) is over and its references are gone.
             item = WorkItem{};
+            {
+                std::lock_guard<PoolLock> lock(m_Lock);
+                --m_Running;
+            }
+            // A waiting item the cap held back may go now.
+            m_Ready.notify_one();
             m_InFlight.fetch_sub(1, std::memory_order_release);
         }
     }
@@ -344,7 +397,15 @@ private:
     std::condition_variable_any m_Ready;
     std::deque<WorkItem> m_Items;
     std::atomic<int> m_InFlight{0};
-    bool m_Started = false;
+    int32_t m_Threads = 0;   // started, never stopped
+    int32_t m_Starting = 0;  // started, not yet waiting
+    int32_t m_Idle = 0;      // waiting for an item
+    int32_t m_Running = 0;   // running an item
+    // Four workers at most until the game sets its own limits.
+    int32_t m_MinWorkers = 1;
+    int32_t m_MaxWorkers = 4;
+    int32_t m_MinIo = 1;
+    int32_t m_MaxIo = 4;
 };
 
 Pool& ThePool()
@@ -365,5 +426,25 @@ bool ThreadPool::QueueUserWorkItem(WaitCallback* callback, Object* state)
 int ThreadPool::WorkItemsInFlight()
 {
     return ThePool().InFlight();
+}
+
+bool ThreadPool::SetMinThreads(int32_t workerThreads, int32_t completionPortThreads)
+{
+    return ThePool().SetMin(workerThreads, completionPortThreads);
+}
+
+bool ThreadPool::SetMaxThreads(int32_t workerThreads, int32_t completionPortThreads)
+{
+    return ThePool().SetMax(workerThreads, completionPortThreads);
+}
+
+void ThreadPool::GetMinThreads(int32_t& workerThreads, int32_t& completionPortThreads)
+{
+    ThePool().GetMin(workerThreads, completionPortThreads);
+}
+
+void ThreadPool::GetMaxThreads(int32_t& workerThreads, int32_t& completionPortThreads)
+{
+    ThePool().GetMax(workerThreads, completionPortThreads);
 }
 }  // namespace System::Threading

@@ -56,5 +56,15 @@ struct ThreadPool
     // Work items queued or running, for a host that paces its clock to
     // the wall while the game waits on the pool (not a script member).
     static int WorkItemsInFlight();
+    // The pool's limits. Workers start on demand up to the maximum and never
+    // more than the maximum run items at once; the minimum is the number the
+    // pool starts without waiting. There are no separate I/O completion
+    // threads here: their limits are kept and checked the same way.
+    // A minimum above the maximum, a maximum below the minimum or below 1,
+    // or a negative value is refused (false) and changes nothing.
+    static bool SetMinThreads(int32_t workerThreads, int32_t completionPortThreads);
+    static bool SetMaxThreads(int32_t workerThreads, int32_t completionPortThreads);
+    static void GetMinThreads(int32_t& workerThreads, int32_t& completionPortThreads);
+    static void GetMaxThreads(int32_t& workerThreads, int32_t& completionPortThreads);
 };
 }  // namespace System::Threading
