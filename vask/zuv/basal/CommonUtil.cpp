@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "vask/zuv/basal/Service.h"
 #include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/ZuvClock.h"
@@ -92,6 +93,35 @@ System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.get_Year(), local.get_Month(), local.get_Day(),
                   local.get_Hour(), local.get_Minute());
     return Kelto::Str(text);
+}
+
+System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time, System::String* format)
+{
+    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    return FormatTime(format, {local.get_Hour(), local.get_Minute()});
+}
+
+System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time, System::String* format)
+{
+    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    return FormatTime(format, {local.get_Month(), local.get_Day(), local.get_Year()});
+}
+
+System::DateTime CommonUtil::GetDateTimeFromServer(int64_t time)
+{
+    const System::DateTime epoch = System::DateTime::FromUnixTimeMilliseconds(0, System::DateTimeKind::Utc).ToLocalTime();
+    return epoch.AddMilliseconds(static_cast<double>(time));
+}
+
+System::String* CommonUtil::TextOf(System::Object* element)
+{
+    return Kelto::FormatComposite(Kelto::Str("{0}"), &element, 1);
+}
+
+int32_t CommonUtil::DrawBelow(int32_t n)
+{
+    std::mt19937 random(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
 }
 
 int64_t CommonUtil::GetIntervalMilliseconds(int64_t time)

@@ -8,6 +8,8 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
+#include "Runtime/Kelto/System/DateTime.h"
 #include "vask/zuv/basal/AsyncState.h"
 
 namespace vask::zuv::basal
@@ -42,6 +44,132 @@ public:
     KELTO_METHOD_DECL(static void, AsyncCallback, (System::IAsyncResult* asyncResult));
 
     static bool IsNullOrEmpty(System::String* str) { return str == nullptr || str->get_Length() == 0; }
+    // A counted collection that is absent or holds nothing.
+    template <class C>
+    static bool IsNullOrEmpty(C* collection)
+        requires requires(C* c) { c->get_Count(); }
+    {
+        return collection == nullptr || collection->get_Count() == 0;
+    }
+
+    // A sorted list's smallest-key and largest-key values (the value type's
+    // default when the list is absent or empty); Pop removes the entry.
+    template <class K, class V>
+    static V PeekFirst(System::Collections::Generic::SortedList<K, V>* self)
+    {
+        return IsNullOrEmpty(self) ? V{} : self->GetByIndex(0);
+    }
+    template <class K, class V>
+    static V PopFirst(System::Collections::Generic::SortedList<K, V>* self)
+    {
+        if (IsNullOrEmpty(self))
+            return V{};
+        V value = self->GetByIndex(0);
+        self->RemoveAt(0);
+        return value;
+    }
+    template <class K, class V>
+    static V PeekLast(System::Collections::Generic::SortedList<K, V>* self)
+    {
+        return IsNullOrEmpty(self) ? V{} : self->GetByIndex(self->get_Count() - 1);
+    }
+    template <class K, class V>
+    static V PopLast(System::Collections::Generic::SortedList<K, V>* self)
+    {
+        if (IsNullOrEmpty(self))
+            return V{};
+        V value = self->GetByIndex(self->get_Count() - 1);
+        self->RemoveAt(self->get_Count() - 1);
+        return value;
+    }
+
+    // Makes the list when there is none, then appends.
+    template <class T>
+    static void AddToList(System::Collections::Generic::List<T>*& list, T item)
+    {
+        if (list == nullptr)
+            list = Kelto::New<System::Collections::Generic::List<T>>();
+        list->Add(item);
+    }
+    // Appends every element of `from` to `to`, which is not cleared first.
+    template <class E, class T>
+    static System::Collections::Generic::List<T>* CopyList(E* from, System::Collections::Generic::List<T>* to)
+    {
+        Kelto::NotNull(to);
+        for (auto element : *Kelto::NotNull(from))
+            to->Add(element);
+        return to;
+    }
+    // The elements in order; ArgumentNullException for an absent source.
+    template <class T>
+    static Kelto::Array<T>* ToArray(System::Collections::Generic::List<T>* source)
+    {
+        if (source == nullptr)
+            Kelto::Raise<System::ArgumentNullException>("ToArray needs a source");
+        auto* array = Kelto::Array<T>::New(source->get_Count());
+        for (int32_t i = 0; i < source->get_Count(); ++i)
+            (*array)[i] = source->get_Item(i);
+        return array;
+    }
+    // Each element cast to TResult (InvalidCastException for another class).
+    template <class TResult, class TSource>
+    static Kelto::Array<TResult*>* ToArray(System::Collections::Generic::List<TSource*>* source)
+    {
+        if (source == nullptr)
+            Kelto::Raise<System::ArgumentNullException>("ToArray needs a source");
+        auto* array = Kelto::Array<TResult*>::New(source->get_Count());
+        for (int32_t i = 0; i < source->get_Count(); ++i)
+            (*array)[i] = Kelto::Cast<TResult>(source->get_Item(i));
+        return array;
+    }
+    // Each element through `convert`.
+    template <class TSource, class TResult>
+    static Kelto::Array<TResult>* ToArray(System::Collections::Generic::List<TSource>* source,
+                                          Kelto::Delegate<TResult(TSource)>* convert)
+    {
+        if (source == nullptr)
+            Kelto::Raise<System::ArgumentNullException>("ToArray needs a source");
+        if (convert == nullptr)
+            Kelto::Raise<System::ArgumentNullException>("ToArray needs a conversion");
+        auto* array = Kelto::Array<TResult>::New(source->get_Count());
+        for (int32_t i = 0; i < source->get_Count(); ++i)
+            (*array)[i] = convert->Invoke(source->get_Item(i));
+        return array;
+    }
+    // The elements' own texts in index order, the separator between two.
+    template <class T>
+    static System::String* Join(System::Collections::Generic::List<T>* list, System::String* separator)
+    {
+        Kelto::NotNull(list);
+        System::String* joined = Kelto::Str("");
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+        {
+            System::Object* element = nullptr;
+            if constexpr (std::is_pointer_v<T>)
+                element = list->get_Item(i);
+            else
+                element = Kelto::Box(list->get_Item(i));
+            if (i > 0)
+                joined = System::String::Concat(joined, separator);
+            joined = System::String::Concat(joined, TextOf(element));
+        }
+        return joined;
+    }
+    // In place: every index swaps with a position drawn over the whole list.
+    template <class T>
+    static System::Collections::Generic::List<T>* ShuffleList(System::Collections::Generic::List<T>* list)
+    {
+        Kelto::NotNull(list);
+        const int32_t n = list->get_Count();
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const int32_t j = DrawBelow(n);
+            T held = list->get_Item(i);
+            list->set_Item(i, list->get_Item(j));
+            list->set_Item(j, held);
+        }
+        return list;
+    }
 
     // The elements from fromIndex up to, not including, the end index
     // `length`, and not past the end of the list.
@@ -100,8 +228,17 @@ public:
     static System::String* GetTimeTextByFormat_2(int64_t time);
     // A moment (server milliseconds) as its local hour and minute, "HH:mm".
     static System::String* GetTimeTextByFormat_3(int64_t time);
+    // The hour (0 to 23) and minute of the server time's local time given
+    // to the format's placeholders {0}, {1}.
+    static System::String* GetTimeTextByFormat_3(int64_t time, System::String* format);
     // The local date and time of the moment: "yyyy-MM-dd HH:mm".
     static System::String* GetTimeTextByFormat_4(int64_t time);
+    // The month, day and year of the server time's local date given to the
+    // format's placeholders {0}, {1}, {2}.
+    static System::String* GetTimeTextByFormat_4(int64_t time, System::String* format);
+    // 1970-01-01 00:00 UTC in the device's local time (the zone's offset for
+    // that instant), plus `time` milliseconds.
+    static System::DateTime GetDateTimeFromServer(int64_t time);
     // `time` (server milliseconds) minus the current server time.
     static int64_t GetIntervalMilliseconds(int64_t time);
     // 0 once `time` is reached; otherwise the whole seconds left plus one.
@@ -109,5 +246,9 @@ public:
 
 private:
     static System::AsyncCallback* Completion();
+    static System::String* TextOf(System::Object* element);
+    // A draw from 0 (inclusive) to n (exclusive) of a generator seeded from
+    // the system clock, a new one each call.
+    static int32_t DrawBelow(int32_t n);
 };
 }  // namespace vask::zuv::basal

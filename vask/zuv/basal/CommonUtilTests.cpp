@@ -187,3 +187,68 @@ TEST_F(InvokeAsyncTest, IntervalSecondsCountTheLastSecondAsOne)
         EXPECT_EQ(CommonUtil::GetIntervalSeconds(1000000 + c.ahead), c.seconds) << c.ahead;
     vask::zuv::ZuvClock::SetRealTimeSource(nullptr);
 }
+
+// The collection helpers: sorted-list ends, lists made on demand, copies,
+// arrays, joined texts, shuffles; and the time texts with their formats.
+TEST_F(InvokeAsyncTest, CollectionHelpersAndFormattedDates)
+{
+    using System::Collections::Generic::List;
+    using System::Collections::Generic::SortedList;
+    auto* sorted = Kelto::New<SortedList<int32_t, System::String*>>();
+    for (int32_t key : {5, 1, 9})
+        sorted->Add(key, Kelto::Str(std::to_string(key)));
+    EXPECT_EQ(CommonUtil::PeekFirst(sorted)->ToUTF8(), "1");
+    EXPECT_EQ(CommonUtil::PopLast(sorted)->ToUTF8(), "9");
+    EXPECT_EQ(sorted->get_Count(), 2);
+    EXPECT_EQ(CommonUtil::PopFirst(sorted)->ToUTF8(), "1");
+    EXPECT_EQ(CommonUtil::PeekLast(sorted)->ToUTF8(), "5");
+    SortedList<int32_t, System::String*>* none = nullptr;
+    EXPECT_EQ(CommonUtil::PopFirst(none), nullptr);
+    EXPECT_TRUE(CommonUtil::IsNullOrEmpty(none));
+    EXPECT_FALSE(CommonUtil::IsNullOrEmpty(sorted));
+
+    List<int32_t>* made = nullptr;
+    CommonUtil::AddToList(made, int32_t{1});
+    CommonUtil::AddToList(made, int32_t{2});
+    CommonUtil::AddToList(made, int32_t{3});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(CommonUtil::Join(made, Kelto::Str(","))->ToUTF8(), "1,2,3");
+    auto* copy = Kelto::New<List<int32_t>>();
+    copy->Add(0);
+    CommonUtil::CopyList(made, copy);
+    EXPECT_EQ(CommonUtil::Join(copy, Kelto::Str("-"))->ToUTF8(), "0-1-2-3");
+    Kelto::Array<int32_t>* array = CommonUtil::ToArray(made);
+    EXPECT_EQ(array->get_Length(), 3);
+    EXPECT_EQ((*array)[2], 3);
+    auto* doubled = CommonUtil::ToArray(made, Kelto::Delegate<int32_t(int32_t)>::FromLambda([](int32_t v) { return v * 2; }));
+    EXPECT_EQ((*doubled)[1], 4);
+    List<int32_t>* absent = nullptr;
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { CommonUtil::ToArray(absent); }), "ArgumentNullException");
+    auto* objects = Kelto::New<List<System::Object*>>();
+    objects->Add(Kelto::Str("a"));
+    EXPECT_EQ(CommonUtil::ToArray<System::String>(objects)->get_Length(), 1);
+    objects->Add(Kelto::Box(int32_t{7}));
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { CommonUtil::ToArray<System::String>(objects); }), "InvalidCastException");
+
+    auto* shuffled = Kelto::New<List<int32_t>>();
+    for (int32_t i = 0; i < 20; ++i)
+        shuffled->Add(i);
+    CommonUtil::ShuffleList(shuffled);
+    int32_t sum = 0;
+    for (int32_t i = 0; i < 20; ++i)
+        sum += shuffled->get_Item(i);
+    EXPECT_EQ(shuffled->get_Count(), 20);
+    EXPECT_EQ(sum, 190);  // the same elements, in some order
+
+    // 2001-09-09 01:46:40 UTC; the texts follow the device's zone.
+    const int64_t at = 1000000000000;
+    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(at, System::DateTimeKind::Utc).ToLocalTime();
+    EXPECT_EQ(CommonUtil::GetTimeTextByFormat_3(at, Kelto::Str("{0}h{1}"))->ToUTF8(),
+              std::to_string(local.get_Hour()) + "h" + std::to_string(local.get_Minute()));
+    EXPECT_EQ(CommonUtil::GetTimeTextByFormat_4(at, Kelto::Str("{0}/{1}/{2}"))->ToUTF8(),
+              std::to_string(local.get_Month()) + "/" + std::to_string(local.get_Day()) + "/" +
+                  std::to_string(local.get_Year()));
+    const System::DateTime fromServer = CommonUtil::GetDateTimeFromServer(at);
+    const System::DateTime epoch = System::DateTime::FromUnixTimeMilliseconds(0, System::DateTimeKind::Utc).ToLocalTime();
+    EXPECT_EQ(fromServer.get_Ticks() - epoch.get_Ticks(), at * 10000);  // the 1970 offset, then the milliseconds
+}
