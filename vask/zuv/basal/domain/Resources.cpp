@@ -77,6 +77,8 @@ int64_t Resource::GetTotalRecoverTime()
 {
     if (number >= maxNumber)
         return 0;
+    // In 64 bits: the product of the periods left and the period passes
+    // 2^31 ms for long periods, where a 32-bit product would wrap negative.
     const int64_t steps = static_cast<int64_t>(maxNumber) - number - 1;
     return recoverTime + steps * recoverPoint;
 }
