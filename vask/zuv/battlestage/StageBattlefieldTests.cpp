@@ -348,6 +348,18 @@ TEST_F(StageBattlefieldTest, SkillsFollowTheRowWithUnlearntOnesLockedAndStatesBy
     EXPECT_TRUE(raised.empty());
     EXPECT_EQ(RaisedClass([&] { b->SelectSkill(true, 1015999999, false); }), "ArgumentException");
     EXPECT_EQ(RaisedClass([&] { strike->GetLuaProxy(); }), "NotImplementedException");
+
+    // Readable by code written for any item or skill, in this slot order.
+    const auto& slots = Kelto::ClassOf<StageSkill>()->interfaces;
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[0], Kelto::ClassOf<vask::core::LuaAccessible>());
+    EXPECT_EQ(slots[1], Kelto::ClassOf<vask::zuv::basal::domain::Item>());
+    EXPECT_EQ(slots[2], Kelto::ClassOf<vask::zuv::fighter::Skill>());
+    vask::zuv::basal::domain::Item* item = blast;
+    EXPECT_EQ(item->get_ID(), kBlast);
+    vask::zuv::fighter::Skill* skill = blast;
+    EXPECT_EQ(skill->get_Level(), 3);
+    EXPECT_EQ(skill->get_Model(), blast->get_Model());
 }
 
 TEST_F(StageBattlefieldTest, AnotherSkillsStateUnderAChoiceDependsOnEnergyAndTheChoiceShowsSelected)

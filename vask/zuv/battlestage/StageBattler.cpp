@@ -67,7 +67,7 @@ System::Object* StageSkill::GetByLuaIndex(System::String*)
     Kelto::Raise<System::NotImplementedException>("A stage skill has no Lua keys");
 }
 
-System::Object* StageSkill::GetLuaProxy()
+vask::core::LuaPObjectProxy* StageSkill::GetLuaProxy()
 {
     Kelto::Raise<System::NotImplementedException>("A stage skill has no Lua proxy");
 }

@@ -16,7 +16,11 @@
 #include "LudraEngine/Color.h"
 #include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
+#include "vask/zuv/basal/domain/ItemModel.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
+#include "vask/zuv/fighter/model/SkillModel.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace dto
@@ -28,11 +32,6 @@ namespace vask::zuv::fighter
 class FighterModel;
 class FighterSkillInfo;
 }  // namespace vask::zuv::fighter
-namespace vask::zuv::skill
-{
-class ZuvSkillModel;
-}
-
 namespace vask::zuv::skill
 {
 class ZuvEffectModel;
@@ -59,9 +58,16 @@ enum class StageSkillState : int32_t
 };
 KELTO_ENUM(StageSkillState)
 
-class StageSkill : public System::Object
+// Readable as an item and as a skill by code written for battle skills.
+class StageSkill : public System::Object,
+                   public vask::core::LuaAccessible,
+                   public basal::domain::Item,
+                   public fighter::Skill
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::core::LuaAccessible>())
+                            .Implements(Kelto::ClassOf<basal::domain::Item>())
+                            .Implements(Kelto::ClassOf<fighter::Skill>()))
 public:
     // A state given here stays until UpdateState computes another; LOCKED
     // stays for good.
@@ -70,16 +76,18 @@ public:
                        StageSkillState defState));
 
     // Not supported: NotImplementedException.
-    KELTO_METHOD_DECL(System::Object*, GetByLuaIndex, (System::String * key));
-    KELTO_METHOD_DECL(System::Object*, GetLuaProxy, ());
-    KELTO_PROPERTY_GET_DECL(int32_t, ItemID, ;)
-    KELTO_PROPERTY_GET_DECL(int64_t, ID, { return get_ItemID(); })
-    KELTO_PROPERTY_GET_DECL(basal::domain::ZuvItemType, ItemType, ;)
-    KELTO_PROPERTY_GET_DECL(int32_t, Level, { return level; })
-    KELTO_PROPERTY_GET_DECL(skill::ZuvSkillModel*, Model, { return model; })
-    KELTO_PROPERTY_GET_DECL(bool, Passive, ;)
+    KELTO_METHOD_DECL(System::Object*, GetByLuaIndex, (System::String * key)) override;
+    KELTO_METHOD_DECL(vask::core::LuaPObjectProxy*, GetLuaProxy, ()) override;
+    KELTO_PROPERTY_GET_DECL(int32_t, ItemID, override;)
+    KELTO_PROPERTY_GET_DECL(int64_t, ID, override { return get_ItemID(); })
+    KELTO_PROPERTY_GET_DECL(basal::domain::ZuvItemType, ItemType, override;)
+    KELTO_PROPERTY_GET_DECL(int32_t, Level, override { return level; })
+    KELTO_PROPERTY_GET_DECL(skill::ZuvSkillModel*, Model, override { return model; })
+    KELTO_PROPERTY_GET_DECL(bool, Passive, override;)
     KELTO_PROPERTY_GET_DECL(StageBattler*, Battler, { return owner; })
     KELTO_PROPERTY_GET_DECL(bool, IsDisplay, { return true; })
+    // A stage skill plays no effect of its own: the stage commands do.
+    KELTO_METHOD_DECL(void, PlayEffect, ()) {}
     // Computed on first read when no state was given.
     KELTO_PROPERTY_GET_DECL(StageSkillState, State, ;)
     KELTO_METHOD_DECL(void, UpdateState, ());

@@ -17,4 +17,18 @@ public:
     virtual int32_t get_CostMP() = 0;
     virtual bool get_Passive() = 0;
 };
+
+// What code written for battle skills reads of any skill: its level, its
+// row and whether it is passive.
+class Skill
+{
+    KELTO_SCRIPT_INTERFACE()
+public:
+    virtual int32_t get_Level() = 0;
+    virtual SkillModel* get_Model() = 0;
+    virtual bool get_Passive() = 0;
+
+protected:
+    ~Skill() = default;
+};
 }  // namespace vask::zuv::fighter

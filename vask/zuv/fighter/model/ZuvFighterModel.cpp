@@ -378,6 +378,7 @@ basal::domain::FighterType DramaFighterModel::get_Type()
 
 KELTO_DEFINE(vask::zuv::fighter::FighterModel)
 KELTO_DEFINE(vask::zuv::fighter::SkillModel)
+KELTO_DEFINE(vask::zuv::fighter::Skill)
 KELTO_DEFINE(vask::zuv::fighter::EffectColorChannels)
 KELTO_DEFINE(vask::zuv::fighter::FighterEffColor)
 KELTO_DEFINE(vask::zuv::fighter::ZuvFighterModel)
