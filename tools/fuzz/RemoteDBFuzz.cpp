@@ -71,8 +71,13 @@ void Fill(vask::core::ByteArray* bytes)
     store->loadResult = load;
     store->RequestCallback(response);
 
+    // Only a successful answer finishes the load: with a pair list, or with
+    // no body at all (nothing stored). A failed one, or one with another
+    // body, leaves it waiting.
     auto* answer = response->get_Succeed() ? response->GetDTO<dto::DBPairListDTO>() : nullptr;
-    if (!load->get_IsFinished() || load->get_IsSucceed() != (answer != nullptr) || store->loadResult != nullptr)
+    const bool finishes = response->get_Succeed() && (answer != nullptr || response->get_Body() == nullptr);
+    if (finishes ? !load->get_IsFinished() || !load->get_IsSucceed() || store->loadResult != nullptr
+                 : load->get_IsFinished() || store->loadResult != load)
         __builtin_trap();
     auto* pairs = answer != nullptr ? answer->get_pairList() : nullptr;
     // The last pair of a key wins.
