@@ -165,7 +165,7 @@ void FormationRightPanelController::Update()
         return;
     if (powerLabel != nullptr)
         basal::ZuvLudraUtil::SetLabelText(powerLabel, System::Int32::ToString(current->Power()),
-                                          vask::widgets::UILabel::Effect::None);
+                                          vask::widgets::UILabel::Effect::Shadow);
     FormationImpl::Fighters* fighters = current->GetFighterList();
     for (int32_t i = 0; i < fighters->get_Count() && i < fighterItemList->get_Count(); ++i)
         if (GameObject* cell = fighterItemList->get_Item(i))
@@ -177,7 +177,7 @@ void FormationRightPanelController::Update()
             operationLabel,
             Kelto::Str(FormationIDS::IsNotFight(current->GetFormationID()) ? L::kFormationSaveText
                                                                             : L::kFormationBattleText),
-            vask::widgets::UILabel::Effect::None);
+            vask::widgets::UILabel::Effect::Shadow);
     changed = false;
 }
 

@@ -304,7 +304,7 @@ void FormationerItemController::Update()
     DrawStars();
     if (levelLabel != nullptr)
         basal::ZuvLudraUtil::SetLabelText(levelLabel, System::Int32::ToString(formationer->GetLevel()),
-                                          vask::widgets::UILabel::Effect::None);
+                                          vask::widgets::UILabel::Effect::Shadow);
     FormationOwner* owner = CandidatesOwner();
     Show(selectIcon, owner->HasFormationed(formationer->GetID()));
     DrawAttack();

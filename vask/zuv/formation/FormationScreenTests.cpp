@@ -91,6 +91,11 @@ std::string Sprite(GameObject* go)
 
 std::string TextOf(GameObject* go) { return go->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8(); }
 
+bool Shadowed(GameObject* go)
+{
+    return go->GetComponent<vask::widgets::UILabel>()->get_effectStyle() == vask::widgets::UILabel::Effect::Shadow;
+}
+
 // Every kind's row, none needing the lord, all letting anyone in.
 std::string ScreenFormationTable()
 {
@@ -232,8 +237,9 @@ int RunCandidateGrid()
                   "a sub-grade's frame and mark, no bars, no damage type");
     FormationerItemController* lord = CellOf(grid, kLord);
     harness.Check(lord != nullptr && Sprite(lord->bg) == std::string(L::kFormationFramePrefix) + "white" &&
-                      !lord->qualityIcon->get_activeSelf() && TextOf(lord->levelLabel) == "20",
-                  "a plain quality's frame and the level");
+                      !lord->qualityIcon->get_activeSelf() && TextOf(lord->levelLabel) == "20" &&
+                      Shadowed(lord->levelLabel),
+                  "a plain quality's frame and the level, shadowed");
 
     // Shields: three candidates; the twenty cells stay, seventeen hidden,
     // and coming back reuses the same twenty.
@@ -367,8 +373,9 @@ int RunLineupPanel()
     root->SetActive(true);
     harness.RunFrames(2);
     harness.Check(TextOf(panel->operationLabel) == L::kFormationBattleText &&
-                      TextOf(panel->powerLabel) == std::to_string(campaign->Power()),
-                  "the battle text and the lineup's power");
+                      TextOf(panel->powerLabel) == std::to_string(campaign->Power()) &&
+                      Shadowed(panel->operationLabel) && Shadowed(panel->powerLabel),
+                  "the battle text and the lineup's power, shadowed");
 
     // Dragging the output avatar onto the shields cell swaps places 0 and 3
     // and the two avatars, loading none.

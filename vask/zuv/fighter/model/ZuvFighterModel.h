@@ -2,7 +2,9 @@
 // fighters of story scenes, each kind a subclass that fixes its type and its
 // cost rules. Its properties are the table's keys and, with their tags, its
 // binary form (contract 50000001, written as this class whatever the kind);
-// the two effect colours travel in JSON only. Member names (Gender,
+// the two effect colours travel in JSON only (a nested message needs a
+// registered class with a contract; the row registers only itself and its
+// skill entries, so a tagged colour would fail every row that has one). Member names (Gender,
 // FightAdept, Quality) are converted when set, so an unknown name fails the
 // table, as does an item id of no kind.
 //
