@@ -890,7 +890,7 @@ ludra_library(zuv_fighter
     FighterReceiveManager.h FighterUpgradeManager.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_util zuv_domain zuv_lua zuv_fiber zuv_netx
        zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle
-       zuv_package zuv_ware zuv_player_events vask_dto
+       zuv_package zuv_ware zuv_player_events zuv_manor vask_dto
   TEST_DEPS ludra_screen_harness ludra_fake_servers)
 
 # The fighter screens' pieces (vask.zuv.fighter): one fighter of a list or
@@ -1509,7 +1509,7 @@ ludra_library(zuv_manor_ui
   PUBLIC
     ManorUI.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_domain zuv_view zuv_context
-       zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets zuv_fighter
+       zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets
        zuv_guide zuv_battlestage
   TEST_DEPS ludra_screen_harness zuv_manor_header zuv_player)
 

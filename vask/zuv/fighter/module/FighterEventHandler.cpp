@@ -19,6 +19,20 @@ void FighterEventHandler::AfterAdded()
     ZuvEventHandler::AfterAdded();
     basal::ViewEvents::get_Instance()->onViewRootLoaded->Add(
         basal::ViewEvents::ArgsEvent::Handler::Bind<&FighterEventHandler::ViewRootLoadedHandler>(this));
+    manor::ManorEvents::get_INS()->onManorMenuClick->Add(
+        manor::ManorEvents::E<manor::ManorMenuArgs*>::Handler::Bind<&FighterEventHandler::ManorMenuClickHandler>(this));
+}
+
+void FighterEventHandler::ManorMenuClickHandler(MenuInfo* info)
+{
+    manor::ManorMenuArgs* args = Kelto::NotNull(info)->Args;
+    manor::ManorMenuInfo* menu = args != nullptr ? args->get_Info() : nullptr;
+    if (menu == nullptr)
+        return;
+    if (menu->GetManorMenuType() == manor::ManorMenuType::TOTEM)
+        OpenTotemScreen();
+    else if (menu->GetManorMenuType() == manor::ManorMenuType::GENERAL)
+        OpenGeneralScreen();
 }
 
 void FighterEventHandler::ViewRootLoadedHandler(ViewInfo* info)

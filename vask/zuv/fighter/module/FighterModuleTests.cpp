@@ -16,6 +16,8 @@
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/manor/ManorTypes.h"
 
 using namespace vask::zuv::fighter;
 using namespace vask::zuv::testing::fighterfix;
@@ -186,8 +188,12 @@ TEST_F(FighterModuleTest, TheScreensOpenByTheirKeysAndHeldLevelUpsAreReportedOnc
 {
     ctx.AddView(ViewKeys::GENERAL_VIEW);
     ctx.AddView(ViewKeys::TOTEM_VIEW);
-    FighterEventHandler::OpenTotemScreen();
-    FighterEventHandler::OpenGeneralScreen();
+    // The city's menu clicks, whoever raises them; other menus open nothing here.
+    Kelto::New<FighterEventHandler>()->AfterAdded();
+    using vask::zuv::manor::ManorMenuType;
+    for (ManorMenuType type : {ManorMenuType::TOTEM, ManorMenuType::WARE, ManorMenuType::GENERAL, ManorMenuType::BACKPACK})
+        vask::zuv::manor::ManorEvents::get_INS()->onManorMenuClick->Trigger(
+            nullptr, vask::zuv::manor::ManorMenuArgs::Create(vask::zuv::manor::ManorMenuInfo::Create(type)));
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TOTEM_VIEW, ViewKeys::GENERAL_VIEW}));
 
     std::vector<std::pair<int32_t, int32_t>> upgraded;

@@ -18,7 +18,6 @@
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
-#include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -166,11 +165,6 @@ void ManorMenuController::OnClick()
         ManorController::TipLocked(this, ManorMenuTypes::GetFuncSysType(type));
         return;
     }
-    // The fighter module's screens open from here: that module knows no city.
-    if (type == ManorMenuType::TOTEM)
-        fighter::FighterEventHandler::OpenTotemScreen();
-    else if (type == ManorMenuType::GENERAL)
-        fighter::FighterEventHandler::OpenGeneralScreen();
     ManorEvents::get_INS()->onManorMenuClick->Trigger(this, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
 }
 
