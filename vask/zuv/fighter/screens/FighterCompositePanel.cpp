@@ -263,6 +263,9 @@ void EquipBoxRightController::DrawRecipe()
             icons->GetUIIcon(sprite, goods->get_ItemID());
     if (nameLabel != nullptr)
         ZuvLudraUtil::SetLabelText(nameLabel, goods->get_Name(), basal::domain::Qualitys::GetZuvColor(quality), Effect::Shadow);
+    // Each item shows a goods cost: entry i of all the composite costs would
+    // put the coin cost in a material's place (and drop that material)
+    // whenever the coins are listed before a goods cost.
     package::GoodsModel::Demands* materials = goods->GetCompositedGoodsCosts();
     const int32_t count = materials->get_Count();
     auto* grid = ComponentOf<vask::widgets::UIGrid>(materialGrid);

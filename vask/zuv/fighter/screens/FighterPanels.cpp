@@ -1001,6 +1001,8 @@ void FighterAnimeConroller::AddIcon(GameObject* icon)
     copy->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
     copy->get_transform()->set_localPosition(get_positionList()->get_Item(iconCount % 4));
     ++iconCount;
+    // The icons fly at once: left waiting for the reply's gains, they would
+    // sit in their slots for good whenever the request fails.
     showed = true;
 }
 

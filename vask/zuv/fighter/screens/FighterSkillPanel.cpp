@@ -329,6 +329,8 @@ void SkillItemController::LoadSkillTipsCallback(GameObject* loaded)
 
 void SkillItemController::GuideOperateHandler(GuideInfo* info)
 {
+    // The guide's skill-upgrade operation: PUT_ON_EQUIP is the equipment
+    // box's, and a step putting a piece on must not raise a skill as well.
     GuideOperateArgs* operation = info != nullptr ? info->Args : nullptr;
     if (operation == nullptr || operation->get_Type() != basal::ZuvOperationType::UPGRADE_SKILL || skill == nullptr)
         return;
