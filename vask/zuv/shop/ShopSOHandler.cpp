@@ -25,7 +25,7 @@ void ShopSOHandler::ShopInfoHandler(basal::ZuvResponse* response)
     auto* owner = basal::domain::DomainUtil::GD<ShopOwner>();
     if (info == nullptr || owner == nullptr || !owner->ApplyShopInfo(info))
         return;
-    ShopEvents::get_INS()->onChangedShopDomain->Trigger(this, nullptr);
+    ShopEvents::get_INS()->onChangedShopDomain->Trigger(this, Kelto::New<vask::core::EventArgs>());
 }
 }  // namespace vask::zuv::shop
 

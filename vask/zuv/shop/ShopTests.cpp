@@ -110,7 +110,11 @@ protected:
         using Plain = ShopEvents::E<vask::core::EventArgs*>;
         ShopEvents::get_INS()->onFinishCountDown->Add(
             Finish::Handler::FromLambda([this](Finish::Info* info) { finished.push_back(info->Args->Type); }));
-        ShopEvents::get_INS()->onChangedShopDomain->Add(Plain::Handler::FromLambda([this](Plain::Info*) { ++changes; }));
+        ShopEvents::get_INS()->onChangedShopDomain->Add(Plain::Handler::FromLambda([this](Plain::Info* info) {
+            ++changes;
+            // Listeners are handed empty arguments, never none.
+            withArgs += info->Args != nullptr ? 1 : 0;
+        }));
         ShopModel::lua = nullptr;
         vask::core::LuaClass::UnloadAll();
     }
@@ -147,6 +151,7 @@ protected:
     ShopOwner* owner = nullptr;
     std::vector<ShopType> finished;
     int changes = 0;
+    int withArgs = 0;
 };
 }  // namespace
 
@@ -242,6 +247,7 @@ TEST_F(ShopTest, AShopReplyReplacesTheGoodsOnceAndAFailedOneChangesNothing)
     handler->ShopInfoHandler(Reply(empty));
     EXPECT_TRUE(Ids(owner->GetGoodsList(ShopType::NORMAL)).empty());
     EXPECT_EQ(changes, 2);
+    EXPECT_EQ(withArgs, 2);
 }
 
 TEST_F(ShopTest, AReplyPastTenThousandGoodsOffersTheFirstAndSaysSo)
