@@ -252,7 +252,7 @@ void ChallengePanelController::OnClickItemHandler(GameObject* obj)
     PlaySound(main::ZuvAudioName::COMMON_CLICK());
     auto* icon = PartOf<main::CommonIconController>(obj);
     basal::domain::Award* award = icon != nullptr ? icon->get_Award() : nullptr;
-    if (award != nullptr)
+    if (award != nullptr && award->GetModel() != nullptr)
         main::ToolTipsManager::GetInstance()->ShowTips(award->get_ItemID(), System::String::Empty());
 }
 

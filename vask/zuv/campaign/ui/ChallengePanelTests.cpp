@@ -1,7 +1,9 @@
 // The challenge panel on the player's own frames, over the fixture roster and
 // a boss and a normal level: the mop-up group and its buttons by level type
 // and stars, the star bar, the preview award icons in their order, a
-// refresh after a campaign change, and the guide's mop-up operation.
+// refresh after a campaign change, and the guide's mop-up operation; then
+// the content builder's panel over the same world: its level icon and its
+// award row are there and filled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,20 +12,28 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
+#include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
+#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
@@ -57,6 +67,18 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::main::CommonIconController>();
 }
 
+void DeclareShippedClasses()
+{
+    DeclareCampaignSceneClasses();
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::widgets::UIScrollView>();
+    Kelto::ClassOf<vask::widgets::UIProgressBar>();
+    Kelto::ClassOf<vask::zuv::main::CommonIconController>();
+}
+
 using testtree::NewObject;
 
 GameObject* NewButton(const char* name, GameObject* parent)
@@ -74,18 +96,11 @@ bool Usable(GameObject* button)
            button->GetComponent<vask::widgets::UIButton>()->get_state() != vask::widgets::UIButtonColor::State::Disabled;
 }
 
-int RunPanel()
+// Two goods (a blue one and a soul stone), the boss and the normal level of
+// chapter 1 with two and three stars, their enemy team's preview naming the
+// blue goods, an item without a row and the stone; the boss level's state.
+CampaignLevelInfo* AddLevels(FighterWorld& world)
 {
-    ScreenHarnessOptions options;
-    options.classes = &DeclareClasses;
-    ScreenHarness& harness = ScreenHarness::Start(options);
-    vask::zuv::testing::FeatureTestContext ctx;
-    FighterWorld world;
-    world.host.level = 30;
-    std::vector<ConfirmBoxType> boxes;
-    ConfirmBoxManager::SetOpener(
-        ConfirmBoxManager::Opener::FromLambda([&](ConfirmBoxType type, auto*) { boxes.push_back(type); }));
-
     world.host.AddTable("PanelGoods",
                         R"({"ModelList":[{"ItemID":1037000061,"Alias":"blue_goods","GoodsType":"PROP","Quality":"BLUE"},)"
                         R"({"ItemID":1037000062,"Alias":"stone","GoodsType":"SOUL_STONE","Quality":"WHITE"}]})");
@@ -97,6 +112,7 @@ int RunPanel()
     team->BattleTryCostNumList->Add(6);
     team->PreviewAwardList = Kelto::New<System::Collections::Generic::List<System::String*>>();
     team->PreviewAwardList->Add(Kelto::Str("blue_goods"));
+    team->PreviewAwardList->Add(Kelto::Str("gone"));  // no such row
     team->PreviewAwardList->Add(Kelto::Str("stone"));
     world.registry->AddModel(team);
     world.host.AddTable("Levels", R"({"ModelList":[{"ID":1004000101,"Alias":"boss","Name":"The Ford","Chapter":1,"Section":1,)"
@@ -119,6 +135,37 @@ int RunPanel()
     CampaignLevelInfo* boss = level(kBoss, BattleMark::B);
     level(kNormal, BattleMark::A);
     owner->SetCampaginChapter(CampaignType::NORMAL, chapter);
+    return boss;
+}
+
+// The award icons shown, in order: each alias, ";" when it shows no amount.
+std::string ShownAwards(ChallengePanelController* panel)
+{
+    std::string order;
+    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+    {
+        GameObject* item = panel->itemList->get_Item(i);
+        auto* award = item->GetComponent<vask::zuv::main::CommonIconController>()->get_Award();
+        System::String* alias = award != nullptr ? static_cast<System::String*>(award->alias) : nullptr;
+        if (item->get_activeSelf() && alias != nullptr)
+            order += alias->ToUTF8() + (award->get_Num() == 0 ? ";" : "(counted);");
+    }
+    return order;
+}
+
+int RunPanel()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::testing::FeatureTestContext ctx;
+    FighterWorld world;
+    world.host.level = 30;
+    std::vector<ConfirmBoxType> boxes;
+    ConfirmBoxManager::SetOpener(
+        ConfirmBoxManager::Opener::FromLambda([&](ConfirmBoxType type, auto*) { boxes.push_back(type); }));
+
+    CampaignLevelInfo* boss = AddLevels(world);
 
     GameObject* root = NewObject("Challenge", nullptr);
     root->SetActive(false);
@@ -152,21 +199,15 @@ int RunPanel()
             on += stars->lightStarList->get_Item(i)->get_activeSelf() ? 1 : 0;
         return on;
     };
-    auto shownAwards = [&] {
-        std::string order;
-        for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
-        {
-            GameObject* item = panel->itemList->get_Item(i);
-            auto* award = item->GetComponent<vask::zuv::main::CommonIconController>()->get_Award();
-            if (item->get_activeSelf() && award != nullptr)
-                order += award->get_Alias()->ToUTF8() + (award->get_Num() == 0 ? ";" : "(counted);");
-        }
-        return order;
-    };
     harness.Check(panel->sweep->get_activeSelf() && !Usable(panel->batchSweepBtn) && !Usable(panel->singleSweepBtn),
                   "a boss level with two stars shows the mop-up buttons, both unusable");
     harness.Check(lit() == 2, "its star bar lights two stars");
-    harness.Check(shownAwards() == "stone;blue_goods;", ("the soul stone's icon first, no amounts: " + shownAwards()).c_str());
+    harness.Check(ShownAwards(panel) == "stone;blue_goods;gone;",
+                  ("the soul stone's icon first, the item without a row last, no amounts: " + ShownAwards(panel)).c_str());
+    GameObject* rowless = panel->itemList->get_Item(2);
+    harness.Check(!LudraEngine::Object::op_Implicit(rowless->GetComponent<vask::zuv::main::CommonIconController>()->uiIcon),
+                  "the item without a row shows no picture");
+    panel->OnClickItemHandler(rowless);  // opens no tip, raises nothing
     auto* picture = icon->icon->GetComponent<vask::widgets::UISprite>();
     harness.Check(icon->ItemID == kBoss && picture->get_width() == CampaignIconController::kBossSize &&
                       icon->nameLabel->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8() == "The Ford",
@@ -198,10 +239,49 @@ int RunPanel()
     ConfirmBoxManager::SetOpener(nullptr);
     return harness.Finish();
 }
+int RunShippedPanel()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareShippedClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "campaign-bundles.txt", LudraLiterals::kCampaignBundles[3]))
+        return harness.Finish();
+    vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
+    vask::zuv::testing::FeatureTestContext ctx;
+    vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(
+        [](System::Collections::IEnumerator* steps) { return vask::zuv::Zuv::RunFiber(steps); });
+    FighterWorld world;
+    world.host.level = 30;
+    AddLevels(world);
+    GameObject* root = assettest::LoadPrefab(harness, storage, Kelto::Str(LudraLiterals::kCampaignBundles[3]),
+                                             LudraLiterals::kCampaignBundles[3]);
+    if (root == nullptr)
+        return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, vask::zuv::testing::NewInterfaceRoot().root);
+    auto* box = root->GetComponent<ChallengeBoxPanelController>();
+    auto* panel = Kelto::NotNull(box)->challengePanel->GetComponent<ChallengePanelController>();
+    harness.Check(assettest::AllSet({panel->awardGrid, panel->awardIcon, panel->scrollView, panel->campaignIcon}),
+                  "the panel has its award grid, award icon, scroll view and level icon");
+    harness.RunFrames(1);
+    box->set_Model(DomainUtil::GetModel<ZuvCampaignLevelsModel>(kBoss));
+    harness.RunFrames(2);
+    auto* icon = panel->campaignIcon != nullptr ? panel->campaignIcon->GetComponent<CampaignIconController>() : nullptr;
+    harness.Check(icon != nullptr && icon->ItemID == kBoss && icon->sprite != nullptr &&
+                      icon->sprite->get_width() == CampaignIconController::kBossSize,
+                  "the level icon shows the boss level at its size");
+    harness.Check(ShownAwards(panel) == "stone;blue_goods;gone;", ("the award row: " + ShownAwards(panel)).c_str());
+    return harness.Finish();
+}
 }  // namespace
 
 TEST(ChallengePanelController, MopUpButtonsFollowTheLevelsTypeAndStarsBesideItsStarsAndPreviewAwards)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunPanel()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ChallengePanelController, TheShippedPanelShowsItsLevelIconAndAwardRow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunShippedPanel()), ::testing::ExitedWithCode(0), "");
 }

@@ -202,9 +202,13 @@ LevelChallenge::Awards* LevelChallenge::CheckCampare(Awards* list)
     for (int32_t i = 0, n = list != nullptr ? list->get_Count() : 0; i < n; ++i)
     {
         basal::domain::Award* entry = list->get_Item(i);
-        if (entry == nullptr || entry->GetModel() == nullptr)
+        if (entry == nullptr)
             continue;
-        auto* award = Kelto::New<basal::domain::Award>(entry->get_Alias(), int32_t{0});
+        // An entry whose item has no row goes last with the other non-goods,
+        // as an empty icon: the preview keeps its length.
+        System::String* alias = entry->alias;
+        auto* award = System::String::IsNullOrEmpty(alias) ? Kelto::New<basal::domain::Award>(int32_t{entry->itemID}, int32_t{0})
+                                                            : Kelto::New<basal::domain::Award>(alias, int32_t{0});
         auto* row = dynamic_cast<package::GoodsModel*>(award->GetModel());
         if (row == nullptr)
         {

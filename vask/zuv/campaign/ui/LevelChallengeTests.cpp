@@ -199,7 +199,7 @@ TEST_F(LevelChallengeTest, MoppingUpChecksEnergyVipLevelAndCardsBeforeItSends)
 
 // The enemy's preview: both soul stones as listed, then the other goods by
 // falling quality (equal ones as listed), then what is not goods; icons
-// without amounts, and an item the registry lacks left out.
+// without amounts, and an item the registry lacks last among the rest.
 TEST_F(LevelChallengeTest, ThePreviewShowsSoulStonesThenGoodsByFallingQualityThenTheRest)
 {
     world.host.AddTable("PreviewGoods",
@@ -217,10 +217,10 @@ TEST_F(LevelChallengeTest, ThePreviewShowsSoulStonesThenGoodsByFallingQualityThe
     std::vector<std::string> order;
     for (int32_t i = 0; i < shown->get_Count(); ++i)
     {
-        order.push_back(shown->get_Item(i)->get_Alias()->ToUTF8());
+        order.push_back(static_cast<System::String*>(shown->get_Item(i)->alias)->ToUTF8());
         EXPECT_EQ(shown->get_Item(i)->get_Num(), 0) << order.back();
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"stone_a", "stone_b", "purple", "blue_a", "blue_b", "team1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"stone_a", "stone_b", "purple", "blue_a", "blue_b", "team1", "nowhere"}));
     EXPECT_EQ(list->get_Count(), 7) << "the level's own list is left as it is";
     EXPECT_EQ(LevelChallenge::CheckCampare(nullptr)->get_Count(), 0);
 }

@@ -88,7 +88,7 @@ void CommonIconController::SetListener(bool value)
 
 void CommonIconController::ClickHandler(GameObject*)
 {
-    if (basal::domain::Award* shown = award)
+    if (basal::domain::Award* shown = award; shown != nullptr && shown->GetModel() != nullptr)
         ToolTipsManager::GetInstance()->ShowTips(shown->get_ItemID(), System::String::Empty());
 }
 
@@ -96,7 +96,8 @@ void CommonIconController::UpdateData(basal::domain::Award* value)
 {
     Kelto::NotNull(value);
     basal::domain::Award* shown = award;
-    if (shown == nullptr || shown->get_ItemID() != value->get_ItemID() || !Alive(uiIcon))
+    if (shown == nullptr || shown->GetModel() == nullptr || value->GetModel() == nullptr ||
+        shown->get_ItemID() != value->get_ItemID() || !Alive(uiIcon))
         SetIcon(value);
     award = value;
     SetAward();
@@ -113,6 +114,8 @@ void CommonIconController::SetIcon(basal::domain::Award* value)
             LudraEngine::Object::Destroy(old);
     }
     uiIcon = nullptr;
+    if (value->GetModel() == nullptr)
+        return;  // an item without a row has no picture
     IconManager* icons = Zuv::IconManager;
     UISprite* placeholder = SpriteOf(icon);
     if (icons == nullptr || placeholder == nullptr)

@@ -50,7 +50,8 @@ public:
     // without an award.
     KELTO_METHOD_DECL(void, ClickHandler, (LudraEngine::GameObject * obj));
     // Draws the award: a new picture only when its item differs from the
-    // one shown.
+    // one shown; an award whose item has no row gets the plain frame and no
+    // picture, and its tap opens no tip.
     KELTO_METHOD_DECL(void, UpdateData, (basal::domain::Award * value));
     KELTO_METHOD_DECL(void, SetIcon, (basal::domain::Award * value));
     // The frame, stars, badge, depths and red dot of the award set.
