@@ -2218,7 +2218,7 @@ std::string PreviewAwards(vask::zuv::campaign::ChallengePanelController* challen
         vask::zuv::basal::domain::Award* award = icon != nullptr ? icon->get_Award() : nullptr;
         if (!go->get_activeInHierarchy() || award == nullptr)
             continue;
-        System::String* name = award->get_Name();
+        System::String* name = award->GetModel() != nullptr ? award->get_Name() : nullptr;  // none for an item without a row
         names += (names.empty() ? "" : ", ") + (name != nullptr ? name->ToUTF8() : std::string("?"));
     }
     return names.empty() ? "none" : names;
