@@ -150,6 +150,52 @@ System::String* CampaignLevelInfo::GetLevelDesc()
     return GetModel()->get_Desc();
 }
 
+LevelsType CampaignLevelInfo::GetLevelsType()
+{
+    // Two members: the row's conversion raises for any other name.
+    return GetModel()->IsBoss() ? LevelsType::BOSS : LevelsType::NORMAL;
+}
+
+System::String* CampaignLevelInfo::GetChapterName()
+{
+    return GetModel()->get_ChapterName();
+}
+
+CampaignLevelInfo::Numbers* CampaignLevelInfo::GetBoxStarNumList()
+{
+    return GetModel()->get_BoxStarNumList();
+}
+
+CampaignLevelInfo::Texts* CampaignLevelInfo::GetNormalBoxAwardList()
+{
+    return GetModel()->get_NormalBoxAwardList();
+}
+
+CampaignLevelInfo::Numbers* CampaignLevelInfo::GetNormalBoxAwardNumList()
+{
+    return GetModel()->get_NormalBoxAwardNumList();
+}
+
+CampaignLevelInfo::Texts* CampaignLevelInfo::GetMiddleBoxAwardList()
+{
+    return GetModel()->get_MiddleBoxAwardList();
+}
+
+CampaignLevelInfo::Numbers* CampaignLevelInfo::GetMiddleBoxAwardNumList()
+{
+    return GetModel()->get_MiddleBoxAwardNumList();
+}
+
+CampaignLevelInfo::Texts* CampaignLevelInfo::GetHighBoxAwardList()
+{
+    return GetModel()->get_HighBoxAwardList();
+}
+
+CampaignLevelInfo::Numbers* CampaignLevelInfo::GetHighBoxAwardNumList()
+{
+    return GetModel()->get_HighBoxAwardNumList();
+}
+
 CampaignLevelInfo::Monsters* CampaignLevelInfo::GetMonsterList()
 {
     return GetMonsterTeamModel()->GetLastMonsterList();
@@ -296,17 +342,77 @@ int32_t CampaignChapter::GetCurrChapterLimitLevel()
     return first == nullptr ? 0 : first->GetLimitLevel();
 }
 
-bool CampaignChapter::IsAllPass()
+namespace
+{
+template <class List>
+List* OrEmpty(List* list)
+{
+    return list != nullptr ? list : Kelto::New<List>();
+}
+}  // namespace
+
+CampaignChapter::Texts* CampaignChapter::GetNormalBoxAwardList()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr ? OrEmpty(first->GetNormalBoxAwardList()) : Kelto::New<Texts>();
+}
+
+CampaignChapter::Numbers* CampaignChapter::GetNormalBoxAwardNumList()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr ? OrEmpty(first->GetNormalBoxAwardNumList()) : Kelto::New<Numbers>();
+}
+
+CampaignChapter::Texts* CampaignChapter::GetMiddleBoxAwardList()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr ? OrEmpty(first->GetMiddleBoxAwardList()) : Kelto::New<Texts>();
+}
+
+CampaignChapter::Numbers* CampaignChapter::GetMiddleBoxAwardNumList()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr ? OrEmpty(first->GetMiddleBoxAwardNumList()) : Kelto::New<Numbers>();
+}
+
+CampaignChapter::Texts* CampaignChapter::GetHighBoxAwardList()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr ? OrEmpty(first->GetHighBoxAwardList()) : Kelto::New<Texts>();
+}
+
+CampaignChapter::Numbers* CampaignChapter::GetHighBoxAwardNumList()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr ? OrEmpty(first->GetHighBoxAwardNumList()) : Kelto::New<Numbers>();
+}
+
+basal::domain::ItemModel* CampaignChapter::GetModel(System::String* alias)
+{
+    return Kelto::NotNull(DomainUtil::get_ItemModelOwner())->GetModel(alias);
+}
+
+CampaignChapter::Rows* CampaignChapter::GetModelList()
 {
     CampaignOwner* owner = Owner();
     const CampaignType type = owner != nullptr ? owner->CampaignParam->CurrCampaignType : CampaignType::NORMAL;
+    auto* mine = Kelto::New<Rows>();
     CampaignOwner::Rows* rows = AllRows();
     for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
     {
         ZuvCampaignLevelsModel* row = rows->get_Item(i);
-        if (row->get_Chapter() == ChapterNum && row->GetCampaignType() == type && !row->IsPass())
-            return false;
+        if (row->get_Chapter() == ChapterNum && row->GetCampaignType() == type)
+            mine->Add(row);
     }
+    return mine;
+}
+
+bool CampaignChapter::IsAllPass()
+{
+    Rows* rows = GetModelList();
+    for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
+        if (!rows->get_Item(i)->IsPass())
+            return false;
     return true;
 }
 
@@ -327,6 +433,19 @@ void CampaignParam::Ctor(int32_t itemID, int32_t chapter, CampaignType type)
     currItemID = itemID;
     CurrChapter = chapter;
     CurrCampaignType = type;
+}
+
+void CampaignParam::Ctor(ZuvCampaignLevelsModel* model)
+{
+    Kelto::NotNull(model);
+    currItemID = model->get_ItemID();
+    CurrCampaignType = model->GetCampaignType();
+    CurrChapter = model->get_Chapter();
+}
+
+CampaignOwner* CampaignParam::get_Owner()
+{
+    return Owner();
 }
 
 void CampaignParam::set_CurrItemID(int32_t value)
@@ -437,6 +556,12 @@ CampaignLevelInfo* CampaignOwner::GetCampaignLevelInfo(CampaignType type, int32_
     return GetCampaignChapter(type, chapter)->GetCampaignLevelByItemID(itemID);
 }
 
+CampaignLevelInfo* CampaignOwner::GetCampaignLevelInfo(ZuvCampaignLevelsModel* model)
+{
+    Kelto::NotNull(model);
+    return GetCampaignLevelInfo(model->GetCampaignType(), model->get_Chapter(), model->get_ItemID());
+}
+
 CampaignLevelInfo* CampaignOwner::GetCurrCampaignLevelInfo()
 {
     return GetCampaignLevelInfo(CampaignParam->CurrCampaignType, CampaignParam->CurrChapter,
@@ -457,6 +582,31 @@ bool CampaignOwner::IsNormal()
 bool CampaignOwner::IsElite()
 {
     return CampaignParam->CurrCampaignType == CampaignType::ELITE;
+}
+
+int32_t CampaignOwner::GetPrevChapter()
+{
+    return CampaignParam->CurrChapter - 1;
+}
+
+int32_t CampaignOwner::GetNextChapter()
+{
+    return CampaignParam->CurrChapter + 1;
+}
+
+int32_t CampaignOwner::GetMapID(int32_t chapter)
+{
+    Rows* rows = GetCampaignLevelsModelList(chapter, CampaignParam->CurrCampaignType);
+    return rows->get_Count() > 0 ? rows->get_Item(0)->get_MapID() : 0;
+}
+
+int32_t CampaignOwner::GetFinalBoxAwardChapter()
+{
+    Chapters* chapters = GetCampaignChapterList(CampaignParam->CurrCampaignType);
+    for (int32_t i = chapters->get_Count() - 1; i >= 0; --i)
+        if (chapters->get_Item(i)->HasBoxAwardGained())
+            return i + 1;
+    return 1;
 }
 
 int32_t CampaignOwner::GetFirstChapter()

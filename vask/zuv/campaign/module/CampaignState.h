@@ -46,6 +46,8 @@ class CampaignLevelInfo : public System::Object, public basal::domain::Item
 public:
     using Awards = System::Collections::Generic::List<basal::domain::Award*>;
     using Monsters = System::Collections::Generic::List<zuv::fighter::MonsterModel*>;
+    using Numbers = System::Collections::Generic::List<int32_t>;
+    using Texts = System::Collections::Generic::List<System::String*>;
 
     void Ctor() { state = LevelsState::LOCK; }
 
@@ -74,6 +76,17 @@ public:
     KELTO_METHOD_DECL(int32_t, GetVipMopLevel, ());
     KELTO_METHOD_DECL(System::String*, GetLevelName, ());
     KELTO_METHOD_DECL(System::String*, GetLevelDesc, ());
+    // ArgumentException for a type name that is no member.
+    KELTO_METHOD_DECL(LevelsType, GetLevelsType, ());
+    KELTO_METHOD_DECL(bool, IsNormalType, ()) { return GetLevelsType() == LevelsType::NORMAL; }
+    KELTO_METHOD_DECL(System::String*, GetChapterName, ());
+    KELTO_METHOD_DECL(Numbers*, GetBoxStarNumList, ());
+    KELTO_METHOD_DECL(Texts*, GetNormalBoxAwardList, ());
+    KELTO_METHOD_DECL(Numbers*, GetNormalBoxAwardNumList, ());
+    KELTO_METHOD_DECL(Texts*, GetMiddleBoxAwardList, ());
+    KELTO_METHOD_DECL(Numbers*, GetMiddleBoxAwardNumList, ());
+    KELTO_METHOD_DECL(Texts*, GetHighBoxAwardList, ());
+    KELTO_METHOD_DECL(Numbers*, GetHighBoxAwardNumList, ());
     // The enemy team the row names; ArgumentException for an alias of no row.
     KELTO_METHOD_DECL(module::fighter::MonsterTeamModel*, GetMonsterTeamModel, ());
     KELTO_METHOD_DECL(Awards*, GetPreviewAwardList, ());
@@ -115,8 +128,25 @@ public:
     using Boxes = System::Collections::Generic::List<CampaignChapterBoxInfo*>;
     using Numbers = System::Collections::Generic::List<int32_t>;
     using Awards = System::Collections::Generic::List<basal::domain::Award*>;
+    using Rows = System::Collections::Generic::List<ZuvCampaignLevelsModel*>;
+    using Texts = System::Collections::Generic::List<System::String*>;
 
     void Ctor();
+
+    // The first level's row's box aliases and amounts; a new empty list
+    // without levels.
+    KELTO_METHOD_DECL(Texts*, GetNormalBoxAwardList, ());
+    KELTO_METHOD_DECL(Numbers*, GetNormalBoxAwardNumList, ());
+    KELTO_METHOD_DECL(Texts*, GetMiddleBoxAwardList, ());
+    KELTO_METHOD_DECL(Numbers*, GetMiddleBoxAwardNumList, ());
+    KELTO_METHOD_DECL(Texts*, GetHighBoxAwardList, ());
+    KELTO_METHOD_DECL(Numbers*, GetHighBoxAwardNumList, ());
+    // The registry's row of the alias (its ArgumentException for none).
+    KELTO_METHOD_DECL(basal::domain::ItemModel*, GetModel, (System::String * alias));
+
+    // The registry's level rows of this chapter's number in the owner's
+    // current type (not the chapter's own), in table order.
+    KELTO_METHOD_DECL(Rows*, GetModelList, ());
 
     // The first level's row's box awards, one per alias with the amount at
     // its place (an alias the registry lacks is left out); built on the
@@ -206,7 +236,10 @@ class CampaignParam : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor(int32_t itemID, int32_t chapter, CampaignType type);
+    // At the row's level, chapter and type.
+    void Ctor(ZuvCampaignLevelsModel* model);
 
+    KELTO_METHOD_DECL(CampaignOwner*, get_Owner, ());
     KELTO_METHOD_DECL(int32_t, get_CurrItemID, ()) { return currItemID; }
     // A level above the player's level moves the place, once, to the last
     // level of the chapter before; in the first chapter (or with the chapter
@@ -245,12 +278,23 @@ public:
     KELTO_METHOD_DECL(CampaignChapter*, GetCurrCampaignChapter, ());
     // A new list by ascending chapter number.
     KELTO_METHOD_DECL(Chapters*, GetCampaignChapterList, (CampaignType type));
-    KELTO_METHOD_DECL(CampaignLevelInfo*, GetCampaignLevelInfo, (CampaignType type, int32_t chapter, int32_t itemID));
+    KELTO_OVERLOAD_DECL(CampaignLevelInfo*, GetCampaignLevelInfo, (CampaignType type, int32_t chapter, int32_t itemID));
+    // The state of the row's level, by its type, chapter and id.
+    KELTO_OVERLOAD_DECL(CampaignLevelInfo*, GetCampaignLevelInfo, (ZuvCampaignLevelsModel * model));
     KELTO_METHOD_DECL(CampaignLevelInfo*, GetCurrCampaignLevelInfo, ());
     // Held, not locked, and within the player's level.
     KELTO_METHOD_DECL(bool, IsOpenCampaignLevel, (ZuvCampaignLevelsModel * row));
     KELTO_METHOD_DECL(bool, IsNormal, ());
     KELTO_METHOD_DECL(bool, IsElite, ());
+    // The current chapter less and plus one, unbounded.
+    KELTO_METHOD_DECL(int32_t, GetPrevChapter, ());
+    KELTO_METHOD_DECL(int32_t, GetNextChapter, ());
+    // The map of the chapter's lowest-section row of the current type; 0
+    // without one.
+    KELTO_METHOD_DECL(int32_t, GetMapID, (int32_t chapter));
+    // Walking the current type's chapters from the last, the 1-based place
+    // of the first with a claimable box; 1 without one.
+    KELTO_METHOD_DECL(int32_t, GetFinalBoxAwardChapter, ());
     KELTO_METHOD_DECL(int32_t, GetFirstChapter, ());
     KELTO_METHOD_DECL(int32_t, GetFinalChapter, ());
     KELTO_METHOD_DECL(bool, HasPrevChapter, ());

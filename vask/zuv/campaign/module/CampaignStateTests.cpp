@@ -1,7 +1,8 @@
 // The campaign's client state over a small level table: chapters stored once
 // or replaced, sorted lookups, stars from boss levels only, the claimable
 // boxes, level states mirrored into their rows, open levels, the map's place
-// falling back when a level is above the player, and the chapter bounds.
+// falling back when a level is above the player, and the chapter bounds,
+// maps, rows and the last chapter with a claimable box.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -25,13 +26,13 @@ namespace
 // 15 stars; chapter 2: one level above the player's level 30.
 const char* const kLevels = R"({"ModelList":[
  {"ID":1004000101,"Alias":"l11","Chapter":1,"Section":1,"CampaignType":"NORMAL","LevelsType":"BOSS",
-  "BoxStarNumList":[5,10,15],"LimitLevel":1},
+  "BoxStarNumList":[5,10,15],"LimitLevel":1,"MapID":7},
  {"ID":1004000103,"Alias":"l13","Chapter":1,"Section":3,"CampaignType":"NORMAL","LevelsType":"BOSS","LimitLevel":1},
  {"ID":1004000102,"Alias":"l12","Chapter":1,"Section":2,"CampaignType":"NORMAL","LevelsType":"BOSS","LimitLevel":1},
  {"ID":1004000104,"Alias":"l14","Chapter":1,"Section":4,"CampaignType":"NORMAL","LevelsType":"BOSS","LimitLevel":1},
  {"ID":1004000105,"Alias":"l15","Chapter":1,"Section":5,"CampaignType":"NORMAL","LevelsType":"NORMAL","LimitLevel":1},
  {"ID":1004000201,"Alias":"l21","Chapter":2,"Section":1,"CampaignType":"NORMAL","LevelsType":"BOSS",
-  "BoxStarNumList":[3],"LimitLevel":40}]})";
+  "BoxStarNumList":[3],"LimitLevel":40,"MapID":8}]})";
 constexpr int32_t kChapterOne[] = {1004000101, 1004000102, 1004000103, 1004000104, 1004000105};
 constexpr int32_t kAbove = 1004000201;
 
@@ -239,4 +240,52 @@ TEST_F(CampaignStateTest, AMapPlaceAboveThePlayerFallsBackToTheChapterBefore)
     EXPECT_EQ(owner->GetFinalChapter(), 0);
     EXPECT_FALSE(owner->HasNextChapter());
     EXPECT_FALSE(owner->HasPrevChapter());
+}
+
+TEST_F(CampaignStateTest, ChaptersAnswerTheirMapsRowsAndTheLastOneWithAClaimableBox)
+{
+    auto claimable = [](CampaignChapter* chapter) {
+        auto* box = Kelto::New<CampaignChapterBoxInfo>();
+        box->StarNum = 0;
+        chapter->SetCampaignBoxInfoList(box);
+        return chapter;
+    };
+    EXPECT_EQ(owner->GetFinalBoxAwardChapter(), 1) << "no chapter held";
+    owner->SetCampaginChapter(CampaignType::NORMAL, claimable(ChapterOne({BattleMark::A})));
+    owner->SetCampaginChapter(CampaignType::NORMAL, Chapter(2, {Level(kAbove, LevelsState::NORMAL)}));
+    EXPECT_EQ(owner->GetFinalBoxAwardChapter(), 1);
+    claimable(owner->GetCampaignChapter(CampaignType::NORMAL, 2));
+    EXPECT_EQ(owner->GetFinalBoxAwardChapter(), 2) << "walked from the last chapter";
+
+    EXPECT_EQ(owner->GetMapID(1), 7) << "the lowest section's map";
+    EXPECT_EQ(owner->GetMapID(2), 8);
+    EXPECT_EQ(owner->GetMapID(5), 0);
+    EXPECT_EQ(owner->GetPrevChapter(), 0);
+    EXPECT_EQ(owner->GetNextChapter(), 2);
+
+    auto* row = DomainUtil::GetModel<ZuvCampaignLevelsModel>(kAbove);
+    auto* param = Kelto::New<CampaignParam>(row);
+    EXPECT_EQ(param->get_CurrItemID(), kAbove);
+    EXPECT_EQ(param->CurrChapter, 2);
+    EXPECT_EQ(param->CurrCampaignType, CampaignType::NORMAL);
+    EXPECT_EQ(param->get_Owner(), owner);
+    EXPECT_EQ(owner->GetCampaignLevelInfo(row), owner->GetCampaignLevelInfo(CampaignType::NORMAL, 2, kAbove));
+
+    // The chapter's rows in table order; the level's row forwarders.
+    CampaignChapter* first = owner->GetCampaignChapter(CampaignType::NORMAL, 1);
+    CampaignChapter::Rows* rows = first->GetModelList();
+    ASSERT_EQ(rows->get_Count(), 5);
+    EXPECT_EQ(rows->get_Item(1)->get_ItemID(), 1004000103);
+    CampaignLevelInfo* level = first->GetCampaignLevelByItemID(kChapterOne[0]);
+    EXPECT_EQ(level->GetLevelsType(), LevelsType::BOSS);
+    EXPECT_FALSE(level->IsNormalType());
+    EXPECT_EQ(level->GetBoxStarNumList()->get_Count(), 3);
+    EXPECT_TRUE(Level(1004000105, LevelsState::NORMAL)->IsNormalType());
+    EXPECT_EQ(first->GetHighBoxAwardNumList()->get_Count(), 0) << "a row without the key: an empty list";
+    EXPECT_EQ(Chapter(4, {})->GetNormalBoxAwardList()->get_Count(), 0);
+    EXPECT_EQ(first->GetModel(Kelto::Str("l13")), DomainUtil::GetModel<ZuvCampaignLevelsModel>(1004000103));
+
+    owner->CampaignParam->CurrCampaignType = CampaignType::ELITE;
+    EXPECT_EQ(owner->GetMapID(1), 0) << "no elite rows";
+    EXPECT_EQ(first->GetModelList()->get_Count(), 0) << "the owner's type, not the chapter's";
 }
