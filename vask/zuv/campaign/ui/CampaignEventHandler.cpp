@@ -20,6 +20,7 @@
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
+#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
 #include "vask/zuv/campaign/ui/CampaignZuvAwardPanel.h"
@@ -109,6 +110,9 @@ void CampaignEventHandler::ViewOpenedHandler(ViewInfo* info)
     if (key == ViewKeys::CAMPAIGN_VIEW || key == ViewKeys::CHALLENGE_VIEW)
     {
         ZuvLudraUtil::AddChildAndReset(root, ZuvLudraUtil::GetDefaultUIContainer());
+        if (key == ViewKeys::CAMPAIGN_VIEW)
+            if (auto* map = root->GetComponentInChildren<CampaignPanelController>())
+                map->isChanged = true;
         // The root hands the level to the challenge and the details panels.
         if (key == ViewKeys::CHALLENGE_VIEW)
         {

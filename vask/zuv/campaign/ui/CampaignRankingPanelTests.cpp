@@ -34,6 +34,7 @@
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
+#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/context/Zuv.h"
@@ -64,6 +65,7 @@ void DeclareClasses()
     Kelto::ClassOf<CampaignRankingPanelController>();
     Kelto::ClassOf<CampaignRankingItemController>();
     Kelto::ClassOf<CampaignShopTipController>();
+    Kelto::ClassOf<CampaignPanelController>();
 }
 
 RankingItem* Entry(ZuvRankType type, int32_t rank, const char* name, int32_t head)
@@ -168,6 +170,14 @@ int RunRanking()
 
     // Opening asks for the type's star rank: NORMAL 1035000004, ELITE 1035000005.
     auto* handler = Kelto::New<CampaignEventHandler>();
+    // The campaign map's view, opened again, redraws its map (gone before
+    // it starts).
+    GameObject* map = NewObject("Map", nullptr);
+    auto* mapPanel = map->AddComponent<CampaignPanelController>();
+    mapPanel->isChanged = false;
+    Opened(handler, vask::zuv::basal::ViewKeys::CAMPAIGN_VIEW, map, nullptr);
+    harness.Check(mapPanel->isChanged, "an opened campaign view marks its map panel changed");
+    LudraEngine::Object::DestroyImmediate(map);
     Opened(handler, vask::zuv::basal::ViewKeys::CAMPAIGN_RANKING_VIEW, NewObject("Other", nullptr), Kelto::Box(CampaignType::NORMAL));
     Opened(handler, vask::zuv::basal::ViewKeys::CAMPAIGN_RANKING_VIEW, root, Kelto::Box(CampaignType::ELITE));
     std::vector<vask::zuv::testing::FeatureTestContext::Sent> sent = ctx.Requests();
