@@ -33,8 +33,8 @@ void CampaignSOHandler::GetMopUpInfoHandler(basal::ZuvResponse* response)
     auto* record = DomainUtil::GD<CampaignMopUpAwardInfo>();
     if (result == nullptr || record == nullptr)
         return;
-    record->ExtendAwardList =
-        result->get_extendAwardList() != nullptr ? basal::domain::AwardList::Create(result->get_extendAwardList()) : nullptr;
+    // No extra awards: an empty list, not the last mop-up's.
+    record->ExtendAwardList = basal::domain::AwardList::Create(result->get_extendAwardList());
     record->CampaignMopUpAwardList->Clear();
     auto* sweeps = result->get_awardList();
     for (int32_t i = 0, n = sweeps == nullptr ? 0 : sweeps->get_Count(); i < n; ++i)

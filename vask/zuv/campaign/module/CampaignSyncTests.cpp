@@ -290,4 +290,8 @@ TEST_F(CampaignSyncTest, TheReplyHandlerAppliesSucceededPurchasesAndMopUpsOnly)
     EXPECT_EQ(mopUp->CampaignMopUpAwardList->get_Item(0)->AwardList->GetAwardList()->get_Count(), 1);
     EXPECT_EQ(mopUp->CampaignMopUpAwardList->get_Item(1)->AwardList, nullptr) << "a sweep without awards still counts";
     EXPECT_EQ(mopUp->ExtendAwardList->GetAwardList()->get_Count(), 1);
+    result->set_extendAwardList(nullptr);
+    handler->GetMopUpInfoHandler(Reply(vask::zuv::server::CampaignService::OPERATION_ID_MopUp, 100, result));
+    ASSERT_NE(mopUp->ExtendAwardList, nullptr);
+    EXPECT_EQ(mopUp->ExtendAwardList->GetAwardList()->get_Count(), 0) << "no extra awards: an empty list";
 }
