@@ -71,7 +71,9 @@ void CampaignDetailsPanelController::set_Model(System::Object* value)
         row != nullptr ? GetOwner()->GetCampaignLevelInfo(row->GetCampaignType(), row->get_Chapter(), row->get_ItemID()) : nullptr;
     if (level == nullptr)
         return;
-    parts::Write(descLabel, level->GetLevelDesc(), basal::domain::ZuvColor::WHITE);
+    // In the label's own colour: the prefab's dark text on the light panel.
+    if (descLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(descLabel, level->GetLevelDesc(), vask::widgets::UILabel::Effect::Shadow);
     CampaignLevelInfo::Monsters* enemies = level->GetMonsterList();
     const int32_t count = enemies != nullptr ? enemies->get_Count() : 0;
     fighterList = ZuvLudraUtil::GetShowGameObjectList(fighterItem, count, fighterList, grid, false);

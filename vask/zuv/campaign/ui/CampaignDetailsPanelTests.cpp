@@ -134,7 +134,7 @@ int RunDetails()
     box->campaignDetailsPanel->AddComponent<vask::widgets::UISprite>();
     auto* details = box->campaignDetailsPanel->AddComponent<CampaignDetailsPanelController>();
     details->descLabel = NewObject("Desc", box->campaignDetailsPanel);
-    details->descLabel->AddComponent<vask::widgets::UILabel>();
+    details->descLabel->AddComponent<vask::widgets::UILabel>()->set_color(LudraEngine::Color(0.3f, 0.2f, 0.1f, 1));
     details->grid = NewObject("Grid", box->campaignDetailsPanel);
     details->grid->AddComponent<vask::widgets::UIGrid>();
     details->fighterItem = NewObject("Item", box->campaignDetailsPanel);
@@ -162,6 +162,9 @@ int RunDetails()
                       box->campaignDetailsPanel->get_transform()->get_localPosition().x == ChallengeBoxPanelController::kDetailsX &&
                       box->challengePanel->get_transform()->get_localPosition().x == ChallengeBoxPanelController::kChallengeX,
                   "the details slide out beside the challenge panel");
+    auto* desc = details->descLabel->GetComponent<vask::widgets::UILabel>();
+    harness.Check(desc->get_text()->ToUTF8() == "Six places" && desc->get_color().r == 0.3f && desc->get_color().g == 0.2f,
+                  "the description in the label's own colour");
     std::string items;
     harness.Check(Filled(details, items) == 6 && items == "-;m_step;m_whole;-;-;-;",
                   ("six places, enemies at 0 and 3 in items 1 and 2: " + items).c_str());
