@@ -32,6 +32,7 @@
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
