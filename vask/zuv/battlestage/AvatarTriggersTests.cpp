@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
+#include "vask/zuv/battlestage/AvatarUIController.h"
 
 using Kelto::testing::RaisedClass;
 using namespace vask::zuv::battlestage;
@@ -25,4 +28,17 @@ TEST(AvatarTriggersTest, TheTenActionsRoundTripThroughTheirTriggerNamesAndNoneHa
     EXPECT_EQ(AvatarTriggers::MAPPING->get_Count(), 10);
     EXPECT_EQ(RaisedClass([] { AvatarTriggers::GetTriggerName(AvatarState::NONE); }), "KeyNotFoundException");
     EXPECT_EQ(RaisedClass([] { AvatarTriggers::ForTriggerName(Kelto::Str("Dance")); }), "KeyNotFoundException");
+}
+
+TEST(AvatarTriggersTest, TheOverheadDisplaysClassesAreGlobalAndTheBubbleKindsTheStages)
+{
+    Kelto::Initialize();
+    const std::pair<Kelto::ScriptClass*, const char*> cases[] = {
+        {Kelto::ClassOf<AvatarUIController>(), ""},
+        {Kelto::ClassOf<AvatarAudioController>(), ""},
+        {Kelto::ClassOf<BubbleInfo>(), ""},
+        {Kelto::ClassOf<BubbleType>(), "vask.zuv.battlestage"},
+    };
+    for (const auto& [k, nameSpace] : cases)
+        EXPECT_STREQ(k->nameSpace.c_str(), nameSpace) << k->name.c_str();
 }

@@ -327,7 +327,9 @@ KELTO_DEFINE_ENUM_MEMBERS(BubbleType, ::Kelto::kGameAssembly, "vask.zuv.battlest
                           Kelto::Member("IMMUNE", BubbleType::IMMUNE))
 }  // namespace vask::zuv::battlestage
 
-KELTO_DEFINE(vask::zuv::battlestage::BubbleInfo)
-KELTO_DEFINE(vask::zuv::battlestage::AvatarUIController)
+// The overhead display's classes are the scripts' global ones: the content
+// names them without a namespace.
+KELTO_DEFINE_IN(vask::zuv::battlestage::BubbleInfo, ::Kelto::kGameAssembly, "", "BubbleInfo")
+KELTO_DEFINE_IN(vask::zuv::battlestage::AvatarUIController, ::Kelto::kGameAssembly, "", "AvatarUIController")
 KELTO_DEFINE(vask::zuv::battlestage::BubblePanelController)
-KELTO_DEFINE(vask::zuv::battlestage::AvatarAudioController)
+KELTO_DEFINE_IN(vask::zuv::battlestage::AvatarAudioController, ::Kelto::kGameAssembly, "", "AvatarAudioController")
