@@ -71,7 +71,7 @@ inline std::string Sprite(int id, const char* color = "1 1 1 1")
 inline std::string EffectBundle(const std::string& name, int id)
 {
     return "bundle " + std::string(L::kStageEffectBundlePrefix) + name + "\n" + Object(id, name, 0, {id + 2}) +
-           "behaviour " + Id(id + 2) + " Vask.dll vask.zuv.battlestage EffectControllerX\nfield mirror bool false\n" +
+           "behaviour " + Id(id + 2) + " Vask.dll - EffectControllerX\nfield mirror bool false\n" +
            Object(id + 10, "Spark", id, {id + 12}) + Sprite(id + 12, "1 0.5 0.2 1") + "asset " + name + " " + Id(id) + "\n";
 }
 

@@ -6,6 +6,7 @@
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
+#include "vask/zuv/battlestage/EffectControllerX.h"
 
 using Kelto::testing::RaisedClass;
 using namespace vask::zuv::battlestage;
@@ -30,13 +31,14 @@ TEST(AvatarTriggersTest, TheTenActionsRoundTripThroughTheirTriggerNamesAndNoneHa
     EXPECT_EQ(RaisedClass([] { AvatarTriggers::ForTriggerName(Kelto::Str("Dance")); }), "KeyNotFoundException");
 }
 
-TEST(AvatarTriggersTest, TheOverheadDisplaysClassesAreGlobalAndTheBubbleKindsTheStages)
+TEST(AvatarTriggersTest, TheStagesPrefabBehavioursAreGlobalClassesAndTheirKindsTheStages)
 {
     Kelto::Initialize();
     const std::pair<Kelto::ScriptClass*, const char*> cases[] = {
         {Kelto::ClassOf<AvatarUIController>(), ""},
         {Kelto::ClassOf<AvatarAudioController>(), ""},
         {Kelto::ClassOf<BubbleInfo>(), ""},
+        {Kelto::ClassOf<EffectControllerX>(), ""},
         {Kelto::ClassOf<BubbleType>(), "vask.zuv.battlestage"},
     };
     for (const auto& [k, nameSpace] : cases)

@@ -176,4 +176,5 @@ void EffectControllerX::SetTarget(int32_t index, LudraEngine::Transform* target)
 KELTO_DEFINE_ENUM(EffectCtrlState, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "EffectCtrlState")
 }  // namespace vask::zuv::battlestage
 
-KELTO_DEFINE(vask::zuv::battlestage::EffectControllerX)
+// A global script class: the effect prefabs name it without a namespace.
+KELTO_DEFINE_IN(vask::zuv::battlestage::EffectControllerX, ::Kelto::kGameAssembly, "", "EffectControllerX")
