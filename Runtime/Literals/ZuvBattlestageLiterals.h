@@ -161,8 +161,15 @@ inline constexpr const char* kCutInPortraitName = "cut_in_portrait";
 inline constexpr const char* kCutInNameBgName = "cut_in_name_backdrop";
 inline constexpr const char* kCutInNameName = "cut_in_skill_name";
 
+// The older effect behaviour's animator parameters: the trigger its move's
+// end fires and the flag that repeats its animation.
+inline constexpr const char* kEffectMoveEndTrigger = "MoveEnd";
+inline constexpr const char* kEffectRepeatFlag = "Repeat";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvBattlestageLiterals[] = {
+    {"kEffectMoveEndTrigger", kEffectMoveEndTrigger, "battle stage: effect animator trigger", true},
+    {"kEffectRepeatFlag", kEffectRepeatFlag, "battle stage: effect animator flag; a common word", false},
     {"kBattleStageBundleBASIC", kBattleStageBundleNames[0], "battle stage: bundle name", true},
     {"kBattleStageBundleBATTLE_UI", kBattleStageBundleNames[1], "battle stage: bundle name", true},
     {"kBattleStageBundleUNIQUE_SKILL", kBattleStageBundleNames[2], "battle stage: bundle name", true},
