@@ -10,8 +10,10 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Quaternion.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/zuv/battlestage/EffectActions.h"
+#include "vask/zuv/battlestage/EffectController.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
 
 namespace effecttest
@@ -198,6 +200,56 @@ int RunActions()
     }
     EffectControllerX::stateReader = nullptr;
     return harness.Finish();
+}
+
+// The older behaviour, stepped as its animation events would.
+int RunEventDriven()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] { Kelto::ClassOf<EffectController>(); };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    harness.Check(std::string(Kelto::ClassOf<EffectController>()->nameSpace.c_str()).empty(), "a global class");
+    // Mirrored: the offsets' x turns round; a line leftwards keeps upright.
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("old_fx"));
+    go->AddComponent<LudraEngine::Animator>();
+    auto* fx = go->AddComponent<EffectController>();
+    harness.Check(fx->moveTime == 0.3f && fx->repeatCount == -1, "defaults");
+    fx->startPosition = Vector2(10, 0);
+    fx->endPosition = Vector2(0, 10);
+    fx->startOffset = Vector2(2, 1);
+    fx->endOffset = Vector2(3, 0);
+    fx->repeatCount = 1;
+    fx->set_Mirror(true);
+    harness.RunFrames(1);
+    fx->OnAnimeStart();
+    const Vector3 start = go->get_transform()->get_localPosition();
+    harness.Check(start.x == 8 && start.y == 1, "starts at its point");
+    fx->StartMove();
+    // atan2(10, -10) = 135 degrees, upright at -45.
+    harness.Check(std::fabs(go->get_transform()->get_localRotation().get_eulerAngles().z - 315) < 1e-2f, "turned");
+    fx->StartMove();
+    harness.Check(std::fabs(go->get_transform()->get_localRotation().get_eulerAngles().z - 315) < 1e-2f,
+                  "a second move while moving is ignored");
+    harness.RunFrames(60);
+    const Vector3 end = go->get_transform()->get_localPosition();
+    harness.Check(std::fabs(end.x + 3) < 1e-3f && std::fabs(end.y - 10) < 1e-3f, "at its end point");
+    harness.Check(std::fabs(go->get_transform()->get_localRotation().get_eulerAngles().z) < 1e-2f ||
+                      std::fabs(go->get_transform()->get_localRotation().get_eulerAngles().z - 360) < 1e-2f,
+                  "turned back when the move ends");
+    fx->OnAnimeEnd();
+    harness.RunFrames(1);
+    harness.Check(LudraEngine::Object::op_Implicit(go) && fx->repeatCount == 0, "one repeat used");
+    fx->OnAnimeEnd();
+    harness.RunFrames(2);
+    harness.Check(!LudraEngine::Object::op_Implicit(go), "no repeat left: the effect goes");
+    return harness.Finish();
+}
+
+TEST(EffectController, TheOlderBehaviourMovesOnItsAnimationEventsAndRepeatsItsCount)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunEventDriven()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(EffectController, ActionsWaitForTheirStateLiveTheirTimeAndPlaceTheEffect)
