@@ -7,6 +7,7 @@
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
+#include "vask/zuv/battlestage/StageSkillBar.h"
 
 using Kelto::testing::RaisedClass;
 using namespace vask::zuv::battlestage;
@@ -39,6 +40,8 @@ TEST(AvatarTriggersTest, TheStagesPrefabBehavioursAreGlobalClassesAndTheirKindsT
         {Kelto::ClassOf<AvatarAudioController>(), ""},
         {Kelto::ClassOf<BubbleInfo>(), ""},
         {Kelto::ClassOf<EffectControllerX>(), ""},
+        {Kelto::ClassOf<StageSkillItemController>(), ""},
+        {Kelto::ClassOf<StageSkillInteraction>(), "vask.zuv.battlestage"},
         {Kelto::ClassOf<BubbleType>(), "vask.zuv.battlestage"},
     };
     for (const auto& [k, nameSpace] : cases)

@@ -558,7 +558,8 @@ Kelto::Enumerator StageSkillInteraction_AUTO_BATTLE::Loop()
 KELTO_DEFINE_ENUM(StageSkillInteraction::Type, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "StageSkillInteraction/Type")
 }  // namespace vask::zuv::battlestage
 
-KELTO_DEFINE(vask::zuv::battlestage::StageSkillItemController)
+// A global script class: the skill button prefab names it without a namespace.
+KELTO_DEFINE_IN(vask::zuv::battlestage::StageSkillItemController, ::Kelto::kGameAssembly, "", "StageSkillItemController")
 KELTO_DEFINE(vask::zuv::battlestage::StageSkillInteraction)
 KELTO_DEFINE(vask::zuv::battlestage::StageSkillInteraction_MANUAL_BATTLE)
 KELTO_DEFINE(vask::zuv::battlestage::StageSkillInteraction_AUTO_BATTLE)
