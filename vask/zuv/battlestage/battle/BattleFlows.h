@@ -104,7 +104,9 @@ class StagedBattle : public BattleStaging
 public:
     KELTO_METHOD_DECL(static void, Install, (LocalBattleService * service));
     // The arena flow for arena and guild-war battles, the default one for
-    // every other type.
+    // every other type. It lives here rather than on the battle types: the
+    // simulation's library stands below the stage and cannot name the flows,
+    // so the service reaches it through the staging maker Install sets.
     KELTO_METHOD_DECL(static BattleFlow*, CreateBattleFlow,
                       (BattleType type, ZuvBattlefield* field, battlestage::BattleStage* stage));
     BattleFlow* Open(ZuvBattlefield* field, dto::BattlefieldDTO* message) override;
