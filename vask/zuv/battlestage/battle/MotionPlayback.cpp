@@ -16,6 +16,7 @@
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/BattlerCmds.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
+#include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/EffectCmds.h"
 #include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/ProgressCmds.h"
@@ -206,9 +207,14 @@ void SkillUseMotion::Execute(Branch* branch)
     {
         branch->AddCmd(StageLifecycle::SKILL_RELEASE_START,
                        battlestage::ShowUniqueSkillCmd::Create(0, 0, releaser, skillID));
-        branch->AddCmd(StageLifecycle::SKILL_RELEASE_START, battlestage::ScaleAvatarCmd::Create(0, 500, releaser, 1.3f));
+        // The zoom in and, at the release's end, back to the stage's scale.
+        using battlestage::BattleStageUtil;
+        static_assert(BattleStageUtil::GLOBAL_SCALE / BattleStageUtil::UNIQUE_SKILL_SCALE == 0.7692308f);
+        branch->AddCmd(StageLifecycle::SKILL_RELEASE_START,
+                       battlestage::ScaleAvatarCmd::Create(0, 500, releaser, BattleStageUtil::UNIQUE_SKILL_SCALE));
         branch->AddCmd(StageLifecycle::SKILL_RELEASE_END,
-                       battlestage::ScaleAvatarCmd::Create(0, 100, releaser, 0.7692308f));
+                       battlestage::ScaleAvatarCmd::Create(
+                           0, 100, releaser, BattleStageUtil::GLOBAL_SCALE / BattleStageUtil::UNIQUE_SKILL_SCALE));
     }
     if (model->Pluviose)
         branch->AddCmd(StageLifecycle::SKILL_RELEASE_START,
