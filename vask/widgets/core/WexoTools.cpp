@@ -191,7 +191,7 @@ UISprite* WexoTools::AddSprite(GameObject* go, UIAtlas* atlas, System::String* s
 
 System::String* WexoTools::GetTypeName(LudraEngine::Object* obj)
 {
-    if (obj == nullptr)
+    if (!Alive(obj))
         return Kelto::Str(LudraLiterals::kWidgetNullTypeName);
     return TypeNameOf(obj->GetKeltoClass());
 }
@@ -628,8 +628,8 @@ UIPanel* WexoTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
             depth = Mathf::Max(depth, c->get_depth());
             c->set_cullingMask(c->get_cullingMask() & ~mask);
         }
-        GameObject* camObject = AddChild(root->get_gameObject(), false);
-        Camera* cam = camObject->AddComponent<Camera>();
+        Camera* cam = AddChild<Camera>(root->get_gameObject(), false);
+        GameObject* camObject = cam->get_gameObject();
         camObject->AddComponent<UICamera>();
         cam->set_clearFlags(colourCleared ? LudraEngine::CameraClearFlags::Depth : LudraEngine::CameraClearFlags::SolidColor);
         cam->set_backgroundColor(LudraEngine::Color::get_grey());

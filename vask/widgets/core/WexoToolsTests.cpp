@@ -137,6 +137,8 @@ int RunNamesAndChildren()
     };
     auto* holder = Kelto::New<GameObject>(Kelto::Str("Holder"));
     auto* panel = holder->AddComponent<UIPanel>();
+    auto* gone = Kelto::New<GameObject>(Kelto::Str("Gone"));
+    LudraEngine::Object::DestroyImmediate(gone);
     const Case cases[] = {
         {WexoTools::GetTypeName(panel), "Panel"},
         {WexoTools::GetTypeName<UIWidget>(), "Widget"},
@@ -145,6 +147,7 @@ int RunNamesAndChildren()
         {WexoTools::GetTypeName(holder->get_transform()), "Transform"},
         {WexoTools::GetTypeName<Callee>(), "Tests.Callee"},
         {WexoTools::GetTypeName(nullptr), LudraLiterals::kWidgetNullTypeName},
+        {WexoTools::GetTypeName(gone), LudraLiterals::kWidgetNullTypeName},
     };
     for (const Case& c : cases)
         harness.Check(c.name->ToUTF8() == c.expected, c.expected);
@@ -299,6 +302,8 @@ int RunCreatedInterface()
     GameObject* eye = panel->get_gameObject()->GetComponentInChildren<LudraEngine::Camera>()->get_gameObject();
     harness.Check(eye->GetComponent<UICamera>() != nullptr && eye->GetComponent<LudraEngine::AudioListener>() != nullptr,
                   "the new camera takes input and, with no listener loaded, hears");
+    harness.Check(eye->get_name()->ToUTF8() == WexoTools::GetTypeName<LudraEngine::Camera>()->ToUTF8(),
+                  "the new camera's object is named after its type");
     harness.Check((main->get_cullingMask() & (1 << kLayer)) == 0, "the other cameras no longer draw the layer");
     main->set_cullingMask(-1);
     harness.Check(Same(WexoTools::FindCameraForLayer(kLayer), eye->GetComponent<LudraEngine::Camera>()),
