@@ -9,6 +9,7 @@
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "vask/widgets/core/NameOrder.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -216,12 +217,12 @@ void UISpriteAnimation::RebuildSpriteList()
         if (UISpriteData* sd = list->get_Item(i);
             sd != nullptr && sd->name != nullptr && (NoText(mPrefix) || sd->name->StartsWith(mPrefix)))
             mSpriteNames->Add(sd->name);
-    // Sorted by name (ordinal), stable.
+    // Sorted by name, stable.
     for (int32_t i = 1; i < mSpriteNames->get_Count(); ++i)
     {
         String* moving = mSpriteNames->get_Item(i);
         int32_t j = i;
-        for (; j > 0 && String::CompareOrdinal(mSpriteNames->get_Item(j - 1), moving) > 0; --j)
+        for (; j > 0 && CompareNames(mSpriteNames->get_Item(j - 1), moving) > 0; --j)
             mSpriteNames->set_Item(j, mSpriteNames->get_Item(j - 1));
         mSpriteNames->set_Item(j, moving);
     }

@@ -9,6 +9,7 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Texture.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "vask/widgets/core/NameOrder.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -281,6 +282,7 @@ void UIAtlas::MarkSpriteListAsChanged()
         }
 }
 
+
 void UIAtlas::SortAlphabetically()
 {
     // Stable, so that entries of one name keep their order.
@@ -294,7 +296,7 @@ void UIAtlas::SortAlphabetically()
             UISpriteData* before = list->get_Item(j - 1);
             const String* a = before != nullptr ? before->name.Get() : nullptr;
             const String* b = moving != nullptr ? moving->name.Get() : nullptr;
-            if (String::CompareOrdinal(const_cast<String*>(a), const_cast<String*>(b)) <= 0)
+            if (CompareNames(a, b) <= 0)
                 break;
             list->set_Item(j, before);
         }

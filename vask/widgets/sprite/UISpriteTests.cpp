@@ -273,6 +273,15 @@ int RunAtlases()
     harness.Check(found->size == 1 && found->get_Item(0)->ToUTF8() == "blue", "a name equal but for case is the one answer");
     found = d->GetListOfSprites(Kelto::Str("button blue"));
     harness.Check(found->size == 2 && found->get_Item(0)->ToUTF8() == "Blue Button", "two words: the names holding both");
+    // Sorting by name weighs letters before case and punctuation.
+    UIAtlas* e = NewAtlas("E", 256);
+    for (const char* n : {"btn_ok", "Banner", "apple", "btnA"})
+        e->get_spriteList()->Add(Entry(n, 0, 0, 1, 1));
+    e->SortAlphabetically();
+    std::string order;
+    for (int32_t i = 0; i < e->get_spriteList()->get_Count(); ++i)
+        order += e->get_spriteList()->get_Item(i)->name->ToUTF8() + " ";
+    harness.Check(order == "apple Banner btn_ok btnA ", ("sorted by name: " + order).c_str());
 
     // The older list, in pixels, becomes entries with borders from the inner rectangle.
     UIAtlas* old = NewAtlas("Old", 256);
