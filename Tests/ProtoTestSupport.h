@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoHelper.h"
