@@ -28,6 +28,15 @@ protected:
         clip.GetRotationCurves().push_back({LudraStr(""), curve});
         return clip;
     }
+    // More states than the fixed-size blend takes; pose i stands at x = i + 1,
+    // so an even blend of them all lands on 8.5.
+    Animation& ThirtyThreePoses()
+    {
+        std::vector<AnimationClip*> clips;
+        for (int i = 0; i < 33; ++i)
+            clips.push_back(&MakeClip(("pose" + std::to_string(i)).c_str(), 1.0f, {}, float(i + 1)));
+        return MakeAnimation(clips);
+    }
 };
 }  // namespace
 
@@ -163,10 +172,7 @@ TEST_F(AnimationBlendingTest, DestroyingABoundObjectMakesTheNextSampleBindAgain)
 
 TEST_F(AnimationBlendingTest, MoreThanThirtyTwoBlendingStatesTakeTheGenericPathToTheSameAverage)
 {
-    std::vector<AnimationClip*> clips;
-    for (int i = 0; i < 33; ++i)
-        clips.push_back(&MakeClip(("pose" + std::to_string(i)).c_str(), 1.0f, {}, float(i + 1)));
-    Animation& animation = MakeAnimation(clips);
+    Animation& animation = ThirtyThreePoses();
     ASSERT_EQ(animation.GetStateCount(), 33);
     for (AnimationState* state : animation.GetStates())
         Drive(*state, 1.0f);
@@ -177,10 +183,7 @@ TEST_F(AnimationBlendingTest, MoreThanThirtyTwoBlendingStatesTakeTheGenericPathT
 
 TEST_F(AnimationBlendingTest, EveryStateAFadeStopsIsSampledOnceMoreHoweverManyStopTogether)
 {
-    std::vector<AnimationClip*> clips;
-    for (int i = 0; i < 33; ++i)
-        clips.push_back(&MakeClip(("pose" + std::to_string(i)).c_str(), 1.0f, {}, float(i + 1)));
-    Animation& animation = MakeAnimation(clips);
+    Animation& animation = ThirtyThreePoses();
     ASSERT_EQ(animation.GetStateCount(), 33);
     for (AnimationState* state : animation.GetStates())
     {
