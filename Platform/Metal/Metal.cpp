@@ -327,34 +327,36 @@ bool Texture::GetBytes(void* out, size_t bytesPerRow, const Region& region, size
     return true;
 }
 
+namespace
+{
+// The pixel repeated over the span, or zeros where none of the format's size is given.
+void FillSpan(uint8_t* span, size_t bytes, const void* pixel, size_t pixelBytes, bool zero)
+{
+    if (zero)
+    {
+        std::memset(span, 0, bytes);
+        return;
+    }
+    for (size_t i = 0; i + pixelBytes <= bytes; i += pixelBytes)
+        std::memcpy(span + i, pixel, pixelBytes);
+}
+}  // namespace
+
 void Texture::Fill(size_t level, size_t slice, const void* pixel, size_t pixelBytes)
 {
     if (level >= m_Desc.mipmapLevelCount || slice >= Slices())
         return;
+    const bool zero = pixelBytes == 0 || GetFormatBlock(m_Desc.pixelFormat).bytes != pixelBytes;
     if (m_Storage != nullptr)
     {
         // Row by row: the rows may be apart by more than a row's pixels.
         const size_t row = RowBytes(m_Desc.pixelFormat, m_Desc.width);
         for (size_t y = 0; y < m_Desc.height; ++y)
-        {
-            uint8_t* line = m_Storage->Contents() + m_StorageOffset + y * m_StorageRowBytes;
-            if (pixelBytes == 0 || GetFormatBlock(m_Desc.pixelFormat).bytes != pixelBytes)
-                std::memset(line, 0, row);
-            else
-                for (size_t i = 0; i + pixelBytes <= row; i += pixelBytes)
-                    std::memcpy(line + i, pixel, pixelBytes);
-        }
+            FillSpan(m_Storage->Contents() + m_StorageOffset + y * m_StorageRowBytes, row, pixel, pixelBytes, zero);
         return;
     }
     const size_t image = ImageBytes(m_Desc.pixelFormat, LevelWidth(level), LevelHeight(level)) * LevelDepth(level);
-    uint8_t* base = m_Levels[level].data() + slice * image;
-    if (pixelBytes == 0 || GetFormatBlock(m_Desc.pixelFormat).bytes != pixelBytes)
-    {
-        std::memset(base, 0, image);
-        return;
-    }
-    for (size_t i = 0; i + pixelBytes <= image; i += pixelBytes)
-        std::memcpy(base + i, pixel, pixelBytes);
+    FillSpan(m_Levels[level].data() + slice * image, image, pixel, pixelBytes, zero);
 }
 
 // --- Libraries ---
