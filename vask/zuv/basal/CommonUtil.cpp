@@ -118,10 +118,16 @@ System::String* CommonUtil::TextOf(System::Object* element)
     return Kelto::FormatComposite(Kelto::Str("{0}"), &element, 1);
 }
 
-int32_t CommonUtil::DrawBelow(int32_t n)
+Kelto::Array<int32_t>* CommonUtil::DrawSwapTargets(int32_t n)
 {
+    auto* targets = Kelto::Array<int32_t>::New(n);
+    if (n == 0)
+        return targets;
     std::mt19937 random(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
+    std::uniform_int_distribution<int32_t> draw(0, n - 1);
+    for (int32_t i = 0; i < n; ++i)
+        (*targets)[i] = draw(random);
+    return targets;
 }
 
 int64_t CommonUtil::GetIntervalMilliseconds(int64_t time)

@@ -161,9 +161,10 @@ public:
     {
         Kelto::NotNull(list);
         const int32_t n = list->get_Count();
+        Kelto::Array<int32_t>* targets = DrawSwapTargets(n);
         for (int32_t i = 0; i < n; ++i)
         {
-            const int32_t j = DrawBelow(n);
+            const int32_t j = (*targets)[i];
             T held = list->get_Item(i);
             list->set_Item(i, list->get_Item(j));
             list->set_Item(j, held);
@@ -247,8 +248,8 @@ public:
 private:
     static System::AsyncCallback* Completion();
     static System::String* TextOf(System::Object* element);
-    // A draw from 0 (inclusive) to n (exclusive) of a generator seeded from
-    // the system clock, a new one each call.
-    static int32_t DrawBelow(int32_t n);
+    // n draws, each from 0 (inclusive) to n (exclusive), of one generator
+    // seeded from the system clock for this call.
+    static Kelto::Array<int32_t>* DrawSwapTargets(int32_t n);
 };
 }  // namespace vask::zuv::basal
