@@ -129,10 +129,12 @@ bool ZuvDecoder::OnMessage(netx::NetClient* client, netx::NetStreamType, System:
         }
         if (!package->IsFillOK())
             continue;
-        auto started = std::chrono::steady_clock::now();
+        // The clock is read only for a debug log: this runs for every frame.
+        const bool timed = log->get_DebugEnabled();
+        const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         Kelto::Ref<ZuvResponse> response = Kelto::New<ZuvResponse>();
         package->Unpack<ZuvResponse>(response);
-        if (log->get_DebugEnabled())
+        if (timed)
         {
             std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
             log->Debug(Kelto::Str("Decoded the answer to operation " + std::to_string(response->get_HandlerID()) +
