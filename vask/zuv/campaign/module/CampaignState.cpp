@@ -344,47 +344,43 @@ int32_t CampaignChapter::GetCurrChapterLimitLevel()
 
 namespace
 {
+// The first level's list, or a new empty one without levels or without the list.
 template <class List>
-List* OrEmpty(List* list)
+List* FirstLevelsList(CampaignLevelInfo* first, List* (CampaignLevelInfo::*get)())
 {
+    List* list = first != nullptr ? (first->*get)() : nullptr;
     return list != nullptr ? list : Kelto::New<List>();
 }
 }  // namespace
 
 CampaignChapter::Texts* CampaignChapter::GetNormalBoxAwardList()
 {
-    CampaignLevelInfo* first = FirstLevel();
-    return first != nullptr ? OrEmpty(first->GetNormalBoxAwardList()) : Kelto::New<Texts>();
+    return FirstLevelsList(FirstLevel(), &CampaignLevelInfo::GetNormalBoxAwardList);
 }
 
 CampaignChapter::Numbers* CampaignChapter::GetNormalBoxAwardNumList()
 {
-    CampaignLevelInfo* first = FirstLevel();
-    return first != nullptr ? OrEmpty(first->GetNormalBoxAwardNumList()) : Kelto::New<Numbers>();
+    return FirstLevelsList(FirstLevel(), &CampaignLevelInfo::GetNormalBoxAwardNumList);
 }
 
 CampaignChapter::Texts* CampaignChapter::GetMiddleBoxAwardList()
 {
-    CampaignLevelInfo* first = FirstLevel();
-    return first != nullptr ? OrEmpty(first->GetMiddleBoxAwardList()) : Kelto::New<Texts>();
+    return FirstLevelsList(FirstLevel(), &CampaignLevelInfo::GetMiddleBoxAwardList);
 }
 
 CampaignChapter::Numbers* CampaignChapter::GetMiddleBoxAwardNumList()
 {
-    CampaignLevelInfo* first = FirstLevel();
-    return first != nullptr ? OrEmpty(first->GetMiddleBoxAwardNumList()) : Kelto::New<Numbers>();
+    return FirstLevelsList(FirstLevel(), &CampaignLevelInfo::GetMiddleBoxAwardNumList);
 }
 
 CampaignChapter::Texts* CampaignChapter::GetHighBoxAwardList()
 {
-    CampaignLevelInfo* first = FirstLevel();
-    return first != nullptr ? OrEmpty(first->GetHighBoxAwardList()) : Kelto::New<Texts>();
+    return FirstLevelsList(FirstLevel(), &CampaignLevelInfo::GetHighBoxAwardList);
 }
 
 CampaignChapter::Numbers* CampaignChapter::GetHighBoxAwardNumList()
 {
-    CampaignLevelInfo* first = FirstLevel();
-    return first != nullptr ? OrEmpty(first->GetHighBoxAwardNumList()) : Kelto::New<Numbers>();
+    return FirstLevelsList(FirstLevel(), &CampaignLevelInfo::GetHighBoxAwardNumList);
 }
 
 basal::domain::ItemModel* CampaignChapter::GetModel(System::String* alias)
