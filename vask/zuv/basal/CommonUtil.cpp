@@ -54,6 +54,12 @@ System::String* FormatTime(System::String* format, std::initializer_list<int64_t
         args->Add(Kelto::Box(p));
     return Strings::FormatByList(format, args);
 }
+
+// A moment in server milliseconds as the device's local time.
+System::DateTime LocalTimeOf(int64_t time)
+{
+    return System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+}
 }  // namespace
 
 System::String* CommonUtil::GetTimeTextByFormat_1(int64_t time, System::String* format)
@@ -80,7 +86,7 @@ System::String* CommonUtil::GetTimeTextByFormat_2(int64_t time)
 
 System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time)
 {
-    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    const System::DateTime local = LocalTimeOf(time);
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.get_Hour(), local.get_Minute());
     return Kelto::Str(text);
@@ -88,7 +94,7 @@ System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time)
 
 System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time)
 {
-    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    const System::DateTime local = LocalTimeOf(time);
     char text[24];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.get_Year(), local.get_Month(), local.get_Day(),
                   local.get_Hour(), local.get_Minute());
@@ -97,13 +103,13 @@ System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time)
 
 System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time, System::String* format)
 {
-    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    const System::DateTime local = LocalTimeOf(time);
     return FormatTime(format, {local.get_Hour(), local.get_Minute()});
 }
 
 System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time, System::String* format)
 {
-    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    const System::DateTime local = LocalTimeOf(time);
     return FormatTime(format, {local.get_Month(), local.get_Day(), local.get_Year()});
 }
 
