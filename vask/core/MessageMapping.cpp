@@ -365,12 +365,18 @@ void EnsureMapsLocked()
     }
 }
 
-bool IsInline(const Kelto::ScriptField* f)
+// The member's or class's own list names the attribute class itself.
+bool Carries(const Kelto::MetaVector<Kelto::ScriptClass*>& attributes, const Kelto::ScriptClass* attribute)
 {
-    for (Kelto::ScriptClass* a : f->attributes)
-        if (a == ProtoExInlineAttribute::KeltoStaticClass())
+    for (Kelto::ScriptClass* a : attributes)
+        if (a == attribute)
             return true;
     return false;
+}
+
+bool IsInline(const Kelto::ScriptField* f)
+{
+    return Carries(f->attributes, ProtoExInlineAttribute::KeltoStaticClass());
 }
 
 // Public instance members that carry a declaration, visited with the inline
@@ -423,14 +429,6 @@ void ForEachDeclaredProperty(Kelto::ScriptClass* type, Visit&& visit)
                 visit(p, a);
 }
 
-bool HasClassAttribute(const Kelto::ScriptClass* type, const Kelto::ScriptClass* attribute)
-{
-    for (Kelto::ScriptClass* a : type->attributes)
-        if (a == attribute)
-            return true;
-    return false;
-}
-
 // Stable: members that share a tag keep their order (the later one wins).
 void SortByTag(List<ProtoExFieldDesc*>* descs)
 {
@@ -475,7 +473,7 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> 
     ForEachDeclaredProperty(type, [&](Kelto::ScriptProperty* p, Kelto::Ref<ProtoExFieldAttribute> a) {
         info->AddFieldDesc(ProtoExFieldDesc::Create(p, a));
     });
-    if (HasClassAttribute(type, ProtoExTagOrderAttribute::KeltoStaticClass()))
+    if (Carries(type->attributes, ProtoExTagOrderAttribute::KeltoStaticClass()))
         SortByTag(info->fieldDescList);
     System::Threading::LockScope lock(MappingLock());
     EnsureMapsLocked();
