@@ -28,13 +28,13 @@ System::Object* StandaloneInputModule::MenuEntry()
     return Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Event/Standalone Input Module"));
 }
 
-// The input manager's own virtual axes and buttons.
 System::Object* StandaloneInputModule::ModeIsObsolete()
 {
     return Kelto::New<System::ObsoleteAttribute>(Kelto::Str(
         "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously."));
 }
 
+// The input manager's own virtual axes and buttons.
 void StandaloneInputModule::Ctor()
 {
     PointerInputModule::Ctor();
