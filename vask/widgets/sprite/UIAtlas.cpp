@@ -282,7 +282,6 @@ void UIAtlas::MarkSpriteListAsChanged()
         }
 }
 
-
 void UIAtlas::SortAlphabetically()
 {
     // Stable, so that entries of one name keep their order.
