@@ -97,10 +97,7 @@ void DetailDatabase::GenerateTextureAtlasThreaded()
             return;
         textures.push_back(static_cast<Texture2D*>(object));
     }
-    const Object::RTTI* rtti = Object::ClassIDToRTTI(ClassID_Texture2D);
-    auto* atlas = rtti != nullptr && rtti->factory != nullptr
-                      ? static_cast<Texture2D*>(rtti->factory(kMemBaseObject, kCreateDeferRegistration))
-                      : nullptr;
+    Texture2D* atlas = ProduceUnregisteredTexture2D();
     if (atlas == nullptr)
         return;
     atlas->Reset();

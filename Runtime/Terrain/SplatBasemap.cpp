@@ -266,15 +266,9 @@ bool SplatDatabase::PrepareDerived(Texture2D*& texture, int size, bool loadingTh
         return true;
     if (texture != nullptr)
         return texture->ResizeWithFormat(size, size, kTexFormatRGBA32, Texture2D::kMipmapMask);
-    if (loadingThread)
-    {
-        const Object::RTTI* rtti = Object::ClassIDToRTTI(ClassID_Texture2D);
-        texture = rtti != nullptr && rtti->factory != nullptr
-                      ? static_cast<Texture2D*>(rtti->factory(kMemBaseObject, kCreateDeferRegistration))
-                      : nullptr;
-    }
-    else
-        texture = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
+    texture = loadingThread ? ProduceUnregisteredTexture2D()
+                            : static_cast<Texture2D*>(
+                                  Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
     if (texture == nullptr)
         return false;
     texture->Reset();

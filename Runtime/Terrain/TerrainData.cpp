@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 TerrainData::TerrainData(MemLabelId label, ObjectCreationMode mode)
     : Super(label, mode), m_SplatDatabase(this), m_TreeDatabase(this), m_DetailDatabase(this, &m_TreeDatabase),
@@ -29,6 +30,14 @@ template void TerrainData::Transfer(StreamedBinaryRead<false>&);
 void RegisterClass_TerrainData()
 {
     RegisterInitializeClassCallback(ClassID_TerrainData, &TerrainData::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+Texture2D* ProduceUnregisteredTexture2D()
+{
+    const Object::RTTI* rtti = Object::ClassIDToRTTI(ClassID_Texture2D);
+    return rtti != nullptr && rtti->factory != nullptr
+               ? static_cast<Texture2D*>(rtti->factory(kMemBaseObject, kCreateDeferRegistration))
+               : nullptr;
 }
 
 void TerrainData::AwakeFromLoadThreaded()

@@ -14,6 +14,8 @@
 #include "Runtime/Terrain/SplatDatabase.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 
+class Texture2D;
+
 class TerrainData : public NamedObject
 {
 public:
@@ -66,3 +68,8 @@ private:
 };
 
 void RegisterClass_TerrainData();
+
+// A texture for the loading thread: it gets no instance identifier, so
+// nothing else sees it before the main thread registers it; null when the
+// class cannot be made.
+Texture2D* ProduceUnregisteredTexture2D();
