@@ -295,6 +295,7 @@ TEST_F(LuaBindingTest, HostListsAndMapsFromLua)
         "function Lists:map() local m = " + V(L::kLuaCreateMap) + "() " + V(L::kLuaMapPut) + "(m, 'k', 'one') " +
             V(L::kLuaMapPut) + "(m, 'k', 'two') " + V(L::kLuaMapRemove) + "(m, 'none') return m end\n"
         "function Lists:has(m, k) return " + V(L::kLuaMapContainsKey) + "(m, k) end\n"
+        "function Lists:drop(m, k) " + V(L::kLuaMapRemove) + "(m, k) end\n"
         "function Lists:size(m) return " + V(L::kLuaMapCount) + "(m) end\n"
         "function Lists:badKey(m) " + V(L::kLuaMapPut) + "(m, 1, 'x') end\n"
         "function Lists:notAList(m) return " + V(L::kLuaListCount) + "(m) end\n");
@@ -314,6 +315,12 @@ TEST_F(LuaBindingTest, HostListsAndMapsFromLua)
     System::Object* map = rules->CallFunc<System::Object*>(S("map"), nullptr);
     EXPECT_EQ(rules->CallFunc<int32_t>(S("size"), Args({map})), 1);
     EXPECT_TRUE(rules->CallFunc<bool>(S("has"), Args({map, S("k")})));
+    auto* hostSide = Kelto::Cast<System::Collections::Generic::Dictionary<System::Object*, System::Object*>>(map);
+    ASSERT_NE(hostSide, nullptr);
+    EXPECT_EQ(static_cast<System::String*>(hostSide->get_Item(S("k")))->ToUTF8(), "two");  // the later value
+    rules->CallFunc(S("drop"), Args({map, S("k")}));
+    EXPECT_FALSE(rules->CallFunc<bool>(S("has"), Args({map, S("k")})));
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("size"), Args({map})), 0);
     EXPECT_EQ(RaisedClass([&] { rules->CallFunc(S("badKey"), Args({map})); }), "LuaException");
     EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int32_t>(S("notAList"), Args({map})); }), "LuaException");
 

@@ -27,7 +27,10 @@ T* Host(lua_State* L, int index, const char* what)
     return object;
 }
 
-// A Lua value as the host keeps it in lists and maps.
+// A Lua value as the host keeps it in lists and maps. A table or function is
+// kept as a handle that goes back to Lua as the table or function itself, not
+// as an opaque datum of the handle: from such a datum no rule could reach the
+// table it stored again, so what it kept in a host list would be lost to it.
 System::Object* Keep(lua_State* L, int index)
 {
     switch (lua_type(L, index))
