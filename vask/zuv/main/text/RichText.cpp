@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
@@ -132,8 +131,8 @@ System::String* Convert(TextContentProcessType type, System::Object* param)
         return Kelto::Str(
             std::to_string(Kelto::NotNull(DomainUtil::GetModel<campaign::ZuvCampaignLevelsModel>(IntOf(param)))->get_Chapter()));
     }
-    // A process type the table does not know shows the value as it is.
-    return Kelto::Str(TextOf(param));
+    Kelto::Raise<System::Collections::Generic::KeyNotFoundException>("rich text: no process type " +
+                                                                      std::to_string(static_cast<int32_t>(type)));
 }
 
 System::Object* Str(System::String* text)
@@ -334,8 +333,8 @@ void TextOperationTypes::DoOperation(TextOperationType self, System::Object*)
     case TextOperationType::SHOW:
         return;
     }
-    LudraEngine::Debug::LogWarning(
-        Kelto::Str("rich text: no operation " + std::to_string(static_cast<int32_t>(self)) + " is registered"));
+    Kelto::Raise<System::Collections::Generic::KeyNotFoundException>("rich text: no operation " +
+                                                                      std::to_string(static_cast<int32_t>(self)));
 }
 
 KELTO_DEFINE_ENUM_MEMBERS(TextContentType, ::Kelto::kGameAssembly, L::kConfigManagerNamespace, "TextContentType",
@@ -391,6 +390,7 @@ KELTO_DEFINE_ENUM_MEMBERS(TextOperationType, ::Kelto::kGameAssembly, L::kConfigM
                           Kelto::Member("SHOW", TextOperationType::SHOW))
 }  // namespace vask::zuv::main
 
+KELTO_DEFINE(vask::zuv::main::TextContentModel)
 KELTO_DEFINE(vask::zuv::main::TextContentModelImpl)
 KELTO_DEFINE(vask::zuv::main::TextContentProcessTypes)
 KELTO_DEFINE(vask::zuv::main::TextAttributeProcessor)

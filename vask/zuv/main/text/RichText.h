@@ -88,20 +88,50 @@ enum class TextOperationType : int32_t
 };
 KELTO_ENUM(TextOperationType)
 
+// What the chat and mail modules read of a content row.
+class TextContentModel
+{
+    KELTO_SCRIPT_INTERFACE()
+public:
+    template <class T>
+    using List = System::Collections::Generic::List<T>;
+
+    virtual TextContentType GetTextContentType() = 0;
+    // The format text.
+    virtual System::String* get_Content() = 0;
+    // One a parameter, new on every call.
+    virtual List<TextContentProcessType>* GetTextProcessTypeList() = 0;
+    // The value path of each parameter.
+    virtual List<System::String*>* get_DataFormatList() = 0;
+    virtual List<System::String*>* get_OperationParamList() = 0;
+    // One a parameter, new on every call.
+    virtual List<basal::domain::ZuvColor>* GetColorList() = 0;
+    // The member name of the record kind that supplies each parameter.
+    virtual List<System::String*>* get_AttributeTypeList() = 0;
+
+protected:
+    ~TextContentModel() = default;
+};
+
 // One row of a content table; the columns are its fields, the typed lists
 // converted from their member names on every call.
-class TextContentModelImpl : public System::Object
+class TextContentModelImpl : public System::Object, public TextContentModel
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<TextContentModel>()))
 public:
     template <class T>
     using List = System::Collections::Generic::List<T>;
 
     // ArgumentException for a name the vocabulary lacks.
-    KELTO_METHOD_DECL(TextContentType, GetTextContentType, ());
-    KELTO_METHOD_DECL(List<TextContentProcessType>*, GetTextProcessTypeList, ());
-    KELTO_METHOD_DECL(List<basal::domain::ZuvColor>*, GetColorList, ());
+    KELTO_METHOD_DECL(TextContentType, GetTextContentType, ()) override;
+    KELTO_METHOD_DECL(List<TextContentProcessType>*, GetTextProcessTypeList, ()) override;
+    KELTO_METHOD_DECL(List<basal::domain::ZuvColor>*, GetColorList, ()) override;
     KELTO_METHOD_DECL(List<TextParamAttribute>*, GetAttributeTypeList, ());
+    System::String* get_Content() override { return Content; }
+    List<System::String*>* get_DataFormatList() override { return DataFormatList; }
+    List<System::String*>* get_OperationParamList() override { return OperationParamList; }
+    List<System::String*>* get_AttributeTypeList() override { return AttributeTypeList; }
 
     KELTO_MEMBER(System::String*, ContentType);
     KELTO_MEMBER(System::String*, Content);
@@ -117,7 +147,8 @@ class TextContentProcessTypes : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     // InvalidCastException for a raw value of the wrong kind; the item
-    // registry's error for an item without a model.
+    // registry's error for an item without a model; KeyNotFoundException
+    // for a process type the table lacks.
     KELTO_METHOD_DECL(static System::String*, GetContent, (TextContentProcessType self, System::Object* param));
 };
 
@@ -159,7 +190,8 @@ class TextOperationTypes : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    // Both registered operations do nothing; an unregistered one is logged.
+    // Both registered operations do nothing; an unregistered one raises
+    // KeyNotFoundException.
     KELTO_METHOD_DECL(static void, DoOperation, (TextOperationType self, System::Object* paramList));
 };
 }  // namespace vask::zuv::main

@@ -144,6 +144,12 @@ TEST_F(RichTextTest, ConversionsWithoutTablesAndTheRowsTypedLists)
     EXPECT_EQ(TextContentProcessTypes::GetContent(TextContentProcessType::UNION_POSITION, Kelto::Box(int32_t(1)))->ToUTF8(), "Chairman");
     EXPECT_EQ(RaisedClass([] { TextContentProcessTypes::GetContent(TextContentProcessType::UNION_POSITION, S("1")); }),
               "InvalidCastException");
+    // Values outside the tables.
+    EXPECT_EQ(RaisedClass([] { TextContentProcessTypes::GetContent(static_cast<TextContentProcessType>(11), S("x")); }),
+              "KeyNotFoundException");
+    EXPECT_EQ(RaisedClass([] { TextOperationTypes::DoOperation(static_cast<TextOperationType>(2), nullptr); }),
+              "KeyNotFoundException");
+    TextOperationTypes::DoOperation(TextOperationType::SHOW, nullptr);
     auto* row = Kelto::New<TextContentModelImpl>();
     row->ContentType = S("UNION_JOIN");
     row->ColorList = ListOf<System::String*>({S("RED"), S("PALE_BLUE")});
@@ -153,4 +159,13 @@ TEST_F(RichTextTest, ConversionsWithoutTablesAndTheRowsTypedLists)
     EXPECT_EQ(row->GetColorList()->get_Item(1), vask::zuv::basal::domain::ZuvColor::PALE_BLUE);
     EXPECT_EQ(row->GetTextProcessTypeList()->get_Item(0), TextContentProcessType::UNION_POSITION);
     EXPECT_EQ(row->GetAttributeTypeList()->get_Item(0), TextParamAttribute::UNION_DTO);
+    // What the modules read, through the row's interface.
+    row->Content = S("{0} joined");
+    row->DataFormatList = ListOf<System::String*>({S("union|unionName")});
+    TextContentModel* model = Kelto::Cast<TextContentModel>(static_cast<System::Object*>(row));
+    EXPECT_EQ(model->get_Content()->ToUTF8(), "{0} joined");
+    EXPECT_EQ(model->get_DataFormatList()->get_Item(0)->ToUTF8(), "union|unionName");
+    EXPECT_EQ(model->get_AttributeTypeList()->get_Item(0)->ToUTF8(), "UNION_DTO");
+    EXPECT_EQ(model->GetTextContentType(), TextContentType::UNION_JOIN);
+    EXPECT_EQ(model->GetColorList()->get_Item(0), vask::zuv::basal::domain::ZuvColor::RED);
 }
