@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/SpeedTreeWind.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Utilities/CRC.h"
@@ -384,8 +385,24 @@ void SpeedTreeWind::CopySettingsFrom(const SpeedTreeWind& other)
 
 void SpeedTreeWind::ComputeOscillationTimes(float clocks[kOscillationComponents]) const
 {
-    for (int k = 0; k < kOscillationComponents; ++k)
-        clocks[k] += m_afClockIncrements[k];
+    // Four lanes at a time, every increment and clock read before the first
+    // store. Element by element, each store could (to the compiler) change
+    // the next increment, and the processor stalls a load behind a store
+    // when the two arrays happen to share their low address bits: a thousand
+    // trees a frame took 4.5 or 7.6 ns each depending on where the build
+    // placed them.
+    using Lanes = float __attribute__((vector_size(16)));
+    static_assert(kOscillationComponents == 10, "two sets of four lanes and two");
+    Lanes increments[2], times[2];
+    std::memcpy(increments, m_afClockIncrements, sizeof(increments));
+    std::memcpy(times, clocks, sizeof(times));
+    const float tail0 = clocks[8] + m_afClockIncrements[8];
+    const float tail1 = clocks[9] + m_afClockIncrements[9];
+    times[0] += increments[0];
+    times[1] += increments[1];
+    std::memcpy(clocks, times, sizeof(times));
+    clocks[8] = tail0;
+    clocks[9] = tail1;
 }
 
 bool SpeedTreeWind::InTransition() const

@@ -48,7 +48,7 @@ const WindPropertyNames& Names()
 
 // The sum of the vectors of the zones of one mode that reach the bounds,
 // each at its full main strength.
-Vector3f ComputeAccumulatedWindVector(const AABB& bounds, int32_t mode)
+inline Vector3f ComputeAccumulatedWindVector(const AABB& bounds, int32_t mode)
 {
     Vector3f sum = Vector3f::zero;
     for (ListNode<WindZone>& node : WindManager::GetInstance().GetList())
@@ -140,6 +140,17 @@ void SpeedTreeWindManager::Insert(WindMap& map, uint32_t key, WindData* data)
     map.insert(it, std::make_pair(key, data));
 }
 
+void SpeedTreeWindManager::WidenLocalCentres(const Vector3f& centre)
+{
+    if (m_LocalWinds.empty())
+    {
+        m_LocalCentreMin = m_LocalCentreMax = centre;
+        return;
+    }
+    m_LocalCentreMin = min(m_LocalCentreMin, centre);
+    m_LocalCentreMax = max(m_LocalCentreMax, centre);
+}
+
 void SpeedTreeWindManager::Free(WindData* data)
 {
     data->~WindData();
@@ -187,9 +198,16 @@ void SpeedTreeWindManager::Update(float time)
 {
     const Vector3f global = GetCachedGlobalWindVector();
     // Steering may calm a wind and freeing drops it: trees look again.
-    m_SharedAnswer.valid = false;
+    m_SharedGlobal.valid = false;
     AdvanceOrFree(m_GlobalWinds, global, false, time);
     AdvanceOrFree(m_LocalWinds, global, true, time);
+    // Freed winds may leave the box larger than it need be; make it again.
+    for (size_t i = 0; i < m_LocalWinds.size(); ++i)
+    {
+        const Vector3f& centre = m_LocalWinds[i].second->bounds.GetCenter();
+        m_LocalCentreMin = i == 0 ? centre : min(m_LocalCentreMin, centre);
+        m_LocalCentreMax = i == 0 ? centre : max(m_LocalCentreMax, centre);
+    }
     m_LastUpdateTime = time;
 }
 
@@ -200,7 +218,7 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::CreateWindData(const AABB&
     void* block = m_Pool->Allocate();
     if (block == nullptr)
         return nullptr;
-    m_SharedAnswer.valid = false;
+    m_SharedGlobal.valid = false;
     std::memset(block, 0, sizeof(WindData));
     WindData* data = new (block) WindData();
     data->bounds = bounds;
@@ -219,8 +237,8 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::CreateWindData(const AABB&
     return data;
 }
 
-SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpWindData(const AABB& bounds, const SpeedTreeWind& settings,
-                                                                     const Vector3f& global, uint32_t key)
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpGlobalWind(const SpeedTreeWind& settings,
+                                                                       const Vector3f& global, uint32_t key)
 {
     WindData* globalData = Find(m_GlobalWinds, key);
     if (globalData == nullptr && global != Vector3f::zero)
@@ -236,17 +254,38 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpWindData(const AABB&
         globalData->inUse = true;
         result = globalData;
     }
+    m_SharedGlobal = SharedGlobal{true, key, result};
+    return result;
+}
 
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpLocalWind(const AABB& bounds,
+                                                                      const SpeedTreeWind& settings,
+                                                                      const Vector3f& global, uint32_t key,
+                                                                      WindData* provisional)
+{
+    WindData* const result = provisional;
     // Spherical zones are looked for once an update, with the global sum.
     const Vector3f local =
         m_CachedAnySpherical ? ComputeAccumulatedWindVector(bounds, WindZone::Spherical) : Vector3f::zero;
-    // Without local wind anywhere there is nothing to look up.
-    if (local == Vector3f::zero && m_LocalWinds.empty())
-    {
-        if (!m_CachedAnySpherical)
-            m_SharedAnswer = SharedAnswer{true, key, result};
+    // Without local wind here or near there is nothing to look up.
+    const Vector3f& centre = bounds.GetCenter();
+    if (local == Vector3f::zero &&
+        (m_LocalWinds.empty() || !(centre.x >= m_LocalCentreMin.x && centre.y >= m_LocalCentreMin.y &&
+                                   centre.z >= m_LocalCentreMin.z && centre.x <= m_LocalCentreMax.x &&
+                                   centre.y <= m_LocalCentreMax.y && centre.z <= m_LocalCentreMax.z)))
         return result;
-    }
+    return FindOrMakeLocalWind(bounds, settings, global, local, key, result);
+}
+
+// Apart from the test above, which most trees end at: fewer registers to
+// keep for them.
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::FindOrMakeLocalWind(const AABB& bounds,
+                                                                          const SpeedTreeWind& settings,
+                                                                          const Vector3f& global,
+                                                                          const Vector3f& local, uint32_t key,
+                                                                          WindData* provisional)
+{
+    WindData* const result = provisional;
     uint8_t keyBytes[sizeof(AABB::m_Center) + sizeof(AABB::m_Extent) + sizeof(key)];
     std::memcpy(keyBytes, &bounds.m_Center, sizeof(bounds.m_Center));
     std::memcpy(keyBytes + sizeof(bounds.m_Center), &bounds.m_Extent, sizeof(bounds.m_Extent));
@@ -261,6 +300,7 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpWindData(const AABB&
         localData = CreateWindData(bounds, result, settings, global + local);
         if (localData == nullptr)
             return result;
+        WidenLocalCentres(bounds.GetCenter());
         Insert(m_LocalWinds, localKey, localData);
     }
 
@@ -277,23 +317,6 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpWindData(const AABB&
         return localData;
     }
     return result;
-}
-
-SpeedTreeWindManager::WindData* SpeedTreeWindManager::TickWind(LightweightSTWindInstance& instance,
-                                                               const AABB& bounds, SpeedTreeWindAsset& asset)
-{
-    WindData* data = GetWindData(bounds, asset);
-    if (data == nullptr)
-    {
-        instance.Reset();
-        return nullptr;
-    }
-    if (instance.stamp != m_LastUpdateTime)
-    {
-        instance.stamp = m_LastUpdateTime;
-        data->wind.ComputeOscillationTimes(instance.clocks);
-    }
-    return data;
 }
 
 void SpeedTreeWindManager::PrepareWindProperties(MaterialPropertyBlock& block, bool globalOnly)

@@ -52,15 +52,34 @@ public:
     void Update(float time);
     // The wind for one tree, or null when none applies (the instance is
     // then reset); the instance's clocks advance at most once an update.
-    WindData* TickWind(LightweightSTWindInstance& instance, const AABB& bounds, SpeedTreeWindAsset& asset);
+    WindData* TickWind(LightweightSTWindInstance& instance, const AABB& bounds, SpeedTreeWindAsset& asset)
+    {
+        WindData* data = GetWindData(bounds, asset);
+        if (data == nullptr)
+        {
+            instance.Reset();
+            return nullptr;
+        }
+        if (instance.stamp != m_LastUpdateTime)
+        {
+            instance.stamp = m_LastUpdateTime;
+            data->wind.ComputeOscillationTimes(instance.clocks);
+        }
+        return data;
+    }
     WindData* GetWindData(const AABB& bounds, SpeedTreeWindAsset& asset)
     {
+        const Vector3f global = GetCachedGlobalWindVector();
         const uint32_t key = asset.ComputeHash();
-        // The global simulation is already marked in use by the call that
+        // The global half of the answer depends on the asset alone; the
+        // simulation it names is already marked in use by the call that
         // found it this update.
-        if (m_SharedAnswer.valid && m_SharedAnswer.key == key)
-            return m_SharedAnswer.data;
-        return LookUpWindData(bounds, asset.m_Wind, GetCachedGlobalWindVector(), key);
+        WindData* const result = m_SharedGlobal.valid && m_SharedGlobal.key == key
+                                     ? m_SharedGlobal.data
+                                     : LookUpGlobalWind(asset.m_Wind, global, key);
+        if (!m_CachedAnySpherical && m_LocalWinds.empty())
+            return result;
+        return LookUpLocalWind(bounds, asset.m_Wind, global, key, result);
     }
     WindData* CreateWindData(const AABB& bounds, const WindData* base, const SpeedTreeWind& settings,
                              const Vector3f& wind);
@@ -88,13 +107,21 @@ private:
     // Sorted by key, looked up by binary search.
     using WindMap = std::vector<std::pair<uint32_t, WindData*>>;
     static WindData* Find(const WindMap& map, uint32_t key);
-    // Steps 2 to 4 of a tree's lookup, at the update's global wind.
-    WindData* LookUpWindData(const AABB& bounds, const SpeedTreeWind& settings, const Vector3f& global, uint32_t key);
+    // Step 2 of a tree's lookup, at the update's global wind: the
+    // provisional result.
+    WindData* LookUpGlobalWind(const SpeedTreeWind& settings, const Vector3f& global, uint32_t key);
+    // Steps 3 and 4.
+    WindData* LookUpLocalWind(const AABB& bounds, const SpeedTreeWind& settings, const Vector3f& global,
+                              uint32_t key, WindData* provisional);
+    WindData* FindOrMakeLocalWind(const AABB& bounds, const SpeedTreeWind& settings, const Vector3f& global,
+                                  const Vector3f& local, uint32_t key, WindData* provisional);
     void RecomputeCachedWind();
     static void Insert(WindMap& map, uint32_t key, WindData* data);
     void Steer(WindData& data, const Vector3f& wind) const;
     void AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time);
     void Free(WindData* data);
+    void WidenLocalCentres(const Vector3f& centre);
+
 
     MemoryPool* m_Pool;
     WindMap m_GlobalWinds;
@@ -103,15 +130,18 @@ private:
     bool m_CachedAnySpherical = false;
     float m_CacheStamp;
     float m_LastUpdateTime = 0.0f;
-    // The last answer that did not depend on a tree's bounds (no spherical
-    // zone, no local wind), by the asset's settings hash: every further tree
-    // of that asset gets it until an update or a new simulation changes what
-    // the lookup would find.
-    struct SharedAnswer
+    // The box around the centres of the local winds' bounds: a tree whose
+    // centre lies outside it has no local wind, and one outside every
+    // spherical zone then needs no key made and looked up.
+    Vector3f m_LocalCentreMin = Vector3f::zero;
+    Vector3f m_LocalCentreMax = Vector3f::zero;
+    // The last global answer, by the asset's settings hash, until an update
+    // or a new simulation changes what the lookup would find.
+    struct SharedGlobal
     {
         bool valid = false;
         uint32_t key = 0;
         WindData* data = nullptr;
     };
-    SharedAnswer m_SharedAnswer;
+    SharedGlobal m_SharedGlobal;
 };

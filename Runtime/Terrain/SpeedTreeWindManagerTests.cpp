@@ -210,6 +210,47 @@ TEST_F(SpeedTreeWindManagerTest, ASphericalZoneGivesALocalWindThatGivesWayToTheG
     }
 }
 
+// Trees far from every local wind skip its lookup; one whose zone went away
+// must still find its easing local wind, also after another was freed.
+TEST_F(SpeedTreeWindManagerTest, AnEasingLocalWindIsFoundAfterAnotherIsFreed)
+{
+    const AABB inSecond(Vector3f(200.0f, 0.0f, 205.0f), Vector3f(1.0f, 0.0f, 1.0f));
+    Zone(WindZone::Directional, 1.0f);
+    WindZone& first = Zone(WindZone::Spherical, 1.0f);
+    WindZone& second = Zone(WindZone::Spherical, 1.0f, Vector3f(200.0f, 0.0f, 200.0f));
+    Manager().Update(0.0f);
+    Manager().Update(0.5f);
+    LightweightSTWindInstance a, b, c;
+    SpeedTreeWindManager::WindData* global = Tick(c, kElsewhere);
+    SpeedTreeWindManager::WindData* localA = Tick(a, kInSphere);
+    SpeedTreeWindManager::WindData* localB = Tick(b, inSecond);
+    ASSERT_NE(global, nullptr);
+    ASSERT_EQ(Manager().GetLocalWindCount(), 2u);
+    ASSERT_NE(localA, global);
+    ASSERT_NE(localB, global);
+
+    first.SetEnabled(false);
+    float t = 1.0f;
+    for (; t < 60.0f && Tick(a, kInSphere) != global; t += 1.0f)
+    {
+        ASSERT_EQ(Tick(b, inSecond), localB);
+        ASSERT_EQ(Tick(c, kElsewhere), global);
+        Manager().Update(t);
+    }
+    ASSERT_LT(t, 60.0f);
+    Tick(b, inSecond);
+    Manager().Update(t);
+    ASSERT_EQ(Manager().GetLocalWindCount(), 1u);
+
+    // Its zone gone, the second tree's wind is in transition: still its own.
+    second.SetEnabled(false);
+    EXPECT_EQ(Tick(b, inSecond), localB);
+    Tick(c, kElsewhere);
+    Manager().Update(t + 1.0f);
+    EXPECT_EQ(Tick(b, inSecond), localB);
+    EXPECT_EQ(Tick(c, kElsewhere), global);
+}
+
 TEST_F(SpeedTreeWindManagerTest, ClocksAdvanceOnceAnUpdateAndFillTheirComponents)
 {
     Zone(WindZone::Directional, 1.0f);

@@ -8,12 +8,12 @@
 // query), set into one reused mesh through the same setters.
 //
 // Wind: SpeedTreeWindManager::Update, then 1,000 TickWind calls (distinct
-// trees and bounds, one asset) in one directional zone's wind, one update a
-// frame. Anchor: one SpeedTreeWind::Advance and 1,000
-// ComputeOscillationTimes into the same instances' clocks. Release, pinned
-// to one core at a load of about 45, interleaved (scripts/bench): 6.7 us
-// against 4.6 us, a ratio of 1.45 (goal 1.5, met; 2.6 before trees after
-// the first of an asset took the answer that asset's lookup gave).
+// trees and bounds, one asset) in one directional zone's wind and one
+// spherical zone's that reaches 28 of the trees, one update a frame: every
+// tree's answer depends on its bounds. Anchor: the same 29 simulations
+// steered and advanced, each tree's zone test through the zone's own call,
+// and 1,000 ComputeOscillationTimes into the same instances' clocks, each
+// tree's simulation known beforehand. See bench/README.md for the figures.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -34,6 +34,7 @@
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Wind/WindManager.h"
 #include "Runtime/Wind/WindZone.h"
 #include "bench/terrain/TerrainBenchClasses.h"
 #include "tools/assetwriter/AssetWriter/TerrainDescription.h"
@@ -41,6 +42,8 @@
 namespace
 {
 constexpr int kCells = 8, kPerCell = 16, kQuads = kCells * kCells * kPerCell, kTrees = 1000;
+const Vector3f kSphereCentre(52.0f, 0.0f, 52.0f);
+constexpr float kSphereRadius = 12.0f;
 
 template <class T>
 T* Produce()
@@ -165,16 +168,36 @@ SpeedTreeWindAsset& WindAsset()
             for (int i = 0; i < SpeedTreeWind::kCurvePoints; ++i)
                 curve[i] = float(i + 1);
         made->SetHashesOutOfDate();
-        // One directional zone of main strength 1, for the process.
-        GameObject* go = Produce<GameObject>();
-        Transform* transform = Produce<Transform>();
-        GameObject::AddComponentInternal(*go, *transform);
-        transform->Reset();
-        go->AddComponentInternal(Produce<WindZone>());
-        go->Activate();
+        // For the process: one directional zone of main strength 1, and one
+        // spherical zone that reaches a few dozen of the trees, so that every
+        // tree's wind depends on its bounds (the general lookup).
+        for (int32_t mode : {int32_t(WindZone::Directional), int32_t(WindZone::Spherical)})
+        {
+            GameObject* go = Produce<GameObject>();
+            Transform* transform = Produce<Transform>();
+            GameObject::AddComponentInternal(*go, *transform);
+            transform->Reset();
+            auto* zone = Produce<WindZone>();
+            zone->m_Mode = mode;
+            if (mode == WindZone::Spherical)
+            {
+                transform->SetPosition(kSphereCentre);
+                zone->m_Radius = kSphereRadius;
+            }
+            go->AddComponentInternal(zone);
+            go->Activate();
+        }
         return made;
     }();
     return *asset;
+}
+
+std::vector<AABB> TreeBounds()
+{
+    std::vector<AABB> bounds(kTrees);
+    for (int t = 0; t < kTrees; ++t)
+        bounds[size_t(t)] = AABB(Vector3f(float(t % 40) * 5.0f, 0.0f, float(t / 40) * 5.0f), Vector3f(2, 4, 2));
+    return bounds;
 }
 
 void BM_WindUpdateAndAThousandTrees(benchmark::State& state)
@@ -182,9 +205,7 @@ void BM_WindUpdateAndAThousandTrees(benchmark::State& state)
     SpeedTreeWindAsset& asset = WindAsset();
     SpeedTreeWindManager& manager = SpeedTreeWindManager::GetInstance();
     std::vector<LightweightSTWindInstance> trees(kTrees);
-    std::vector<AABB> bounds(kTrees);
-    for (int t = 0; t < kTrees; ++t)
-        bounds[size_t(t)] = AABB(Vector3f(float(t % 40) * 5.0f, 0.0f, float(t / 40) * 5.0f), Vector3f(2, 4, 2));
+    const std::vector<AABB> bounds = TreeBounds();
     float time = 0.0f;
     for (auto _ : state)
     {
@@ -194,25 +215,75 @@ void BM_WindUpdateAndAThousandTrees(benchmark::State& state)
             benchmark::DoNotOptimize(manager.TickWind(trees[size_t(t)], bounds[size_t(t)], asset));
     }
     state.SetItemsProcessed(state.iterations() * kTrees);
+    state.counters["local winds"] = double(manager.GetLocalWindCount());
 }
 BENCHMARK(BM_WindUpdateAndAThousandTrees)->Unit(benchmark::kMicrosecond);
 
-void BM_OneAdvanceAndAThousandClockSets(benchmark::State& state)
+void BM_TheSameSimulationsAndClocksDirectly(benchmark::State& state)
 {
-    SpeedTreeWind wind;
-    wind.CopySettingsFrom(WindAsset().m_Wind);
-    wind.SetDirectionAndStrength(Vector4f(0, 0, 1, 1));
+    // The same simulations the manager runs (the global one and one for each
+    // tree the sphere reaches), each steered and advanced once a frame, and
+    // each tree's zone test against the spherical zone through the zone's
+    // own call; what is left out is finding a tree's simulation, which here
+    // is known beforehand.
+    const std::vector<AABB> bounds = TreeBounds();
+    WindAsset();
+    std::vector<const WindZone*> spheres;
+    for (ListNode<WindZone>& node : WindManager::GetInstance().GetList())
+        if (node->m_Mode == WindZone::Spherical)
+            spheres.push_back(&*node);
+    const Vector3f global(0, 0, 1);
+    SpeedTreeWind globalWind;
+    globalWind.CopySettingsFrom(WindAsset().m_Wind);
+    std::vector<SpeedTreeWind> locals;
+    std::vector<AABB> localBounds;
+    std::vector<int> localOf(kTrees, -1);
+    for (int t = 0; t < kTrees; ++t)
+    {
+        Vector4f v;
+        if (spheres.front()->ComputeWindVector(bounds[size_t(t)], v))
+        {
+            localOf[size_t(t)] = int(locals.size());
+            locals.push_back(globalWind);
+            localBounds.push_back(bounds[size_t(t)]);
+        }
+    }
+    const auto steer = [](SpeedTreeWind& wind, const Vector3f& v) {
+        const float length = Magnitude(v);
+        wind.SetDirectionAndStrength(Vector4f(v / length, length));
+    };
     std::vector<LightweightSTWindInstance> trees(kTrees);
     double time = 0.0;
     for (auto _ : state)
     {
         time += 1.0 / 60.0;
-        wind.Advance(true, time);
-        for (LightweightSTWindInstance& tree : trees)
-            wind.ComputeOscillationTimes(tree.clocks);
+        steer(globalWind, global);
+        globalWind.Advance(true, time);
+        for (size_t i = 0; i < locals.size(); ++i)
+        {
+            Vector4f v;
+            Vector3f wind = global;
+            for (const WindZone* zone : spheres)
+                if (zone->ComputeWindVector(localBounds[i], v))
+                    wind += v.xyz() * v.w;
+            steer(locals[i], wind);
+            locals[i].Advance(true, time);
+        }
+        for (int t = 0; t < kTrees; ++t)
+        {
+            Vector3f local = Vector3f::zero;
+            Vector4f v;
+            for (const WindZone* zone : spheres)
+                if (zone->ComputeWindVector(bounds[size_t(t)], v))
+                    local += v.xyz() * v.w;
+            const int index = localOf[size_t(t)];
+            SpeedTreeWind& wind = local != Vector3f::zero && index >= 0 ? locals[size_t(index)] : globalWind;
+            wind.ComputeOscillationTimes(trees[size_t(t)].clocks);
+        }
         benchmark::DoNotOptimize(trees.data());
     }
     state.SetItemsProcessed(state.iterations() * kTrees);
+    state.counters["local winds"] = double(locals.size());
 }
-BENCHMARK(BM_OneAdvanceAndAThousandClockSets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TheSameSimulationsAndClocksDirectly)->Unit(benchmark::kMicrosecond);
 }  // namespace
