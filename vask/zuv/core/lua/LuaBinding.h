@@ -86,7 +86,10 @@ public:
     virtual int32_t GetRef() = 0;
     // Calls the function as a method of the wrapped table. Arguments that
     // are LuaAccessible are replaced in `args` by their proxies' Lua objects.
-    // A failed call is logged as an error and raised as a LuaException.
+    // A failed call is logged as an error and raised as a LuaException,
+    // not answered with its error text converted to the result type: that
+    // would report a failed rule as a made-up success (a guide condition
+    // true, a damage of 0). Each caller decides what a failed rule means.
     // The function found is kept per table and name (the name's identity),
     // and looked up again once the binding has assigned any field or loaded
     // a class; a function Lua code assigns in place of a kept one is seen

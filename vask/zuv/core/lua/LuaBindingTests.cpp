@@ -30,6 +30,7 @@ public:
     KELTO_MEMBER(LuaPObjectProxy*, proxy);
     KELTO_MEMBER(int32_t, level);
     KELTO_MEMBER(int32_t, pokes);
+    KELTO_MEMBER(Hero*, buddy);
     int32_t Twice(int32_t x) { return 2 * x; }
     void Poke() { ++pokes; }
     // Collections with method values made between them, which take the
@@ -54,6 +55,8 @@ public:
             return LuaMethod::Bind<&Hero::Poke>(this);
         if (k == "churn")
             return LuaMethod::Bind<&Hero::Churn>(this);
+        if (k == "buddy")
+            return buddy;
         return nullptr;
     }
     LuaPObjectProxy* GetLuaProxy() override
@@ -280,6 +283,39 @@ TEST_F(LuaBindingTest, HostObjectsReachLuaAsTheirProxysObjectAndAreReadThroughTh
     EXPECT_EQ(rules->CallFunc<int32_t>(S("level"), Args({Kelto::New<LuaTests::Hero>()->GetLuaProxy()->get_LuaPObject()})), 0);
     EXPECT_EQ(errors.size(), before + 1);
     Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(LuaBindingTest, AReadableMemberComesAsItsProxyAndAForwarderAnswersForItsTarget)
+{
+    const std::string index = V(L::kLuaIndex);
+    LuaObject* rules = Rules("Chain", "function Chain:buddyLevel(h) return " + index + "(" + index +
+                                          "(h.p, 'buddy').p, 'level') end\n"
+                                          "function Chain:level(h) return " + index + "(h.p, 'level') end\n"
+                                          "function Chain:isNil(h, key) return " + index + "(h.p, key) == nil end\n");
+    auto* first = Kelto::New<LuaTests::Hero>();
+    auto* second = Kelto::New<LuaTests::Hero>();
+    first->level = 3;
+    second->level = 11;
+    first->buddy = second;
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("buddyLevel"), Args({first})), 11);
+
+    // One forwarder's proxy answers for whichever object it points at now.
+    auto* forwarder = Kelto::New<LuaAccessibleProxy>();
+    LuaPObjectProxy* shared = forwarder->GetLuaProxy();
+    EXPECT_EQ(forwarder->GetLuaProxy(), shared);
+    EXPECT_TRUE(rules->CallFunc<bool>(S("isNil"), Args({forwarder, S("level")})));  // no target
+    forwarder->set_Target(first);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("level"), Args({forwarder})), 3);
+    forwarder->set_Target(second);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("level"), Args({forwarder})), 11);
+    EXPECT_EQ(forwarder->GetLuaProxy(), shared);
+
+    // A disposed proxy lets go of its Lua object and its host object.
+    LuaPObjectProxy* own = first->GetLuaProxy();
+    own->Dispose();
+    EXPECT_EQ(own->get_LuaPObject(), nullptr);
+    EXPECT_EQ(RaisedClass([&] { own->GetValue(S("level")); }), "NullReferenceException");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(LuaBindingTest, HostListsAndMapsFromLua)

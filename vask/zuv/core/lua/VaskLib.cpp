@@ -104,6 +104,11 @@ int Index(lua_State* L)
         lua_pushlightuserdata(L, method);
         return 4;
     }
+    // A member that is itself readable from Lua (a firer's releaser, a
+    // bout's target) comes as its proxy's Lua object, as a call's argument
+    // does: as a bare datum a rule could read none of its members in turn.
+    if (auto* accessible = dynamic_cast<LuaAccessible*>(value))
+        value = Kelto::NotNull(accessible->GetLuaProxy())->get_LuaPObject();
     Luas::PushValue(L, value);
     return 1;
 }
