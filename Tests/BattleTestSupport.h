@@ -117,10 +117,12 @@ public:
     int64_t get_ID() override { return id; }
     int32_t get_Level() override { return level; }
     vask::zuv::fighter::SkillModel* get_Model() override { return model; }
+    void Dispose() override { ++disposed; }
     KELTO_MEMBER(int64_t, id);
     KELTO_MEMBER(int32_t, level);
     KELTO_MEMBER(int32_t, harm);
     KELTO_MEMBER(vask::zuv::fighter::SkillModel*, model);
+    KELTO_MEMBER(int32_t, disposed);
 };
 
 // A buff of integer and flag statuses, valid for every release.
@@ -157,10 +159,12 @@ public:
     FinishEvent* get_OnFinish() override { return nullptr; }
     bool HasStatus(Kind kind) override { return values->ContainsKey(static_cast<int32_t>(kind)); }
     Value GetStatusValue(Kind kind) override { return values->get_Item(static_cast<int32_t>(kind)); }
+    void Dispose() override { ++disposed; }
 
     using Values = System::Collections::Generic::Dictionary<int32_t, Value>;
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(Values*, values);
+    KELTO_MEMBER(int32_t, disposed);
 };
 
 // A line per event a battler raises: the battler id, the event's name and

@@ -1235,7 +1235,7 @@ ludra_library(zuv_battle
     vask/zuv/battle
   PUBLIC
     BattleBuffPack.h BattleConfig.h BattleEnums.h BattleResultOwner.h BattleSkill.h BattleTables.h BattleTeam.h BattleUtil.h
-    BattlefieldModel.h Battler.h BattlerMark.h DropAward.h FireBout.h LocalBattleService.h SkillFirer.h
+    BattlefieldModel.h Battler.h BattlerMark.h DropAward.h FighterTypes.h FireBout.h LocalBattleService.h SkillFirer.h
     ZuvBattleBuff.h ZuvBattlefield.h ZuvBattler.h builder eventargs skill/BuffModel.h skill/BuffStatusType.h
     skill/EffectModel.h skill/SimpleSkill.h skill/SkillConfig.h skill/SkillEnums.h skill/SkillShake.h
     skill/TargetFilters.h skill/ZuvSkillModel.h

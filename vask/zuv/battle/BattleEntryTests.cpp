@@ -22,6 +22,7 @@
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/FighterTypes.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
@@ -92,6 +93,32 @@ TEST_F(BattleEntryTest, BattlersTakeTheirMessagesValuesSkillsInRowOrderAndDropsB
     EXPECT_EQ(totem->get_FighterType(), vask::zuv::basal::domain::FighterType::TOTEM);
     EXPECT_EQ(totem->get_HP(), 10000);
     EXPECT_EQ(totem->get_MaxHP(), 10000);
+}
+
+TEST_F(BattleEntryTest, EachFighterTypeFightsAsItsBattlerKind)
+{
+    using vask::zuv::basal::domain::FighterType;
+    dto::BattlefieldDTO* message = campaign::Battlefield();
+    FirstWave(message, 0)->get_battlerList()->get_Item(0)->set_fighterType(static_cast<int32_t>(FighterType::LORD));
+    ZuvBattlefield* field = Build(message);
+    auto kindOf = [](ZuvBattler* b) { return b->GetKeltoClass(); };
+    Kelto::ScriptClass* const lord = Kelto::ClassOf<LordBattler>();
+    Kelto::ScriptClass* const robot = Kelto::ClassOf<RobotBattler>();
+    BattleFormation* own = field->attackTeam->get_FormationList()->get_Item(0);
+    EXPECT_EQ(kindOf(own->get_TotalBattlerList()->get_Item(0)), lord);
+    EXPECT_EQ(kindOf(own->get_TotalBattlerList()->get_Item(1)), robot);  // a general
+    BattleFormation* second = field->defendTeam->get_FormationList()->get_Item(1);
+    EXPECT_EQ(kindOf(second->get_TotalBattlerList()->get_Item(0)), robot);  // a monster
+    EXPECT_EQ(kindOf(second->get_TotalBattlerList()->get_Item(6)), robot);  // the totem
+
+    // A new battler each time; a value that names no fighter type has none.
+    ZuvBattler* one = FighterTypes::CreateBattler(FighterType::GENERAL);
+    EXPECT_NE(one, FighterTypes::CreateBattler(FighterType::GENERAL));
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { FighterTypes::CreateBattler(static_cast<FighterType>(0)); }),
+              "KeyNotFoundException");
+    dto::BattlefieldDTO* unknown = campaign::Battlefield();
+    FirstWave(unknown, 0)->get_battlerList()->get_Item(0)->set_fighterType(7);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { Build(unknown); }), "KeyNotFoundException");
 }
 
 TEST_F(BattleEntryTest, TheLaterTeamOfASideIsItsTeam)

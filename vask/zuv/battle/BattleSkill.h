@@ -70,6 +70,8 @@ public:
     virtual int32_t get_DamageAdded();
     virtual int32_t get_DamageFactor();
     virtual SkillAttrEx* get_AttrEx();
+    // Lets go of what the skill holds for the battle; nothing by default.
+    virtual void Dispose() {}
 
     // Set as a battle's own skill is made, so a battler asks its packs'
     // release points at an inline test before the virtual call: most points

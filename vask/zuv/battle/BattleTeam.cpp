@@ -148,6 +148,8 @@ void BattleFormation::OnRemove(ZuvBattlefield* field)
 void BattleFormation::Dispose()
 {
     BattleUtil::NoteSweepChange();
+    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
+        Kelto::NotNull(totalRecords->get_Item(i))->Dispose();
     totalRecords->Clear();
     for (int32_t cell = 0; cell < kAreaCells; ++cell)
         (*liveBattlerMap)[cell] = nullptr;

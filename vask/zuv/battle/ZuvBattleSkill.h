@@ -70,7 +70,7 @@ public:
     }
     // "level"; ArgumentException for any other key.
     System::Object* GetByLuaIndex(System::String* key);
-    void Dispose();
+    void Dispose() override;
 
     KELTO_MEMBER(int32_t, level);
     KELTO_MEMBER(skill::ZuvSkillModel*, model);

@@ -1284,8 +1284,137 @@ void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
     SkillFirer* boutFirer = Kelto::NotNull(Kelto::NotNull(bout)->get_Firer());
     PlacePacks(boutFirer->get_Skill(), skill::BuffReleasePoint::AFTER_HIT, boutFirer, bout);
 }
+
+BattlerLuaKeys::Table* BattlerLuaKeys::GetTable()
+{
+    if (table == nullptr)
+    {
+        const char* const keys[] = {MAX_MP, MP, MAX_HP, HP, ATTACK, PHY_DEFEND, MAG_DEFEND, ATTACK_SPEED,
+                                    CRIT, CRIT_DAMAGE, DECRIT, MP_REVERT, HIT, AVOID, BLOCK, STRIKE,
+                                    CURE, BE_CURE, DAMAGE_INC_PCT, DAMAGE_RED_PCT, DAMAGE_INC, DAMAGE_RED, HP_REVERT, LEVEL};
+        auto* made = Kelto::New<Table>();
+        for (int32_t i = 0; i < static_cast<int32_t>(std::size(keys)); ++i)
+            made->set_Item(Kelto::Str(keys[i]), i);
+        table = made;
+    }
+    return table;
+}
+
+System::Object* ZuvBattler::GetByLuaIndex(System::String* key)
+{
+    int32_t at = -1;
+    if (key == nullptr || !BattlerLuaKeys::GetTable()->TryGetValue(key, at))
+        return nullptr;
+    // In the order of BattlerLuaKeys.
+    switch (at)
+    {
+        case 0: return Kelto::Box(get_MaxMP());
+        case 1: return Kelto::Box(get_MP());
+        case 2: return Kelto::Box(get_MaxHP());
+        case 3: return Kelto::Box(get_HP());
+        case 4: return Kelto::Box(get_Attack());
+        case 5: return Kelto::Box(get_PhyDefend());
+        case 6: return Kelto::Box(get_MagDefend());
+        case 7: return Kelto::Box(get_AttackSpeed());
+        case 8: return Kelto::Box(get_Crit());
+        case 9: return Kelto::Box(get_CritDamage());
+        case 10: return Kelto::Box(get_Decrit());
+        case 11: return Kelto::Box(get_MPRevert());
+        case 12: return Kelto::Box(get_Hit());
+        case 13: return Kelto::Box(get_Avoid());
+        case 14: return Kelto::Box(get_Block());
+        case 15: return Kelto::Box(get_Strike());
+        case 16: return Kelto::Box(get_Cure());
+        case 17: return Kelto::Box(get_BeCure());
+        case 18: return Kelto::Box(get_DamageIncPct());
+        case 19: return Kelto::Box(get_DamageRedPct());
+        case 20: return Kelto::Box(get_DamageInc());
+        case 21: return Kelto::Box(get_DamageRed());
+        case 22: return Kelto::Box(get_HPRevert());
+        default: return Kelto::Box(get_Level());
+    }
+}
+
+vask::core::LuaPObjectProxy* ZuvBattler::GetLuaProxy()
+{
+    if (luaProxy == nullptr)
+        luaProxy = Kelto::New<vask::core::LuaPObjectProxy>(static_cast<vask::core::LuaAccessible*>(this));
+    return luaProxy;
+}
+
+Kelto::Array<skill::BuffStatusValue>* ZuvBattler::GetStatusValues(StatusKind kind)
+{
+    const int32_t n = heldBuffs->get_Count();
+    auto* found = Kelto::Array<skill::BuffStatusValue>::New(n);
+    int32_t count = 0;
+    skill::BuffStatusValue held = skill::BuffStatusType::Get(kind)->get_DefaultValue();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        BattleBuff* buff = heldBuffs->GetByIndex(i);
+        if (buff->CheckValid(currFirer) && buff->TryGetStatusValue(kind, held))
+            (*found)[count++] = held;
+    }
+    if (count == n)
+        return found;
+    auto* exact = Kelto::Array<skill::BuffStatusValue>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+        (*exact)[i] = (*found)[i];
+    return exact;
+}
+
+void ZuvBattler::Dispose()
+{
+    if (eventMap != nullptr)
+        for (int32_t i = 0, n = eventMap->get_Length(); i < n; ++i)
+            if (BattlerEvent* event = eventMap->Elements()[i].Get())
+                event->Dispose();
+    eventMap = nullptr;
+    heardEvents = 0;
+    tap = nullptr;
+    tappedEvents = 0;
+    fighterModel = nullptr;
+    rankedRow = nullptr;
+    rankedSkills = nullptr;
+    if (Skills* skills = skillList)
+    {
+        for (int32_t i = 0, n = skills->get_Count(); i < n; ++i)
+            Kelto::NotNull(skills->get_Item(i))->Dispose();
+        skills->Clear();
+    }
+    skillList = nullptr;
+    selectedSkill = nullptr;
+    if (dropAwardList != nullptr)
+        dropAwardList->Clear();
+    dropAwardList = nullptr;
+    if (HeldBuffs* held = heldBuffs)
+    {
+        for (int32_t i = 0, n = held->get_Count(); i < n; ++i)
+        {
+            BattleBuff* buff = held->GetByIndex(i);
+            BuffGuardian* guardian = GuardianOf(buff);
+            buff->Dispose();
+            if (guardian != nullptr)
+                guardian->Dispose();
+        }
+        held->Clear();
+    }
+    heldBuffs = nullptr;
+    guardians = nullptr;
+    spareGuardians = nullptr;
+    leftGuardians = nullptr;
+    leftOthers = nullptr;
+    madeBuffs = nullptr;
+    spareHeads = nullptr;
+    currFirer = nullptr;
+    // Its Lua object holds the proxy, and so this battler, for as long as
+    // it exists.
+    if (vask::core::LuaPObjectProxy* proxy = luaProxy)
+        proxy->Dispose();
+    luaProxy = nullptr;
+}
 }  // namespace vask::zuv::battle
 
+KELTO_DEFINE(vask::zuv::battle::BattlerLuaKeys)
 KELTO_DEFINE(vask::zuv::battle::BattlerTap)
 KELTO_DEFINE(vask::zuv::battle::ZuvBattler)
 KELTO_DEFINE(vask::zuv::battle::BattlerActionResult)

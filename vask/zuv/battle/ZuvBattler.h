@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "vask/zuv/basal/Position.h"
@@ -20,6 +21,7 @@
 #include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/core/Event.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 
 namespace vask::zuv::fighter
 {
@@ -61,9 +63,48 @@ public:
     virtual void Hear(BattlerEventType type, ZuvBattler* sender, const BattlerEventValues& values) = 0;
 };
 
-class ZuvBattler : public Battler
+// The keys rule scripts read a battler's values by, each the value of the
+// getter of its name; the table of them is made once for every battler.
+class BattlerLuaKeys : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static constexpr const char* MAX_MP = "maxMP";
+    static constexpr const char* MP = "MP";
+    static constexpr const char* MAX_HP = "maxHP";
+    static constexpr const char* HP = "HP";
+    static constexpr const char* ATTACK = "attack";
+    static constexpr const char* PHY_DEFEND = "phyDefend";
+    static constexpr const char* MAG_DEFEND = "magDefend";
+    static constexpr const char* ATTACK_SPEED = "attackSpeed";
+    static constexpr const char* CRIT = "crit";
+    static constexpr const char* CRIT_DAMAGE = "critDamage";
+    static constexpr const char* DECRIT = "decrit";
+    static constexpr const char* MP_REVERT = "MPRevert";
+    static constexpr const char* HIT = "hit";
+    static constexpr const char* AVOID = "avoid";
+    static constexpr const char* BLOCK = "block";
+    static constexpr const char* STRIKE = "strike";
+    static constexpr const char* CURE = "cure";
+    static constexpr const char* BE_CURE = "beCure";
+    static constexpr const char* DAMAGE_INC_PCT = "damageIncPct";
+    static constexpr const char* DAMAGE_RED_PCT = "damageRedPct";
+    static constexpr const char* DAMAGE_INC = "damageInc";
+    static constexpr const char* DAMAGE_RED = "damageRed";
+    static constexpr const char* HP_REVERT = "HPRevert";
+    static constexpr const char* LEVEL = "level";
+
+    using Table = System::Collections::Generic::Dictionary<System::String*, int32_t>;
+    // Each key's place in the list above.
+    static Table* GetTable();
+    KELTO_STATIC_MEMBER(Table*, table);
+};
+
+class ZuvBattler : public Battler, public vask::core::LuaAccessible, public System::IDisposable
 {
     KELTO_SCRIPT_CLASS(Battler)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::core::LuaAccessible>())
+                            .Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using BattlerEvent = vask::core::Event<ZuvBattlerEventArgs*, Battler*>;
     using Skills = System::Collections::Generic::List<BattleSkill*>;
@@ -83,6 +124,18 @@ public:
         return Kelto::Cast<ZuvBattler>(battler);
     }
     ZuvBattler* AsZuvBattler() override { return this; }
+    ZuvBattler* get_Self() { return this; }
+
+    // Read by rule scripts: the boxed value of the key's getter; none for
+    // another key.
+    System::Object* GetByLuaIndex(System::String* key) override;
+    // Made on the first request and kept until Dispose.
+    vask::core::LuaPObjectProxy* GetLuaProxy() override;
+    // Lets go of the events and their handlers, the fighter row, the
+    // skills, the awards still to drop and the held buffs with their
+    // guardians, and the Lua proxy, so that Lua holds nothing of it. The
+    // battler is not usable afterwards.
+    void Dispose() override;
 
     // The builder's fields.
     KELTO_MEMBER(int32_t, id);
@@ -190,6 +243,10 @@ public:
     // The kind's default overlaid, in ascending buff id, with the value of
     // every held buff that is valid for the current release and has the kind.
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind);
+    // The values GetStatusValue overlays, in ascending buff id: each held
+    // buff's value of the kind when the buff is valid for the current
+    // release and has the kind.
+    Kelto::Array<skill::BuffStatusValue>* GetStatusValues(skill::StatusKind kind);
     // Whether a held buff may hold the kind.
     bool MayHold(skill::StatusKind kind);
     // Counts the held kinds again after `changed` came or went, and forgets
@@ -434,6 +491,7 @@ private:
     KELTO_MEMBER(int32_t, madeCount);
     KELTO_MEMBER(Kelto::Array<int32_t>*, spareHeads);
     KELTO_MEMBER(SkillFirer*, currFirer);
+    KELTO_MEMBER(vask::core::LuaPObjectProxy*, luaProxy);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
     // A bit per event the map has made (GetEvent is the only maker) or the

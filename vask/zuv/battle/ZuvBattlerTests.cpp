@@ -9,12 +9,15 @@
 
 #include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
+#include "vask/zuv/core/lua/VaskLib.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 
@@ -227,6 +230,90 @@ TEST_F(BattlerTest, ValuesSumTheHeldBuffsStatusesInBothForms)
     EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"10100 BUFF_WILL_WORK"}));
     battler->ClearBuff();
     EXPECT_EQ(battler->get_Attack(), 1000);
+}
+
+TEST_F(BattlerTest, RuleScriptsReadTheValuesOfTheGettersByTheirKeys)
+{
+    ZuvBattler* battler = MakeBattler(30, 100, 4, 9);
+    int32_t* const fields[] = {&battler->attack,      &battler->phyDefend,    &battler->magDefend,
+                               &battler->attackSpeed, &battler->crit,         &battler->critDamage,
+                               &battler->decrit,      &battler->mpRevert,     &battler->hit,
+                               &battler->avoid,       &battler->block,        &battler->strike,
+                               &battler->cure,        &battler->beCure,       &battler->damageIncPct,
+                               &battler->damageRedPct, &battler->damageInc,   &battler->damageRed,
+                               &battler->hpRevert,    &battler->level};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        *fields[i] = 1001 + static_cast<int32_t>(i);
+    battler->AddBuff(battletest::FakeStatusBuff::Make(1, {{StatusKind::P_ATTACK, 50}, {StatusKind::N_AVOID, 10}}));
+    const struct
+    {
+        const char* key;
+        int32_t value;
+    } keys[] = {{"maxMP", 9},           {"MP", 4},           {"maxHP", 100},       {"HP", 30},
+                {"attack", 1051},       {"phyDefend", 1002}, {"magDefend", 1003},  {"attackSpeed", 1004},
+                {"crit", 1005},         {"critDamage", 1006}, {"decrit", 1007},    {"MPRevert", 1008},
+                {"hit", 1009},          {"avoid", 1000},     {"block", 1011},      {"strike", 1012},
+                {"cure", 1013},         {"beCure", 1014},    {"damageIncPct", 1015}, {"damageRedPct", 1016},
+                {"damageInc", 1017},    {"damageRed", 1018}, {"HPRevert", 1019},   {"level", 1020}};
+    for (const auto& k : keys)
+    {
+        System::Object* value = battler->GetByLuaIndex(Kelto::Str(k.key));
+        ASSERT_NE(value, nullptr) << k.key;
+        EXPECT_EQ(*Kelto::Unbox<int32_t>(value), k.value) << k.key;
+    }
+    for (const char* other : {"Attack", "stab", "cureValue", ""})
+        EXPECT_EQ(battler->GetByLuaIndex(Kelto::Str(other)), nullptr) << other;
+    EXPECT_EQ(battler->GetByLuaIndex(nullptr), nullptr);
+
+    // Through its proxy, made once.
+    namespace lua = vask::core;
+    lua::VaskLib::Register();
+    lua::LuaClass::AddSrc(Kelto::Str(L::kLuaProxyClass), Kelto::Str(lua::LuaProxyClassSource()));
+    lua::LuaClass::AddSrc(Kelto::Str("BattlerReader"),
+                          Kelto::Str("BattlerReader = {}\nfunction BattlerReader.new(c) return setmetatable({}, {__index = c}) end\n"
+                                     "function BattlerReader:read(b, key) return b:Get(key) end\n"));
+    lua::LuaObject* reader = lua::LuaObject::NewObject(lua::LuaClass::LoadClass(Kelto::Str("BattlerReader")));
+    auto* args = lua::LuaTable::Args::New(2);
+    (*args)[0] = battler;
+    (*args)[1] = Kelto::Str("attack");
+    EXPECT_EQ(reader->CallFunc<int32_t>(Kelto::Str("read"), args), 1051);
+    EXPECT_EQ((*args)[0], battler->GetLuaProxy()->get_LuaPObject());
+    EXPECT_EQ(battler->GetLuaProxy(), battler->GetLuaProxy());
+}
+
+TEST_F(BattlerTest, DisposeLetsGoOfEventsSkillsDropsBuffsAndTheProxy)
+{
+    ZuvBattler* battler = MakeBattler(30, 100, 4, 9);
+    auto* skill = Kelto::New<battletest::FakeSkill>();
+    battler->skillList->Add(skill);
+    battler->dropAwardList = Kelto::New<ZuvBattlerEventArgs::DropAwards>();
+    battler->dropAwardList->Add(Kelto::New<DropAward>());
+    auto* first = battletest::FakeStatusBuff::Make(1, {{StatusKind::P_ATTACK, 50}});
+    auto* second = battletest::FakeStatusBuff::Make(2, {{StatusKind::P_ATTACK, 7}, {StatusKind::P_CURE, 3}});
+    battler->AddBuff(first);
+    battler->AddBuff(second);
+    Kelto::Array<vask::zuv::skill::BuffStatusValue>* values = battler->GetStatusValues(StatusKind::P_ATTACK);
+    ASSERT_EQ(values->get_Length(), 2);
+    EXPECT_EQ((*values)[0].ToInt(), 50);
+    EXPECT_EQ((*values)[1].ToInt(), 7);
+    EXPECT_EQ(battler->GetStatusValues(StatusKind::P_CURE)->get_Length(), 1);
+    EXPECT_EQ(battler->GetStatusValues(StatusKind::P_HIT)->get_Length(), 0);
+    int32_t heard = 0;
+    ZuvBattler::BattlerEvent* event = battler->GetEvent(BattlerEventType::ROUND_START);
+    event->Add(ZuvBattler::BattlerEvent::Handler::FromLambda([&heard](ZuvBattler::BattlerEvent::Info*) { ++heard; }));
+    vask::core::LuaPObjectProxy* proxy = battler->GetLuaProxy();
+    ASSERT_NE(proxy->get_LuaPObject(), nullptr);
+
+    battler->Dispose();
+    EXPECT_EQ(event->get_Count(), 0);
+    EXPECT_EQ(skill->disposed, 1);
+    EXPECT_EQ(first->disposed, 1);
+    EXPECT_EQ(second->disposed, 1);
+    EXPECT_EQ(battler->skillList, nullptr);
+    EXPECT_EQ(battler->dropAwardList, nullptr);
+    EXPECT_EQ(battler->fighterModel, nullptr);
+    EXPECT_EQ(proxy->get_LuaPObject(), nullptr);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { battler->AddBuff(first); }), "NullReferenceException");
 }
 
 TEST_F(BattlerTest, TheSkillOfATurnFollowsSilenceTheHandPickAndTheAutomaticChoice)

@@ -10,6 +10,7 @@
 #include "vask/dto/BattlerDTO.h"
 #include "vask/dto/DropAwardDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/FighterTypes.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/DropAward.h"
@@ -125,8 +126,9 @@ ZuvBattler* BattlerBuilder::Build()
     auto* fighterModel = basal::domain::DomainUtil::GetModel<fighter::FighterModel>(m->get_itemID());
     if (fighterModel == nullptr)
         Kelto::Raise<System::ArgumentException>("No fighter row for item " + std::to_string(m->get_itemID()));
-    auto* b = Kelto::New<ZuvBattler>();
-    b->fighterType = static_cast<basal::domain::FighterType>(m->get_fighterType());
+    const auto fighterType = static_cast<basal::domain::FighterType>(m->get_fighterType());
+    ZuvBattler* b = FighterTypes::CreateBattler(fighterType);
+    b->fighterType = fighterType;
     b->fighterModel = fighterModel;
     b->id = formation->get_ID() * 100 + index;
     b->camp = formation->get_Camp();
