@@ -158,14 +158,6 @@ void GoodsOwner::AddGoods(Goods* goods)
     ofType->Insert(WeightedPlace(ofType, goods->GetWeightedValue()), goods);
 }
 
-void GoodsOwner::ClearAllGoods()
-{
-    goodsList->Clear();
-    goodsMap_ID->Clear();
-    goodsMap_alias->Clear();
-    goodsMap_goodsType->Clear();
-}
-
 void GoodsOwner::updateGoods(dto::GoodsAlterDTO* dto)
 {
     Kelto::NotNull(dto);

@@ -84,10 +84,9 @@ public:
     KELTO_METHOD_DECL(void, AddGoods, (Goods* goods));
     // The stack of the alteration's goods takes its count, made first when
     // not held. A negative count is refused (ArgumentOutOfRangeException)
-    // and changes nothing.
+    // and changes nothing: counts from the server are bounded, and no stack
+    // holds less than none.
     KELTO_METHOD_DECL(void, updateGoods, (dto::GoodsAlterDTO* dto));
-    // Every stack goes: the game data applied again replaces the inventory.
-    KELTO_METHOD_DECL(void, ClearAllGoods, ());
 
     // The live list of every stack, empty ones too, in the order added.
     KELTO_METHOD_DECL(GoodsList*, GetGoodsList, ()) { return goodsList; }

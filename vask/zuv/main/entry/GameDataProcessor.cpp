@@ -214,9 +214,9 @@ void GameDataProcessor::InitPackages(dto::GoodsListDTO* list)
     auto* sellOwner = DomainUtil::GD<package::SellGoodsOwner>();
     if (owner == nullptr && sellOwner == nullptr)
         return SectionWaits("goods", "the goods owner");
-    for (package::GoodsOwner* held : {owner, static_cast<package::GoodsOwner*>(sellOwner)})
-        if (held != nullptr)
-            held->ClearAllGoods();
+    // A stack already held keeps its object and count (only the goods
+    // alterations change counts): the screens and the sale list keep the
+    // stacks they point at.
     package::GoodsOwner::AddGameGoods(list, owner, sellOwner);
 }
 

@@ -46,7 +46,7 @@ public:
     KELTO_METHOD_DECL(void, InitResource, (dto::ResourcesListDTO * list));
     KELTO_METHOD_DECL(void, InitFighter, (dto::FighterListDTO * list));
     KELTO_METHOD_DECL(void, InitMission, (dto::MissionListDTO * list));
-    // The held goods are replaced: both owners are emptied first.
+    // Adds the goods not yet held to both owners; held stacks stay as they are.
     KELTO_METHOD_DECL(void, InitPackages, (dto::GoodsListDTO * list));
     KELTO_METHOD_DECL(void, InitCampaign, (dto::CampaignListDTO * list));
     KELTO_METHOD_DECL(void, InitFormation, (dto::FormationListDTO * list));

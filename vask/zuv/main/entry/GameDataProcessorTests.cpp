@@ -1,5 +1,5 @@
 // The game data a section a frame over the owners, its re-runs replacing
-// missions and goods, one run at a time with the newest waiting kept, and the
+// missions and adding the goods not yet held, one run at a time with the newest waiting kept, and the
 // block's steps over several modules: opened functions with their one event,
 // the game data started a frame later, the slots they fill.
 #include <gtest/gtest.h>
@@ -54,6 +54,7 @@ using vask::zuv::basal::domain::ZuvFuncSys;
 using vask::zuv::manor::ManorActivityOwner;
 using vask::zuv::manor::ManorMenuType;
 using vask::zuv::mission::MissionOwner;
+using vask::zuv::package::Goods;
 using vask::zuv::package::GoodsOwner;
 using vask::zuv::package::SellGoodsOwner;
 using vask::zuv::testing::DomainTestHost;
@@ -173,7 +174,7 @@ TEST_F(GameDataTest, EmptyGameDataTakesThirteenFramesAndClosesBothGuildEntries)
     EXPECT_FALSE(GameDataProcessor::Ins()->running);
 }
 
-TEST_F(GameDataTest, SectionsApplyInTheirFramesAndASecondRunReplacesMissionsAndGoods)
+TEST_F(GameDataTest, SectionsApplyInTheirFramesAndASecondRunReplacesMissionsAndAddsNewGoods)
 {
     dto::GameDTO* first = Game({{1, 5}}, {1});
     first->set_unionFeast(true);
@@ -188,10 +189,13 @@ TEST_F(GameDataTest, SectionsApplyInTheirFramesAndASecondRunReplacesMissionsAndG
     FramesUntil(result);
     EXPECT_TRUE(activities->IsOpen(ManorMenuType::UNION_FEAST));
 
+    // A held stack keeps its object and its count; only alterations change it.
+    Goods* held = goods->GetGoodsByID(kGoods + 1);
     FramesUntil(GameDataProcessor::Ins()->Process(Game({{2, 3}, {1, 7}}, {2})));
-    EXPECT_EQ(Held(goods), (std::vector<int32_t>{203, 107}));
-    EXPECT_EQ(Held(sellGoods), (std::vector<int32_t>{203, 107}));
-    EXPECT_NE(goods->GetGoodsByID(kGoods + 1), sellGoods->GetGoodsByID(kGoods + 1));
+    EXPECT_EQ(Held(goods), (std::vector<int32_t>{105, 203}));
+    EXPECT_EQ(Held(sellGoods), (std::vector<int32_t>{105, 203}));
+    EXPECT_EQ(goods->GetGoodsByID(kGoods + 1), held);
+    EXPECT_NE(goods->GetGoodsByID(kGoods + 2), sellGoods->GetGoodsByID(kGoods + 2));
     EXPECT_FALSE(missions->HasMission(kMission + 1));
     EXPECT_TRUE(missions->HasMission(kMission + 2));
     EXPECT_FALSE(activities->IsOpen(ManorMenuType::UNION_FEAST));
@@ -202,7 +206,7 @@ TEST_F(GameDataTest, RunsAskedForWhileOneAppliesWaitAndOnlyTheNewestIsApplied)
     dto::GameDTO* first = Game({{1, 1}});
     dto::GameDTO* replaced = Game({{2, 2}});
     replaced->set_unionWar(true);
-    dto::GameDTO* newest = Game({{1, 9}});
+    dto::GameDTO* newest = Game({{2, 9}});
     vask::zuv::basal::CResult* a = GameDataProcessor::Ins()->Process(first);
     host.runner.Frames(5);
     vask::zuv::basal::CResult* b = GameDataProcessor::Ins()->Process(replaced);
@@ -224,7 +228,7 @@ TEST_F(GameDataTest, RunsAskedForWhileOneAppliesWaitAndOnlyTheNewestIsApplied)
     EXPECT_TRUE(a->get_IsSucceed());
     EXPECT_TRUE(b->get_IsSucceed());
     EXPECT_FALSE(warSeen);
-    EXPECT_EQ(Held(goods), (std::vector<int32_t>{109}));
+    EXPECT_EQ(Held(goods), (std::vector<int32_t>{101, 209}));
 }
 
 TEST_F(GameDataTest, ASectionWhoseOwnerIsNotBuiltIsLoggedAndTheRestApplies)
