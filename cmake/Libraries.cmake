@@ -916,7 +916,8 @@ ludra_library(zuv_package_icon
   PUBLIC
     vask/zuv/package/icon
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
-       zuv_fighter zuv_fighter_model zuv_package vask_widgets)
+       zuv_fighter zuv_fighter_model zuv_package vask_widgets
+  TEST_DEPS ludra_screen_harness)
 
 # The inventory screens (vask.zuv.package): the inventory screen with its
 # tabs, goods grid and sell mode, the three goods panes, the use, compose

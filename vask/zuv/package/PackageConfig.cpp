@@ -155,8 +155,10 @@ void PackageEventHandler::ViewOpenedHandler(ViewInfo* info)
     LudraEngine::GameObject* root = view != nullptr ? view->get_ViewRoot() : nullptr;
     if (root == nullptr)
         return;
-    // The details and compose boxes also mark their controllers changed,
-    // which come with the inventory screens.
+    // The details and compose boxes are not marked changed here: their
+    // controllers (in the screens library, which this one does not reach)
+    // mark themselves on enable, as every reopened screen refreshes there,
+    // and both are modal boxes, so an open one is never opened again.
     const std::string key = view->get_Key()->ToUTF8();
     for (const char* own : {ViewKeys::PACKAGE_VIEW, ViewKeys::DETAILS_VIEW, ViewKeys::PROP_UESD_VIEW, ViewKeys::BATCH_SELL_VIEW,
                             ViewKeys::COMPOUND_VIEW})
