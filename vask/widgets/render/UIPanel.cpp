@@ -7,12 +7,14 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mathf.h"
+#include "LudraEngine/Physics.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -246,7 +248,8 @@ void UIPanel::Awake()
     mGo = get_gameObject();
     mTrans = get_transform();
     // Only the desktop platforms need the half-pixel offset; this system's
-    // platform never does.
+    // platform never does, so the refinement by graphics device family and
+    // shader level that those platforms take is left out.
     const int32_t platform = LudraEngine::Application::get_platform();
     mHalfPixelOffset = platform == 2 || platform == 5 || platform == 7 || platform == 10;
 }
@@ -302,12 +305,34 @@ void UIPanel::OnInit()
         return;
     UIRect::OnInit();
     FindParent();
+    AddBodyFor3DEvents();
     mRebuild = true;
     mAlphaFrameID = -1;
     mMatrixFrame = -1;
     panels->Add(this);
     LinkToParent();
     SortList();
+}
+
+// A top panel seen by a camera that casts 3D rays gets a kinematic body
+// without gravity, so its widgets' colliders move as one body with it.
+void UIPanel::AddBodyFor3DEvents()
+{
+    LudraEngine::GameObject* go = get_cachedGameObject();
+    if (Alive(go->GetComponent<LudraEngine::Rigidbody>()) || Alive(mParentPanel))
+        return;
+    LudraEngine::Camera* cam = get_anchorCamera();
+    UICamera* events = Alive(cam) ? cam->GetComponent<UICamera>() : nullptr;
+    if (!Alive(events) ||
+        (events->eventType != UICamera::EventType::World_3D && events->eventType != UICamera::EventType::UI_3D))
+        return;
+    // A player built without 3D physics cannot make the body (the engine
+    // logs why); it has no colliders for one to carry either.
+    LudraEngine::Rigidbody* body = go->AddComponent<LudraEngine::Rigidbody>();
+    if (body == nullptr)
+        return;
+    body->set_isKinematic(true);
+    body->set_useGravity(false);
 }
 
 void UIPanel::ParentHasChanged()

@@ -177,6 +177,7 @@ private:
     KELTO_METHOD_DECL(bool, FillDrawCall, (UIDrawCall * dc));
     KELTO_METHOD_DECL(void, UpdateDrawCalls, ());
     KELTO_METHOD_DECL(void, FindParent, ());
+    void AddBodyFor3DEvents();
     // Enters or leaves the parent panel's list of enabled child panels.
     void LinkToParent();
     bool UnlinkFromParent();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Physics.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIPanel.h"
@@ -405,6 +407,27 @@ int RunWidgets()
     WexoMath::AdjustWidget(left, 20, 0, 0, 0, 2, 2, 100000, 100000);
     harness.Check(left->get_width() == 2 && left->get_transform()->get_localPosition().x - x0 == 8,
                   "AdjustWidget: width 2, position 8 further right");
+
+    // A top panel under a camera that casts 3D rays gets a kinematic body.
+    const int32_t layer = panel->get_gameObject()->get_layer();
+    LudraEngine::Camera* cam = WexoTools::FindCameraForLayer(layer);
+    bool bodies = cam != nullptr;
+    if (cam != nullptr)
+    {
+        cam->get_gameObject()->AddComponent<UICamera>()->eventType = UICamera::EventType::UI_3D;
+        for (bool nested : {false, true})
+        {
+            auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str(nested ? "Inner" : "Top"));
+            go->set_layer(layer);
+            if (nested)
+                go->get_transform()->SetParent(panel->get_transform(), false);
+            go->AddComponent<UIPanel>();
+            harness.RunFrames(1);
+            LudraEngine::Rigidbody* body = go->GetComponent<LudraEngine::Rigidbody>();
+            bodies = bodies && (nested ? body == nullptr : body != nullptr && body->get_isKinematic());
+        }
+    }
+    harness.Check(bodies, "a top panel under a 3D-casting camera has a kinematic body, a nested one none");
     return harness.Finish();
 }
 
