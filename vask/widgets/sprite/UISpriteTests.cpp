@@ -327,6 +327,85 @@ int RunAtlases()
                   "AddSprite makes a sliced sprite of a bordered entry, a simple one otherwise");
     return harness.Finish();
 }
+// A 20 x 12 engine sprite trimmed by 1, 2, 3, 0 (left, bottom, right, top)
+// out of a 32 x 32 texture, on a sprite renderer of a loaded prefab.
+const char* const kTrimmedSprite =
+    "bundle spritetest\nobject 2 GameObject\nset name Holder\nset active 1\nref component 3\nref component 4\n"
+    "object 3 Transform\nobject 4 SpriteRenderer\nref sprite 5\n"
+    "object 5 Sprite\nset name trimmed\nset rect 0 0 20 12\nset pixelsToUnits 1\n"
+    "set vertices -0.5 -0.5 0 0.5 -0.5 0 -0.5 0.5 0 0.5 0.5 0\nset indices 0 1 2 2 1 3\nset padding 1 2 3 0\n"
+    "ref texture 9\n"
+    "object 9 Texture2D\nset solid 32 32 255 255 255 255\nasset Assets/Holder.prefab 2\n";
+
+// What the three widgets draw into and the sizes they take to be pixel-perfect.
+int RunSizes()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<UIAtlas>();
+        Kelto::ClassOf<UISprite>();
+        Kelto::ClassOf<UITexture>();
+        Kelto::ClassOf<UI2DSprite>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(kTrimmedSprite);
+    if (!harness.Launch())
+        return harness.Finish();
+    LudraEngine::GameObject* holder = harness.Instantiate("spritetest", "Assets/Holder.prefab");
+    auto* renderer = holder != nullptr ? holder->GetComponent<LudraEngine::SpriteRenderer>() : nullptr;
+    LudraEngine::Sprite* trimmed = renderer != nullptr ? renderer->get_sprite() : nullptr;
+    harness.Check(trimmed != nullptr, "the trimmed sprite loads");
+    if (trimmed == nullptr)
+        return harness.Finish();
+
+    // Paddings 1, 2, 3, 0 of a 20 x 12 sprite in 40 x 24: each doubled.
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Engine sprite"));
+    auto* s2d = go->AddComponent<UI2DSprite>();
+    s2d->set_sprite2D(trimmed);
+    s2d->set_width(40);
+    s2d->set_height(24);
+    harness.Check(Near(s2d->get_drawingDimensions(), Vector4(-18, -8, 14, 12)), "the trim brought back: (-18, -8, 14, 12)");
+    s2d->set_flip(UIBasicSprite::Flip::Horizontally);
+    harness.Check(Near(s2d->get_drawingDimensions(), Vector4(-14, -8, 18, 12)), "flipped, the right trim on the left");
+    s2d->set_flip(UIBasicSprite::Flip::Nothing);
+    Quads q = FillOf(s2d);
+    harness.Check(q.Count() == 1 && Near(q.Uv(0), Vector4(1.0f / 32, 2.0f / 32, 17.0f / 32, 12.0f / 32)),
+                  "it draws the sprite's texture rectangle");
+    s2d->MakePixelPerfect();
+    harness.Check(s2d->get_width() == 20 && s2d->get_height() == 12, "pixel-perfect: the sprite's whole 20 x 12");
+
+    // Atlas sprites: a 31 x 20 entry padded 2 takes 35 x 24, made even.
+    UIAtlas* atlas = NewAtlas("Sizes", 64);
+    UISpriteData* padded = Entry("padded", 0, 0, 31, 20);
+    padded->SetPadding(2, 2, 2, 2);
+    UISpriteData* wide = Entry("wide", 0, 0, 20, 20);
+    wide->SetPadding(3, 3, 3, 3);
+    atlas->get_spriteList()->Add(padded);
+    atlas->get_spriteList()->Add(wide);
+    UISprite* sprite = WexoTools::AddSprite(go, atlas, Kelto::Str("padded"));
+    sprite->MakePixelPerfect();
+    harness.Check(sprite->get_width() == 36 && sprite->get_height() == 24, "an atlas sprite: 35 x 24 made 36 x 24");
+    // Sliced at pixel size 2: the width counts 12 of padding, the height 6.
+    atlas->set_pixelSize(2);
+    sprite->set_spriteName(Kelto::Str("wide"));
+    sprite->set_type(Type::Sliced);
+    harness.Check(sprite->get_minWidth() == 12 && sprite->get_minHeight() == 6,
+                  (std::string("sliced minimum ") + std::to_string(sprite->get_minWidth()) + " x " +
+                   std::to_string(sprite->get_minHeight()))
+                      .c_str());
+
+    // A 33 x 21 texture: 34 x 22; a bordered sliced one keeps its size.
+    UITexture* tex = NewTextureWidget(33, 21);
+    tex->MakePixelPerfect();
+    harness.Check(tex->get_width() == 34 && tex->get_height() == 22, "a texture: 33 x 21 made 34 x 22");
+    tex->set_type(Type::Sliced);
+    tex->set_border(Vector4(4, 4, 4, 4));
+    tex->set_width(100);
+    tex->MakePixelPerfect();
+    harness.Check(tex->get_width() == 100, "a bordered sliced texture keeps its size");
+    return harness.Finish();
+}
+
 // Backwards at 10 frames a second over four frames: 0, 3, 2, 1, 0, one step
 // a tenth of a second apart; without looping it stops after frame 0 and a
 // later Play starts again from the last frame.
@@ -396,6 +475,12 @@ TEST(UI2DSpriteAnimation, BackwardsFramesStepOncePerPeriodAndStopWithoutLooping)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(spritetest::RunFrameAnimation()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UI2DSprite, DrawingRectanglesAndPixelPerfectSizesOfTheThreeWidgets)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(spritetest::RunSizes()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UIBasicSprite, FillsWriteTheirQuadsByTypeDirectionAndAmount)
