@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "LudraEngine/Application.h"
+#include "LudraEngine/Attributes.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Input.h"
@@ -103,6 +104,11 @@ System::String* UICamera::NameOf(Message m)
 {
     PrepareState();
     return (*mNames)[int32_t(m)];
+}
+
+System::Object* UICamera::Requirement()
+{
+    return Kelto::New<LudraEngine::RequireComponent>(LudraEngine::TypeOfClass<Camera>());
 }
 
 void UICamera::Ctor()

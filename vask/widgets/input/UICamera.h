@@ -36,6 +36,8 @@ namespace vask::widgets
 class UICamera : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    // Added beside an engine camera, which it brings along when missing.
+    KELTO_CLASS_OPTIONS(.Attribute(Requirement()))
 public:
     using GameObject = LudraEngine::GameObject;
     using KeyCode = LudraEngine::KeyCode;
@@ -312,6 +314,7 @@ private:
     KELTO_STATIC_MEMBER_DECL(bool, mUsingTouchEvents);
     // The message names, made once (Notify takes them as texts).
     KELTO_STATIC_MEMBER(Kelto::Array<System::String*>*, mNames);
+    static System::Object* Requirement();
 
 public:
     // The messages the camera sends, by index into the names.

@@ -70,8 +70,20 @@ private:
     static std::string Name(GameObject* go) { return Alive(go) ? go->get_name()->ToUTF8() : "none"; }
 };
 
+// Answers every scroll by scrolling itself again.
+class Echo : public EventRecorder
+{
+    KELTO_SCRIPT_CLASS(EventRecorder)
+public:
+    KELTO_METHOD_DECL(void, OnScroll, (float delta))
+    {
+        Record("OnScroll");
+        UICamera::Notify(get_gameObject(), Kelto::Str("OnScroll"), Kelto::Box(delta));
+    }
+};
 }  // namespace cameratest
 KELTO_DEFINE_NAMED(cameratest::Target, "Tests", "Target")
+KELTO_DEFINE_NAMED(cameratest::Echo, "Tests", "Echo")
 
 namespace cameratest
 {
@@ -103,6 +115,7 @@ ScreenHarness& Start(const char* content = nullptr)
         Kelto::ClassOf<UISprite>();
         Kelto::ClassOf<UIAtlas>();
         Kelto::ClassOf<Target>();
+        Kelto::ClassOf<Echo>();
         Kelto::ClassOf<UITexture>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
@@ -327,6 +340,76 @@ int RunRaycasts()
     UICamera::set_genericEventHandler(fallback);
     harness.Check(CastAt(240, 160, true) == "Fallback", "and without one, the generic handler");
     UICamera::set_genericEventHandler(nullptr);
+    return harness.Finish();
+}
+
+// --- Sends and the tracked objects, outside the input processing.
+
+int gSchemeChanges = 0;
+void CountSchemeChange()
+{
+    ++gSchemeChanges;
+}
+
+int RunSendsAndTrackedObjects()
+{
+    ScreenHarness& harness = Start();
+    auto* bare = Kelto::New<GameObject>(Kelto::Str("Bare"));
+    UICamera* added = bare->AddComponent<UICamera>();
+    harness.Check(added != nullptr && Alive(bare->GetComponent<LudraEngine::Camera>()) && Alive(added->get_cachedCamera()),
+                  "an input camera added alone brings its engine camera");
+    bare->SetActive(false);
+    NewInputCamera("Main", 0);
+    GameObject* a = NewTarget("A", 0, 0, 20, 20);
+    GameObject* asleep = NewTarget("Asleep", 40, 0, 20, 20);
+    asleep->SetActive(false);
+    GameObject* handler = NewTarget("Handler", 80, 0, 20, 20);
+    auto* echo = Kelto::New<GameObject>(Kelto::Str("Echo"));
+    echo->AddComponent<Echo>();
+    harness.RunFrames(2);
+
+    // Sends: a copy to the generic handler, nothing to an inactive object,
+    // the handler itself once, and no deeper than 11.
+    UICamera::set_genericEventHandler(handler);
+    int from = Events().Count();
+    UICamera::Notify(asleep, Kelto::Str("OnClick"), nullptr);
+    harness.Check(Sequence(from).empty(), "an inactive object gets nothing, nor does the generic handler");
+    UICamera::Notify(a, Kelto::Str("OnClick"), nullptr);
+    UICamera::Notify(handler, Kelto::Str("OnClick"), nullptr);
+    harness.Check(Sequence(from) == "A OnClick; Handler OnClick; Handler OnClick",
+                  ("a copy to the handler, the handler once: " + Sequence(from)).c_str());
+    UICamera::set_genericEventHandler(nullptr);
+    from = Events().Count();
+    UICamera::Notify(echo, Kelto::Str("OnScroll"), Kelto::Box(1.0f));
+    harness.Check(CountFrom(from, "Echo OnScroll") == 11,
+                  ("sends nest 11 deep: " + std::to_string(CountFrom(from, "Echo OnScroll"))).c_str());
+
+    // The scheme: a controller key hides the tooltip, tells once and makes
+    // the next two mouse steps still; another mouse key changes nothing.
+    UICamera::set_currentKey(KeyCode::Mouse0);
+    UICamera::onSchemeChange = UICamera::OnSchemeChange::Bind<&CountSchemeChange>();
+    UICamera::ShowTooltip(a);
+    UICamera::GetMouse(0)->ignoreDelta = 0;
+    UICamera::set_currentKey(KeyCode::JoystickButton0);
+    harness.Check(gSchemeChanges == 1 && UICamera::get_tooltipObject() == nullptr &&
+                      UICamera::GetMouse(0)->ignoreDelta == 2 &&
+                      UICamera::get_currentScheme() == UICamera::ControlScheme::Controller,
+                  "Mouse0 to JoystickButton0: the controller scheme, told once, tooltip hidden, two still steps");
+    UICamera::set_currentKey(KeyCode::Mouse0);
+    UICamera::set_currentKey(KeyCode::Mouse1);
+    harness.Check(gSchemeChanges == 2, "back to the mouse tells once more; Mouse0 to Mouse1 not at all");
+    UICamera::onSchemeChange = nullptr;
+
+    // Selecting the selected object again: no OnSelect, but it is hovered and focused.
+    UICamera::set_selectedObject(a);
+    from = Events().Count();
+    UICamera::set_selectedObject(a);
+    harness.Check(CountFrom(from, "A OnSelect true") == 0 && CountFrom(from, "A OnSelect false") == 0 &&
+                      Same(UICamera::get_hoveredObject(), a) && Same(UICamera::get_controllerNavigationObject(), a),
+                  "selected again: no OnSelect, hovered and the controller's focus");
+    from = Events().Count();
+    UICamera::set_hoveredObject(a);
+    harness.Check(Sequence(from).empty(), "hovering the hovered object sends nothing");
     return harness.Finish();
 }
 
@@ -778,4 +861,5 @@ CAMERA_SCENARIO(TouchesClickDragSlideOffDropAndHoldFrameByFrame, RunTouches)
 CAMERA_SCENARIO(TheMouseDragsClicksAndDoubleClicksKeysNeedTheMouseAndTheStickRepeatsQuarterly, RunMouseKeysAndStick)
 CAMERA_SCENARIO(TheListenerForwardsToItsObjectAndLetsOnlyDragsPastADisabledCollider, RunListener)
 CAMERA_SCENARIO(AButtonPrefabTappedEndToEndClicksOnceAndDrawsItsSlicedSprite, RunButtonTap)
+CAMERA_SCENARIO(SendsReachActiveObjectsAndTheTrackedObjectsFollowTheirSetters, RunSendsAndTrackedObjects)
 }  // namespace
