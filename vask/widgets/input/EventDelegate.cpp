@@ -5,6 +5,7 @@
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/CorlibClasses.h"
 #include "vask/widgets/core/ScriptCalls.h"
 
 namespace vask::widgets
@@ -58,19 +59,18 @@ System::Object* EventDelegate::Parameter::get_value()
         fieldInfo = nullptr;
         if (Alive(obj) && !IsEmpty(field))
         {
+            // A public property anywhere up the classes first, then a public field.
             const std::string name = Utf8(field);
-            for (const ScriptClass* k = obj->GetKeltoClass(); k != nullptr && propInfo == nullptr && fieldInfo == nullptr;
-                 k = k->parent)
-            {
+            for (const ScriptClass* k = obj->GetKeltoClass(); k != nullptr && propInfo == nullptr; k = k->parent)
                 for (const Kelto::ScriptProperty* p : k->properties)
                     if (name == p->name.c_str() && p->getter != nullptr && !p->getter->isStatic)
                         propInfo = p;
-                if (propInfo == nullptr)
-                    for (const Kelto::ScriptField* f : k->fields)
-                        if (name == f->name.c_str() && (f->flags & Kelto::kFieldAccessMask) == Kelto::kFieldPublic &&
-                            (f->flags & Kelto::kFieldStatic) == 0)
-                            fieldInfo = f;
-            }
+            for (const ScriptClass* k = obj->GetKeltoClass(); k != nullptr && propInfo == nullptr && fieldInfo == nullptr;
+                 k = k->parent)
+                for (const Kelto::ScriptField* f : k->fields)
+                    if (name == f->name.c_str() && (f->flags & Kelto::kFieldAccessMask) == Kelto::kFieldPublic &&
+                        (f->flags & Kelto::kFieldStatic) == 0)
+                        fieldInfo = f;
         }
     }
     if (propInfo != nullptr)
@@ -85,6 +85,12 @@ ScriptClass* EventDelegate::Parameter::ValueClass()
     if (mValue != nullptr)
         return mValue->GetKeltoClass();
     return Alive(obj) ? obj->GetKeltoClass() : nullptr;
+}
+
+System::Type* EventDelegate::Parameter::get_type()
+{
+    ScriptClass* klass = ValueClass();
+    return System::TypeOfClass(klass != nullptr ? klass : Kelto::ClassOf<void>());
 }
 
 void EventDelegate::Ctor(LudraEngine::KeltoBehaviour* t, System::String* name)
@@ -145,7 +151,10 @@ void EventDelegate::Set(Callback* call)
     if (call == nullptr)
         return;
     // A callback made in code carries no method name the registry could find
-    // again, so it is kept and called as it is.
+    // again (the runtime's callbacks are native calls, and the method bound
+    // need not be declared to the registry), so it is kept and called as it
+    // is, even when it calls a behaviour: such an entry has no target or
+    // method name, is enabled, and equals the same callback only.
     mRawDelegate = true;
     mCachedCallback = call;
 }
@@ -229,7 +238,19 @@ bool EventDelegate::CallMethod()
     {
         for (int32_t i = 0; mArgs != nullptr && i < mArgs->m_Length; ++i)
             (*mArgs)[i] = nullptr;
-        Debug::LogError(Kelto::Str("Failed to call " + where + ": " + problem), mTarget);
+        std::string expected;
+        std::string bound;
+        for (int32_t i = 0; i < count; ++i)
+            expected += (i > 0 ? ", " : "") + TypeName(mMethod->parameters[i]->klass);
+        for (int32_t i = 0; i < given; ++i)
+        {
+            Parameter* p = (*mParameters)[i];
+            bound += (i > 0 ? ", " : "") + TypeName(p != nullptr ? p->ValueClass() : nullptr);
+        }
+        Debug::LogError(Kelto::Str("Failed to call " + where + ": " + problem + ". Expected: " +
+                                   (count == 0 ? "no arguments" : expected) +
+                                   ". Given: " + (given == 0 ? "no arguments" : bound) + "."),
+                        mTarget);
         return false;
     }
     mMethod->invoker(mTarget.Get(), argv);

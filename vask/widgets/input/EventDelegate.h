@@ -49,6 +49,8 @@ public:
         KELTO_OVERLOAD_DECL(void, Ctor, (LudraEngine::Object * o, System::String* f));
         KELTO_OVERLOAD_DECL(void, Ctor, (System::Object * val)) { mValue = val; }
         KELTO_PROPERTY_DECL(System::Object*, value, ;, { mValue = value; })
+        // The value's type: mValue's, else obj's, else the empty type.
+        KELTO_PROPERTY_GET_DECL(System::Type*, type, ;)
         // The class of the value bound: mValue's, else obj's; null for none.
         Kelto::ScriptClass* ValueClass();
         // The declared type of the method parameter, set by resolution.
@@ -85,6 +87,10 @@ public:
     KELTO_METHOD_DECL(System::String*, ToString, ()) override;
 
     KELTO_STATIC_OVERLOAD_DECL(void, Execute, (List * list));
+    // A callback of the runtime always calls a function. There is no
+    // GetMethodName: the runtime's callbacks are native calls that carry no
+    // method name to report.
+    KELTO_STATIC_OVERLOAD_DECL(bool, IsValid, (Callback * callback)) { return callback != nullptr; }
     KELTO_STATIC_OVERLOAD_DECL(bool, IsValid, (List * list));
     KELTO_STATIC_OVERLOAD_DECL(EventDelegate*, Set, (List * list, Callback* callback));
     KELTO_STATIC_OVERLOAD_DECL(void, Set, (List * list, EventDelegate* del));

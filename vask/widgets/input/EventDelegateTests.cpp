@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/EventDelegate.h"
 
@@ -54,12 +55,35 @@ public:
     }
     KELTO_METHOD_DECL(void, NoteN, ()) { Note(Kelto::Str("N")); }
     KELTO_METHOD_DECL(void, NoteB, ()) { Note(Kelto::Str("B")); }
+    KELTO_METHOD_DECL(void, NoteC, ()) { Note(Kelto::Str("C")); }
+    // Removes the list's first entry.
+    KELTO_METHOD_DECL(void, RemoveFirst, ())
+    {
+        Note(Kelto::Str("F"));
+        list->RemoveAt(0);
+    }
+    KELTO_METHOD_DECL(void, Pair, (int32_t a, System::String * b)) { taken += a + (b == nullptr ? 0 : 1); }
     KELTO_METHOD_DECL(int32_t, Answer, ()) { return 42; }
     // Not declared to the runtime: prefab data cannot reach it.
     void Secret() { hits = -100; }
 };
+// A property of the base and a field of the same name below it.
+class Shown : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_PROPERTY_GET_DECL(System::String*, label, { return Kelto::Str("property"); })
+};
+class ShownField : public Shown
+{
+    KELTO_SCRIPT_CLASS(Shown)
+public:
+    KELTO_MEMBER(System::String*, label);
+};
 }  // namespace delegatetest
 KELTO_DEFINE_NAMED(delegatetest::Listener, "Tests", "Listener")
+KELTO_DEFINE_NAMED(delegatetest::Shown, "Tests", "Shown")
+KELTO_DEFINE_NAMED(delegatetest::ShownField, "Tests", "ShownField")
 
 namespace
 {
@@ -75,11 +99,14 @@ int RunDelegates()
     ScreenHarnessOptions options;
     options.classes = [] {
         Kelto::ClassOf<Listener>();
+        Kelto::ClassOf<delegatetest::Shown>();
+        Kelto::ClassOf<delegatetest::ShownField>();
         Kelto::ClassOf<EventDelegate>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.ExpectError("Could not find method 'Secret'");
-    harness.ExpectError("Failed to call Tests.Listener/Take: argument 0 is System.String, expected System.Int32");
+    harness.ExpectError("Failed to call Tests.Listener/Take: argument 0 is System.String, expected System.Int32. "
+                        "Expected: System.Int32. Given: System.String.");
     harness.ExpectError("Listener/Answer must have a 'void' return type.");
     harness.Launch();
     auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Host"));
@@ -139,6 +166,46 @@ int RunDelegates()
     harness.Check(Entry(l, "Hit")->ToString()->ToUTF8() == "Listener/Hit", "ToString names the class and method");
     harness.Check(Kelto::New<EventDelegate>()->Equals(nullptr) && !Entry(l, "Hit")->Equals(nullptr),
                   "an empty entry equals none, a valid one does not");
+
+    // Removing an entry below the running one: the one after runs next, once.
+    l->log = Kelto::Str("");
+    list->Clear();
+    list->Add(Entry(l, "NoteB"));
+    list->Add(Entry(l, "RemoveFirst"));
+    list->Add(Entry(l, "NoteC"));
+    EventDelegate::Execute(list);
+    harness.Check(l->log->ToUTF8() == "BFC", ("a lower entry removed skips nothing: " + l->log->ToUTF8()).c_str());
+    // A closure has no target; it runs as it is and the same callback removes it.
+    harness.Check(EventDelegate::IsValid(code) && !EventDelegate::IsValid(static_cast<EventDelegate::Callback*>(nullptr)),
+                  "a callback is valid, none is not");
+    list->Clear();
+    EventDelegate* closure = EventDelegate::Add(list, code);
+    harness.Check(closure->get_target() == nullptr && closure->get_isValid() && EventDelegate::Remove(list, code) &&
+                      list->get_Count() == 0,
+                  "a closure has no target and the same callback removes it");
+
+    // Two parameters over one stored binding: two new empty bindings.
+    EventDelegate* pair = Entry(l, "Pair");
+    auto* one = Kelto::Array<EventDelegate::Parameter*>::New(1);
+    (*one)[0] = Kelto::New<EventDelegate::Parameter>(Kelto::Box<int32_t>(5));
+    pair->mParameters = one;
+    Kelto::Array<EventDelegate::Parameter*>* bound = pair->get_parameters();
+    harness.Check(bound != nullptr && bound->m_Length == 2 && (*bound)[0]->get_value() == nullptr &&
+                      (*bound)[1]->get_value() == nullptr,
+                  "a binding count that differs is replaced by empty bindings");
+
+    // A binding's type, and a named member: the property before a field.
+    auto* parameter = Kelto::New<EventDelegate::Parameter>();
+    harness.Check(parameter->get_type() == System::TypeOfClass(Kelto::ClassOf<void>()), "an empty binding's type is the empty type");
+    parameter->set_value(Kelto::Box<int32_t>(3));
+    harness.Check(parameter->get_type() == System::TypeOfClass(Kelto::ClassOf<int32_t>()), "a value's type is its own");
+    auto* shown = go->AddComponent<delegatetest::ShownField>();
+    shown->label = Kelto::Str("field");
+    auto* member = Kelto::New<EventDelegate::Parameter>(shown, Kelto::Str("label"));
+    harness.Check(member->get_type() == System::TypeOfClass(Kelto::ClassOf<delegatetest::ShownField>()) &&
+                      member->get_value() != nullptr &&
+                      static_cast<System::String*>(member->get_value())->ToUTF8() == "property",
+                  "a member named takes the property before a field of that name");
     return harness.Finish();
 }
 }  // namespace
