@@ -284,6 +284,33 @@ int RunWithoutOnScreenKeyboard()
     harness.RunFrames(1);
     check(Text(field->get_value()) == "abcdef" && field->get_isSelected() && gSubmits == 0,
           "and goes on doing so: " + Text(field->get_value()));
+
+    // Focused without a keyboard on screen the label draws the caret. A
+    // one-line label that clamps its content scrolls to keep the caret in
+    // sight: pivoted right with the caret at the end, back to the left when
+    // the caret goes before what is shown.
+    UILabel* label = field->label;
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_maxLineCount(1);
+    label->set_width(50);
+    field->set_value(Kelto::Str("abcdefghij"));
+    check(field->mSelectionStart == 10 && field->get_cursorPosition() == 10, "setting the value puts the caret at the end");
+    check(Text(label->get_text()) == "fghij" && label->get_pivot() == Pivot::Right,
+          "scrolled to the caret, pivoted right: " + Text(label->get_text()));
+    check(field->get_caret() != nullptr && field->get_caret()->get_enabled() && field->mHighlight == nullptr,
+          "a caret and no highlight without a selection");
+    field->set_selectionStart(7);
+    check(Text(field->GetSelection()) == "hij" && field->mHighlight != nullptr && field->mHighlight->get_enabled(),
+          "a selection is highlighted");
+    field->set_selectionStart(0);
+    field->set_cursorPosition(0);
+    check(Text(label->get_text()) == "abcdefghij" && label->get_pivot() == Pivot::Left && !field->mHighlight->get_enabled(),
+          "the caret before the shown part scrolls back, pivoted left: " + Text(label->get_text()));
+    field->activeTextColor = LudraEngine::Color::get_green();
+    field->set_value(System::String::Empty());
+    check(Text(label->get_text()).empty() && !LudraEngine::Color::op_Inequality(label->get_color(), field->activeTextColor) &&
+              label->get_pivot() == Pivot::Center,
+          "empty and focused: nothing shows, in the active colour, at the label's own pivot");
     field->set_isSelected(false);
     harness.RunFrames(1);
     check(!field->get_isSelected() && UIInput::selection == nullptr, "deselecting ends the focus");
