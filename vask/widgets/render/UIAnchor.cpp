@@ -95,13 +95,13 @@ void UIAnchor::ScreenSizeChanged()
 
 void UIAnchor::Start()
 {
-    if (container == nullptr && widgetContainer != nullptr)
+    if (!Alive(container) && Alive(widgetContainer))
     {
         container = widgetContainer->get_gameObject();
         widgetContainer = nullptr;
     }
     mRoot = WexoTools::FindInParents<UIRoot>(get_gameObject());
-    if (uiCamera == nullptr)
+    if (!Alive(uiCamera))
         uiCamera = WexoTools::FindCameraForLayer(get_gameObject()->get_layer());
     Update();
     mStarted = true;

@@ -166,6 +166,21 @@ int RunAnchor()
     harness.Check(Near(again->get_transform()->get_position(), Vector3(150, 20, 0)),
                   ("a screen resize runs it again: " + Text(again->get_transform()->get_position())).c_str());
 
+    // References to destroyed objects count as none: a destroyed camera
+    // gives way to the layer's, a destroyed legacy widget moves nothing.
+    auto* gone = Kelto::New<GameObject>(Kelto::Str("Gone"));
+    LudraEngine::Camera* goneCamera = gone->AddComponent<LudraEngine::Camera>();
+    UIWidget* goneWidget = gone->AddComponent<UIWidget>();
+    LudraEngine::Object::DestroyImmediate(gone);
+    UIAnchor* orphan = NewObject("Orphan", Vector3(1, 2, 5))->AddComponent<UIAnchor>();
+    orphan->uiCamera = goneCamera;
+    orphan->widgetContainer = goneWidget;
+    orphan->side = UIAnchor::Side::TopRight;
+    harness.RunFrames(1);
+    const Vector3 orphanSeen = gCamera->WorldToScreenPoint(orphan->get_transform()->get_position());
+    harness.Check(Same(orphan->uiCamera.Get(), gCamera) && !Alive(orphan->container) && Near(orphanSeen, Vector3(1024, 768, 5)),
+                  ("destroyed references: the layer's camera places it: " + Text(orphanSeen)).c_str());
+
     // From a prefab: the side outside the table is the centre, the style
     // outside its table does nothing, and both keep running.
     GameObject* stored = harness.Instantiate("legacy", "Assets/Legacy.prefab");
@@ -255,6 +270,21 @@ int RunStretch()
                       (std::string(row.what) + ": " + Text(size)).c_str());
         LudraEngine::Object::Destroy(go);
     }
+
+    // A destroyed camera gives way to the layer's: the screen is the rectangle.
+    auto* gone = Kelto::New<GameObject>(Kelto::Str("Gone"));
+    LudraEngine::Camera* goneCamera = gone->AddComponent<LudraEngine::Camera>();
+    LudraEngine::Object::DestroyImmediate(gone);
+    UIWidget* half = NewWidget("Half", Vector3(0, 0, 0), 30, 30);
+    UIStretch* hs = half->get_gameObject()->AddComponent<UIStretch>();
+    hs->style = UIStretch::Style::Both;
+    hs->relativeSize = Vector2(0.5f, 0.5f);
+    hs->uiCamera = goneCamera;
+    harness.RunFrames(1);
+    harness.Check(Same(hs->uiCamera.Get(), gCamera) && half->get_width() == 512 && half->get_height() == 384,
+                  ("a destroyed camera: half the screen, " + std::to_string(half->get_width()) + " x " +
+                   std::to_string(half->get_height()))
+                      .c_str());
 
     // On the screen under a root of 540 virtual pixels, the rectangle is the
     // screen in those pixels.

@@ -96,13 +96,13 @@ void UIStretch::ScreenSizeChanged()
 
 void UIStretch::Start()
 {
-    if (container == nullptr && widgetContainer != nullptr)
+    if (!Alive(container) && Alive(widgetContainer))
     {
         container = widgetContainer->get_gameObject();
         widgetContainer = nullptr;
     }
     mRoot = WexoTools::FindInParents<UIRoot>(get_gameObject());
-    if (uiCamera == nullptr)
+    if (!Alive(uiCamera))
         uiCamera = WexoTools::FindCameraForLayer(get_gameObject()->get_layer());
     Update();
     mStarted = true;
