@@ -62,6 +62,21 @@ std::string Text(System::String* s)
     return s == nullptr ? "<null>" : s->ToUTF8();
 }
 
+// A prefab that binds one holder's count to another's once at start.
+const char* kBoundPrefab =
+    "bundle binding\n"
+    "object 2 GameObject\nset name From\nset active 1\nref component 3\nref component 4\nref component 8\n"
+    "object 3 Transform\n"
+    "behaviour 4 Vask.dll Tests Holder\nfield count int 7\nfield ratio float 0\nfield note string x\n"
+    "object 5 GameObject\nset name To\nset active 1\nref component 6\nref component 7\n"
+    "object 6 Transform\nref parent 3\n"
+    "behaviour 7 Vask.dll Tests Holder\nfield count int 1\nfield ratio float 0\nfield note string y\n"
+    "behaviour 8 Vask.dll vask.widgets PropertyBinding\n"
+    "field source object PropertyReference\nfield mTarget ref 4 Component\nfield mName string count\nend\n"
+    "field target object PropertyReference\nfield mTarget ref 7 Component\nfield mName string note\nend\n"
+    "field direction int 0\nfield update int 0\nfield editMode bool true\n"
+    "asset Assets/Bound.prefab 2\n";
+
 int Run()
 {
     ScreenHarnessOptions options;
@@ -70,6 +85,7 @@ int Run()
         Kelto::ClassOf<PropertyBinding>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(kBoundPrefab);
     harness.Launch();
 
     // Each row: a source value, the target member and what it holds after
@@ -156,6 +172,14 @@ int Run()
     once->count = 12;
     harness.RunFrames(1);
     harness.Check(onceTarget->count == 11 && !atStart->get_enabled(), "OnStart copies once and leaves the binding disabled");
+
+    // Stored in a prefab, the references name their members by component
+    // and name: the count reaches the other holder's note as text.
+    GameObject* bound = harness.Instantiate("binding", "Assets/Bound.prefab");
+    harness.RunFrames(1);
+    GameObject* to = bound != nullptr ? bound->get_transform()->GetChild(0)->get_gameObject() : nullptr;
+    harness.Check(to != nullptr && Text(to->GetComponent<Holder>()->note) == "7" && to->GetComponent<Holder>()->count == 1,
+                  "a stored binding copies at start");
 
     // Equality and text.
     harness.Check(Kelto::New<PropertyReference>()->Equals(nullptr) && !Ref(h, "count")->Equals(nullptr) &&
