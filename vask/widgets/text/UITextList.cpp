@@ -124,13 +124,14 @@ void UITextList::Add(System::String* text, bool)
 void UITextList::Clear()
 {
     get_paragraphs()->Clear();
+    // The wheel and the bar must not go on scrolling over lines that are gone.
     mTotalLines = 0;
     UpdateVisibleText();
 }
 
 void UITextList::Start()
 {
-    if (textLabel == nullptr)
+    if (!Alive(textLabel))
         textLabel = GetComponentInChildren<UILabel>();
     if (Alive(scrollBar))
         EventDelegate::Add(scrollBar->onChange, EventDelegate::Callback::Bind<&UITextList::OnScrollBar>(this));

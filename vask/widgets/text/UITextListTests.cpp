@@ -2,15 +2,18 @@
 // and three lines high: the history's limit reusing the oldest entry (and a
 // limit below 1 read as 1), wrapping, the visible window at both scroll
 // ends and by the wheel, nothing to scroll when everything fits, a list
-// made again under the same name showing the same entries, and Clear.
+// made again under the same name showing the same entries, Clear, and a
+// chat list on a scroll bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/text/TextTestSupport.h"
@@ -70,6 +73,7 @@ int Run()
         Kelto::ClassOf<UIFont>();
         Kelto::ClassOf<UILabel>();
         Kelto::ClassOf<UITextList>();
+        Kelto::ClassOf<UIScrollBar>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(vask::widgets::testing::LabelScreen("", "").c_str());
@@ -128,9 +132,33 @@ int Run()
     harness.Check(log->get_scrollValue() == 0.5f && Shown(log) == "fghij\np\nq",
                   ("the wheel scrolls by lines: " + Shown(log)).c_str());
 
-    // Clear keeps the name registered, empty.
+    // Clear keeps the name registered, empty, with nothing left to scroll.
     log->Clear();
-    harness.Check(Shown(log) == "" && log->get_paragraphs()->size == 0, "Clear empties the list and the label");
+    harness.Check(Shown(log) == "" && log->get_paragraphs()->size == 0 && log->get_scrollHeight() == 0,
+                  "Clear empties the list and the label");
+
+    // A chat list on a scroll bar, its stored label reference destroyed so
+    // that it takes its child's: anchored at the bottom and scrolled to the
+    // end, it shows the newest lines; the bar's size is the share shown and
+    // moving the bar scrolls.
+    UITextList* chatLog = NewList("ChatLog", 10, UITextList::Style::Chat);
+    auto* gone = Kelto::New<GameObject>(Kelto::Str("Gone"));
+    chatLog->textLabel = gone->AddComponent<UILabel>();
+    LudraEngine::Object::DestroyImmediate(gone);
+    auto* barObject = Kelto::New<GameObject>(Kelto::Str("Bar"));
+    barObject->get_transform()->set_parent(chatLog->get_transform());
+    UIScrollBar* bar = barObject->AddComponent<UIScrollBar>();
+    bar->set_value(0);
+    chatLog->scrollBar = bar;
+    harness.RunFrames(1);
+    for (const char* line : {"p", "q", "r", "s", "t"})
+        Add(chatLog, line);
+    harness.Check(Alive(chatLog->textLabel) && chatLog->textLabel->get_pivot() == Pivot::BottomLeft &&
+                      Shown(chatLog) == "r\ns\nt" && std::fabs(bar->get_barSize() - 0.6f) < 1e-4f,
+                  ("a chat list at the end: " + Shown(chatLog)).c_str());
+    bar->set_value(0);
+    harness.Check(chatLog->get_scrollValue() == 0 && Shown(chatLog) == "p\nq\nr",
+                  ("the bar scrolls it to the top: " + Shown(chatLog)).c_str());
     return harness.Finish();
 }
 }  // namespace textlisttest
