@@ -65,7 +65,7 @@ void UITooltip::Start()
     mTrans = get_transform();
     mWidgets = GetComponentsInChildren<UIWidget>();
     mPos = mTrans->get_localPosition();
-    if (uiCamera == nullptr)
+    if (!Alive(uiCamera))
         uiCamera = WexoTools::FindCameraForLayer(get_gameObject()->get_layer());
     SetAlpha(0);
 }

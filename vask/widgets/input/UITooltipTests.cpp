@@ -3,7 +3,7 @@
 // printed text in a bordered background, kept on screen from a pointer at
 // the bottom-right corner; the fade of a sixth of the way a frame at 60
 // frames a second with the alpha squared; a fade reversed by Hide; an empty
-// text hiding it.
+// text hiding it; a destroyed camera reference giving way to the layer's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +94,10 @@ int Run()
     UITooltip* tip = window->AddComponent<UITooltip>();
     tip->text = label;
     tip->background = bg;
+    // A stored camera that was destroyed gives way to the layer's.
+    auto* gone = Kelto::New<GameObject>(Kelto::Str("Gone"));
+    tip->uiCamera = gone->AddComponent<LudraEngine::Camera>();
+    LudraEngine::Object::DestroyImmediate(gone);
     harness.RunFrames(1);
     harness.Check(UITooltip::Instance() == tip && label->get_alpha() == 0 && bg->get_alpha() == 0,
                   "the tooltip starts hidden");
