@@ -1,7 +1,7 @@
 // The colour picker on the engine's frames (a 480 × 320 screen whose camera
 // shows one unit a pixel, a 64 × 32 field at its centre): the field's
 // colours, the texture painted at start, a colour selected in code, a pan
-// past the edges, a tap picking the point under it with the callbacks told
+// past the edges with the marker following, a tap picking the point under it with the callbacks told
 // which picker runs them, a press under the controller scheme picking
 // nothing, and a field too large for a texture clamped first.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIColorPicker.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UITexture.h"
 
 using namespace vask::widgets;
@@ -97,10 +98,18 @@ int Run()
     harness.Check(red.x < 0.05f && std::fabs(red.y - 0.5f) <= 1.0f / 32 && Near(picker->value, Color(1, 0, 0, 1)),
                   ("red is found at the left edge, mid height: " + std::to_string(red.x) + ", " + std::to_string(red.y)).c_str());
 
-    // A pan past the edges stops at them.
+    // A pan past the edges stops at them; the marker goes to the point.
+    auto* markerObject = Kelto::New<GameObject>(Kelto::Str("Marker"));
+    markerObject->get_transform()->set_parent(panel->get_transform());
+    picker->selectionWidget = markerObject->AddComponent<UIWidget>();
     picker->OnPan(Vector2(5, -5));
+    const Vector3 marker = markerObject->get_transform()->get_position();
     harness.Check(picker->Picked().x == 1 && picker->Picked().y == 0 && Near(picker->value, Color(0, 0, 0, 1)),
                   "a pan past the edges keeps the point at 1 and 0");
+    harness.Check(std::fabs(marker.x - 32) < 0.01f && std::fabs(marker.y + 16) < 0.01f,
+                  ("the marker sits on the field's bottom-right corner: " + std::to_string(marker.x) + ", " +
+                   std::to_string(marker.y))
+                      .c_str());
 
     // A tap at the field's centre picks the colour there.
     harness.Tap(240, 160);
@@ -110,6 +119,10 @@ int Run()
                       Near(picker->value, UIColorPicker::Sample(tapped.x, tapped.y)) && toldWhich &&
                       UIColorPicker::current == nullptr,
                   ("a tap picks under the pointer: " + std::to_string(tapped.x) + ", " + std::to_string(tapped.y)).c_str());
+    const Vector3 tappedMarker = markerObject->get_transform()->get_position();
+    harness.Check(std::fabs(tappedMarker.x - (tapped.x - 0.5f) * 64) < 0.01f &&
+                      std::fabs(tappedMarker.y - (tapped.y - 0.5f) * 32) < 0.01f,
+                  "the marker follows the tap");
 
     // Under the controller scheme a press picks nothing.
     picker->OnPan(Vector2(-1, -1));
