@@ -67,10 +67,45 @@ int Run()
     harness.Check(WexoDebug::LoggedLines()->get_Count() == 1 && Line(0) == "a, , c", ("Log joins: " + Line(0)).c_str());
     return harness.Finish();
 }
+
+// The overlay as drawn: the five input lines (the selected object's path
+// without its clone marks) over the logged lines, white on a black shadow.
+int RunDrawn()
+{
+    ScreenHarnessOptions options;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    options.guiSkin = true;
+    options.classes = [] {
+        Kelto::ClassOf<UICamera>();
+        Kelto::ClassOf<WexoDebug>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    auto* eye = Kelto::New<GameObject>(Kelto::Str("Camera"));
+    eye->AddComponent<LudraEngine::Camera>()->set_orthographic(true);
+    UICamera* input = eye->AddComponent<UICamera>();
+    input->debug = true;
+    auto* parent = Kelto::New<GameObject>(Kelto::Str("Screen(Clone)"));
+    auto* child = Kelto::New<GameObject>(Kelto::Str("Button(Clone)"));
+    child->get_transform()->set_parent(parent->get_transform());
+    UICamera::set_selectedObject(child);
+    WexoDebug::LogString(Kelto::Str("first logged line"));
+    WexoDebug::LogString(Kelto::Str("second logged line"));
+    harness.RunFrames(3);
+    harness.MatchesGolden("wexo-debug-overlay");
+    return harness.Finish();
+}
 }  // namespace debugtest
 
 TEST(WexoDebug, FollowsTheCameraDebugFieldAndKeepsTheLastLoggedLines)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(debugtest::Run()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WexoDebug, DrawsTheInputLinesOverTheLoggedLines)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(debugtest::RunDrawn()), ::testing::ExitedWithCode(0), "");
 }
