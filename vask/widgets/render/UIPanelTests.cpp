@@ -600,6 +600,42 @@ int RunClipping()
     panel->SetRect(0.4f, 0, 101, 0.5f);
     const LudraEngine::Vector4 r = panel->get_baseClipRegion();
     harness.Check(r.x == 0 && r.y == 0 && r.z == 100 && r.w == 2, "SetRect (0.4, 0, 101, 0.5) gives (0, 0, 100, 2)");
+
+    // Whom the clipping reaches: walking up from a panel to the widget's
+    // own, only through panels that clip.
+    TestQuad* own = Named<TestQuad>("Quad20");
+    UIPanel* inner = NewWidget<UIPanel>(panel->get_transform(), "Inner");
+    harness.RunFrames(1);
+    harness.Check(panel->Affects(own) && !panel->Affects(nullptr) && inner->Affects(own),
+                  "a panel reaches its own widgets, and a panel under a clipping one the outer's");
+    TestQuad* gone = NewWidget<TestQuad>(panel->get_transform(), "Gone");
+    harness.RunFrames(1);
+    LudraEngine::Object::DestroyImmediate(gone->get_gameObject());
+    harness.Check(!panel->Affects(gone), "a destroyed widget is reached by nothing");
+    panel->set_clipping(UIDrawCall::Clipping::None);
+    harness.Check(!inner->Affects(own), "without clipping above, the inner panel reaches nothing of the outer's");
+
+    // Keeping the region for constraining only: every point passes, but a
+    // widget that hides off screen is still tested against the region.
+    panel->SetRect(0, 0, 100, 100);
+    panel->set_clipping(UIDrawCall::Clipping::ConstrainButDontClip);
+    TestQuad* far = NewWidget<TestQuad>(panel->get_transform(), "Far");
+    far->get_transform()->set_localPosition(Vector3(500, 0, 0));
+    harness.RunFrames(1);
+    const bool farPasses = panel->IsVisible(world(500, 0)) && panel->IsVisible(far);
+    far->hideIfOffScreen = true;
+    harness.Check(farPasses && !panel->IsVisible(far), "constrain-only: points pass, a widget hiding off screen does not");
+
+    // Constraining to a soft region shrinks the area by the softness only
+    // with the border padding on.
+    panel->set_clipping(UIDrawCall::Clipping::SoftClip);
+    panel->set_clipSoftness(LudraEngine::Vector2(10, 4));
+    panel->softBorderPadding = true;
+    const Vector3 padded = panel->CalculateConstrainOffset(LudraEngine::Vector2(45, 0), LudraEngine::Vector2(50, 48));
+    panel->softBorderPadding = false;
+    const Vector3 whole = panel->CalculateConstrainOffset(LudraEngine::Vector2(45, 0), LudraEngine::Vector2(50, 48));
+    harness.Check(padded == Vector3(-10, -2, 0) && whole == Vector3(0, 0, 0),
+                  "the padded area is the region less the softness on every side");
     return harness.Finish();
 }
 
