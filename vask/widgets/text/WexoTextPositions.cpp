@@ -157,10 +157,13 @@ void WexoText::PrintExactCharacterPositions(String* text, BetterList<Vector3>* v
             }
             x = 0;
             y += finalLineHeight;
-            // Laid out again on the new line, with no previous character.
+            // Laid out again on the new line, with no previous character:
+            // one that does not fit an empty line either ends the layout.
             prev = 0;
             step = MeasureAt(text, i, n, prev);
             w = step.width + finalSpacingX;
+            if (RoundAway(w) > regionWidth)
+                return;
         }
         indices->Add(i);
         verts->Add(Vector3(x, -y - fs, 0));

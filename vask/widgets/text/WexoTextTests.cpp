@@ -386,6 +386,22 @@ TEST_F(WexoTextTest, CharacterPositionsCaretAndSelection)
     ASSERT_GE(verts->size, 1);
     EXPECT_EQ(indices->get_Item(0), 0) << "a code is one position at its first index";
 
+    // A character that does not fit moves to the next line and is laid out
+    // there again: one that does not fit an empty line either ends it all.
+    font->mFont->GetGlyph('W')->advance = 20;
+    Settings(15);
+    verts->Clear();
+    indices->Clear();
+    WexoText::PrintExactCharacterPositions(S("ab"), verts, indices);
+    ASSERT_EQ(indices->size, 2);
+    EXPECT_EQ(verts->get_Item(2).x, 0.0f) << "b starts the second line";
+    EXPECT_EQ(verts->get_Item(2).y, -32.0f);
+    verts->Clear();
+    indices->Clear();
+    WexoText::PrintExactCharacterPositions(S("aWb"), verts, indices);
+    EXPECT_EQ(indices->size, 1) << "W is wider than the region: the layout ends after a";
+    Settings();
+
     // Start after end selects the same characters; the caret goes to end.
     auto* caret = Kelto::New<BetterList<Vector3>>();
     auto* swapped = Kelto::New<BetterList<Vector3>>();
