@@ -7,10 +7,12 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/interaction/UIPopupList.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/text/UIFont.h"
@@ -767,6 +769,24 @@ void UILabel::SetCurrentSelection()
         return;
     System::String* value = list->get_value();
     set_text(list->isLocalized ? Localization::Get(value) : value);
+}
+
+namespace
+{
+constexpr const char* kProgressFormat = "F2";
+constexpr const char* kPercentSuffix = "%";
+}  // namespace
+
+void UILabel::SetCurrentProgress()
+{
+    if (UIProgressBar* bar = UIProgressBar::current; Alive(bar))
+        set_text(System::Single::ToString(bar->get_value(), Kelto::Str(kProgressFormat)));
+}
+
+void UILabel::SetCurrentPercent()
+{
+    if (UIProgressBar* bar = UIProgressBar::current; Alive(bar))
+        set_text(Kelto::Str(std::to_string(Mathf::RoundToInt(bar->get_value() * 100.0f)) + kPercentSuffix));
 }
 
 void UILabel::AssumeNaturalSize()

@@ -167,6 +167,10 @@ public:
     // A pop-up list's change callback: shows the value of the list whose
     // change is running (its localised text for a list of keys).
     KELTO_METHOD_DECL(void, SetCurrentSelection, ());
+    // A progress bar's change callbacks: show the value of the bar whose
+    // change is running, as a number with two decimals or as a percentage.
+    KELTO_METHOD_DECL(void, SetCurrentProgress, ());
+    KELTO_METHOD_DECL(void, SetCurrentPercent, ());
     KELTO_METHOD_DECL(void, UpdateWexoText, ());
     KELTO_METHOD_DECL(static void, OnFontChanged, (LudraEngine::Font * font));
     KELTO_METHOD_DECL(void, OnApplicationPause, (bool paused));

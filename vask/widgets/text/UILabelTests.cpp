@@ -13,6 +13,8 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
+#include "vask/widgets/input/EventDelegate.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/sprite/UIAtlas.h"
@@ -57,6 +59,7 @@ void DeclareClasses()
     Kelto::ClassOf<UIDrawCall>();
     Kelto::ClassOf<UIFont>();
     Kelto::ClassOf<TestLabel>();
+    Kelto::ClassOf<UIProgressBar>();
 }
 
 UIFont* MakeFont()
@@ -248,6 +251,21 @@ int RunDrawing()
     harness.Check(words->GetWordAtCharacterIndex(2) == nullptr, "the word at a space is none");
     harness.Check(Text(words->GetUrlAtCharacterIndex(18)) == "help", "inside the link");
     harness.Check(words->GetUrlAtCharacterIndex(28) == nullptr, "after the link's end code");
+
+    // A progress bar's change callbacks show its value in two labels, as a
+    // number and as a percentage; without a bar notifying nothing changes.
+    TestLabel* number = NewLabel(font, "-", 100, 20);
+    TestLabel* percent = NewLabel(font, "-", 100, 20);
+    UIProgressBar* bar = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Bar"))->AddComponent<UIProgressBar>();
+    EventDelegate::Add(bar->onChange, EventDelegate::Callback::Bind<&UILabel::SetCurrentProgress>(number));
+    EventDelegate::Add(bar->onChange, EventDelegate::Callback::Bind<&UILabel::SetCurrentPercent>(percent));
+    harness.RunFrames(1);
+    bar->set_value(0.25f);
+    harness.Check(Text(number->get_text()) == "0.25" && Text(percent->get_text()) == "25%",
+                  ("the bar's value: " + Text(number->get_text()) + " and " + Text(percent->get_text())).c_str());
+    number->set_text(Kelto::Str("-"));
+    number->SetCurrentProgress();
+    harness.Check(Text(number->get_text()) == "-", "without a bar notifying nothing changes");
     return harness.Finish();
 }
 }  // namespace labeltest
