@@ -10,6 +10,7 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/PropertyBinding.h"
 
