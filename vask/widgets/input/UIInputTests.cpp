@@ -6,13 +6,16 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
+#include "vask/widgets/core/WidgetTestSupport.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/interaction/UIKeyNavigation.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/localization/UILocalize.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -316,6 +319,78 @@ int RunWithoutOnScreenKeyboard()
     check(!field->get_isSelected() && UIInput::selection == nullptr, "deselecting ends the focus");
     return harness.Finish();
 }
+
+// Keys and the pointer on a field that takes typed text (no on-screen
+// keyboard), under an input camera: return inserts a line break or
+// submits, Tab passes the focus on through the key navigation, and a press
+// on the label puts the caret under the pointer (extending the selection
+// with shift held).
+int RunKeysAndPointer()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        DeclareClasses();
+        Kelto::ClassOf<UICamera>();
+        Kelto::ClassOf<UIKeyNavigation>();
+    };
+    options.onScreenKeyboard = false;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    auto check = [&](bool ok, const std::string& what) { harness.Check(ok, what.c_str()); };
+    vask::widgets::testing::NewPixelCamera(160)->get_gameObject()->AddComponent<UICamera>();
+    UIFont* font = MakeFont();
+    UIInput* field = NewField(font, "Your name");
+    field->label->set_pivot(Pivot::Left);
+    auto* box = field->get_gameObject()->AddComponent<LudraEngine::BoxCollider>();
+    box->set_size(LudraEngine::Vector3(200, 20, 1));
+    box->set_center(LudraEngine::Vector3(100, 0, 0));
+    UIInput* next = NewField(font, "Next");
+    field->get_gameObject()->AddComponent<UIKeyNavigation>()->onTab = next->get_gameObject();
+    field->set_value(Kelto::Str("ab"));
+    static int submits = 0;
+    EventDelegate::Add(field->onSubmit, EventDelegate::Callback::FromLambda([] { ++submits; }));
+    harness.RunFrames(1);
+    field->set_isSelected(true);
+    harness.RunFrames(3);
+    auto press = [&](const char* key) {
+        harness.Key(key, true);
+        harness.RunFrames(1);
+        harness.Key(key, false);
+        harness.RunFrames(1);
+    };
+
+    field->onReturnKey = UIInput::OnReturnKey::NewLine;
+    press("return");
+    check(Text(field->get_value()) == "ab\n" && submits == 0, "NewLine: return inserts a line break: " + Text(field->get_value()));
+    field->onReturnKey = UIInput::OnReturnKey::Default;
+    press("return");
+    check(Text(field->get_value()) == "ab\n\n" && submits == 0, "Default on a multi-line label: a line break too");
+    field->label->set_maxLineCount(1);
+    press("return");
+    check(submits == 1 && field->get_isSelected(), "Default on a one-line label: return submits once");
+
+    // The pointer: the caret goes under it; with shift the selection grows
+    // from the old anchor.
+    field->set_value(Kelto::Str("abcdef"));
+    field->set_selectionStart(5);
+    field->set_cursorPosition(5);
+    harness.Tap(240 + 23, 160);
+    check(field->mSelectionStart == 2 && field->mSelectionEnd == 2, "a press puts the caret under the pointer");
+    harness.Key("left shift", true);
+    harness.Tap(240 + 43, 160);
+    harness.Key("left shift", false);
+    harness.RunFrames(1);
+    check(field->mSelectionStart == 2 && field->mSelectionEnd == 4 && Text(field->GetSelection()) == "cd",
+          "with shift the selection extends: " + Text(field->GetSelection()));
+
+    // Tab, the field's input camera not navigating by keyboard: the focus
+    // moves on.
+    check(Alive(field->mCam), "the field found the input camera of its layer");
+    field->mCam->useKeyboard = false;
+    press("tab");
+    check(!field->get_isSelected() && next->get_isSelected(), "Tab ends the focus and hands it to the next field");
+    return harness.Finish();
+}
 }  // namespace inputtest
 
 TEST(UIInput, ValidationLimitsEditingSubmitAndSavedValues)
@@ -334,4 +409,10 @@ TEST(UIInput, WithoutAnOnScreenKeyboardAFieldTakesTheTypedText)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(inputtest::RunWithoutOnScreenKeyboard()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIInput, ReturnInsertsALineOrSubmitsTabMovesOnAndAPressPlacesTheCaret)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(inputtest::RunKeysAndPointer()), ::testing::ExitedWithCode(0), "");
 }
