@@ -226,6 +226,10 @@ public:
     KELTO_STATIC_PROPERTY_DECL(System::String*, clipboard, ;, ;)
     // Six hexadecimal digits of red, green and blue.
     KELTO_METHOD_DECL(static System::String*, EncodeColor, (LudraEngine::Color c));
+    // The six-digit colour code at offset of text (the markup's own reading).
+    KELTO_METHOD_DECL(static LudraEngine::Color, ParseColor, (System::String * text, int32_t offset));
+    // The text without its markup codes.
+    KELTO_METHOD_DECL(static System::String*, StripSymbols, (System::String * text));
     KELTO_METHOD_DECL(static LudraEngine::Color, ApplyPMA, (LudraEngine::Color c));
     // The type's name (after its last '/'), the separator and the method.
     KELTO_METHOD_DECL(static System::String*, GetFuncName, (System::Object * obj, System::String* method));

@@ -16,6 +16,7 @@
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/text/WexoText.h"
 
 namespace vask::widgets
 {
@@ -257,6 +258,16 @@ void WexoTools::set_clipboard(System::String* value)
 System::String* WexoTools::EncodeColor(Color c)
 {
     return WexoMath::DecimalToHex24(static_cast<int32_t>(static_cast<uint32_t>(WexoMath::ColorToInt(c)) >> 8));
+}
+
+Color WexoTools::ParseColor(System::String* text, int32_t offset)
+{
+    return WexoText::ParseColor24(text, offset);
+}
+
+System::String* WexoTools::StripSymbols(System::String* text)
+{
+    return WexoText::StripSymbols(text);
 }
 
 Color WexoTools::ApplyPMA(Color c)

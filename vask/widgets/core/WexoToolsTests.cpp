@@ -364,6 +364,10 @@ int RunServices()
                   "0.5 is kept in the player preferences");
     harness.Check(WexoTools::EncodeColor(LudraEngine::Color{1, 0.5f, 0, 0.2f})->ToUTF8() == "FF8000",
                   "a colour's code is its red, green and blue bytes, alpha dropped");
+    const LudraEngine::Color parsed = WexoTools::ParseColor(Kelto::Str("[FF8000]"), 1);
+    harness.Check(parsed.r == 1 && Near(parsed.g, 128.0f / 255.0f) && parsed.b == 0 && parsed.a == 1 &&
+                      WexoTools::StripSymbols(Kelto::Str("[FF8000]gold[-] [b]now[/b]"))->ToUTF8() == "gold now",
+                  "colour codes read back, and markup stripped");
     const LudraEngine::Color pma = WexoTools::ApplyPMA(LudraEngine::Color{1, 0.5f, 0.2f, 0.5f});
     harness.Check(Near(pma.r, 0.5f) && Near(pma.g, 0.25f) && Near(pma.b, 0.1f) && pma.a == 0.5f, "premultiplied alpha");
     harness.Check(WexoTools::RandomRange(3, 3) == 3, "a range of one number");
