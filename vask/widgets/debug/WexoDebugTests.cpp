@@ -24,19 +24,33 @@ std::string Line(int32_t i)
     return Kelto::NotNull(WexoDebug::LoggedLines()->get_Item(i))->ToUTF8();
 }
 
-int Run()
+// A player with the GUI's skin (drawn on Mesa when `drawn`) and an input
+// camera on an orthographic camera.
+UICamera* Start(bool drawn, ScreenHarness*& harness)
 {
     ScreenHarnessOptions options;
+    if (drawn)
+    {
+        options.graphics = ScreenGraphics::Gles3;
+        options.textShader = true;
+    }
     options.guiSkin = true;
     options.classes = [] {
         Kelto::ClassOf<UICamera>();
         Kelto::ClassOf<WexoDebug>();
     };
-    ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Launch();
+    harness = &ScreenHarness::Prepare(options);
+    harness->Launch();
     auto* eye = Kelto::New<GameObject>(Kelto::Str("Camera"));
     eye->AddComponent<LudraEngine::Camera>()->set_orthographic(true);
-    UICamera* input = eye->AddComponent<UICamera>();
+    return eye->AddComponent<UICamera>();
+}
+
+int Run()
+{
+    ScreenHarness* started = nullptr;
+    UICamera* input = Start(false, started);
+    ScreenHarness& harness = *started;
     harness.RunFrames(1);
     harness.Check(!WexoDebug::get_debugRaycast() && WexoDebug::Instance() == nullptr,
                   "without debugging there is no overlay");
@@ -72,19 +86,9 @@ int Run()
 // without its clone marks) over the logged lines, white on a black shadow.
 int RunDrawn()
 {
-    ScreenHarnessOptions options;
-    options.graphics = ScreenGraphics::Gles3;
-    options.textShader = true;
-    options.guiSkin = true;
-    options.classes = [] {
-        Kelto::ClassOf<UICamera>();
-        Kelto::ClassOf<WexoDebug>();
-    };
-    ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Launch();
-    auto* eye = Kelto::New<GameObject>(Kelto::Str("Camera"));
-    eye->AddComponent<LudraEngine::Camera>()->set_orthographic(true);
-    UICamera* input = eye->AddComponent<UICamera>();
+    ScreenHarness* started = nullptr;
+    UICamera* input = Start(true, started);
+    ScreenHarness& harness = *started;
     input->debug = true;
     auto* parent = Kelto::New<GameObject>(Kelto::Str("Screen(Clone)"));
     auto* child = Kelto::New<GameObject>(Kelto::Str("Button(Clone)"));
