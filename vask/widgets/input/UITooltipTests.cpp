@@ -134,6 +134,28 @@ int Run()
     harness.RunUntil([&] { return tip->Visibility() == 1; }, "the tooltip is fully shown", 120);
     UITooltip::Show(Kelto::Str(""));
     harness.Check(!UITooltip::get_isVisible(), "an empty text hides the tooltip");
+
+    // A text shown for one tooltip object fades out once the input camera's
+    // tooltip object changes.
+    GameObject* first = NewChild("First", panel->get_transform(), Vector3(0, 0, 0));
+    GameObject* second = NewChild("Second", panel->get_transform(), Vector3(0, 0, 0));
+    UICamera::ShowTooltip(first);
+    UITooltip::Show(Kelto::Str("0123456789"));
+    harness.RunFrames(1);
+    const bool shownForFirst = UITooltip::get_isVisible();
+    UICamera::ShowTooltip(second);
+    harness.RunFrames(1);
+    harness.Check(shownForFirst && !UITooltip::get_isVisible(), "another tooltip object fades the text out");
+    UICamera::ShowTooltip(nullptr);
+
+    // Without a camera the window is kept on screen in pixels about the
+    // screen's centre, and the fade puts it there.
+    tip->uiCamera = nullptr;
+    UITooltip::Show(Kelto::Str("0123456789"));
+    harness.RunUntil([&] { return tip->Visibility() == 1; }, "the tooltip is fully shown", 120);
+    const Vector3 placed = window->get_transform()->get_localPosition();
+    harness.Check(placed.x == 120 && placed.y == -128,
+                  ("without a camera, kept on screen at " + std::to_string(placed.x) + ", " + std::to_string(placed.y)).c_str());
     return harness.Finish();
 }
 }  // namespace tooltiptest
