@@ -150,6 +150,19 @@ int RunEditing()
     field->Submit();
     check(!LudraEngine::PlayerPrefs::HasKey(Kelto::Str("player name")), "a password is not saved");
     check(Text(field->label->get_text()) == "******", "one mask per character: " + Text(field->label->get_text()));
+    // A bitmap font without the mask's glyph shows the fallback mask.
+    auto* starless = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Starless"))->AddComponent<UIFont>();
+    for (int32_t c = 32; c < 127; ++c)
+        if (c != '*')
+        {
+            BMGlyph* g = starless->mFont->GetGlyph(c, true);
+            g->width = g->height = g->advance = 10;
+        }
+    UIInput* pin = NewField(starless, "PIN");
+    pin->inputType = UIInput::InputType::Password;
+    pin->set_value(Kelto::Str("123"));
+    check(Text(pin->label->get_text()) == std::string(3, LudraLiterals::kInputPasswordMaskFallback[0]),
+          "the fallback mask without the mask's glyph: " + Text(pin->label->get_text()));
 
     // At start a saved field shows the saved text.
     LudraEngine::PlayerPrefs::SetString(Kelto::Str("guild"), Kelto::Str("Saved"));
