@@ -44,6 +44,7 @@ public:
     void SetCalculatedHeight(float h) { mCalculatedSize = Vector2(0, h); }
     int32_t Vertices() const { return geometry->verts->size; }
     Vector3 Vertex(int32_t i) const { return geometry->verts->get_Item(i); }
+    int32_t Alpha(int32_t i) const { return geometry->cols->get_Item(i).a; }
 };
 }  // namespace labeltest
 
@@ -194,6 +195,14 @@ int RunDrawing()
         const Vector3 s = shadowed->Vertex(0), g = shadowed->Vertex(4);
         harness.Check(s.x - g.x == 1 && s.y - g.y == -1, "the shadow lies one pixel right and below");
     }
+
+    // A glyph of alpha 128 (the alpha code 80) casts a shadow of about half
+    // the effect colour's alpha.
+    TestLabel* faint = NewLabel(font, "[80]a", 100, 20);
+    faint->set_effectStyle(UILabel::Effect::Shadow);
+    harness.RunFrames(1);
+    harness.Check(faint->Vertices() == 8 && faint->Alpha(4) == 128 && faint->Alpha(0) >= 127 && faint->Alpha(0) <= 129,
+                  ("a faint glyph's shadow: " + std::to_string(faint->Vertices() == 8 ? faint->Alpha(0) : -1)).c_str());
 
     // Placement: centre pivot, printed height 30 in an 80 x 100 widget.
     TestLabel* centred = NewLabel(font, "a", 80, 100);
