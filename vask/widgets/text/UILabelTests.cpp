@@ -266,7 +266,8 @@ int RunDrawing()
     TestLabel* number = NewLabel(font, "-", 100, 20);
     TestLabel* percent = NewLabel(font, "-", 100, 20);
     UIProgressBar* bar = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Bar"))->AddComponent<UIProgressBar>();
-    EventDelegate::Add(bar->onChange, EventDelegate::Callback::Bind<&UILabel::SetCurrentProgress>(number));
+    // By name, as a prefab stores it.
+    bar->onChange->Add(Kelto::New<EventDelegate>(number, Kelto::Str("SetCurrentProgress")));
     EventDelegate::Add(bar->onChange, EventDelegate::Callback::Bind<&UILabel::SetCurrentPercent>(percent));
     harness.RunFrames(1);
     bar->set_value(0.25f);
