@@ -51,7 +51,10 @@ public:
     KELTO_METHOD_DECL(void, OnEnable, ());
     KELTO_METHOD_DECL(void, OnDisable, ());
     // Follows the tab toggles: a toggle that turned since the last frame
-    // runs its tab's change handler with the tab's label.
+    // runs its tab's change handler with the tab's label. The screen binds
+    // its tabs itself rather than through change notifications in the
+    // prefab, so that no content has to name the handlers; a tap's change
+    // is handled in the same frame's update.
     KELTO_METHOD_DECL(void, Update, ());
 
     KELTO_METHOD_DECL(void, OnClickBackBtnHandler, (LudraEngine::GameObject * obj));
