@@ -53,6 +53,23 @@ void DeclareClasses()
     vask::zuv::testing::tips::DeclareSharedWidgetClasses();
 }
 
+// Whether the tip's background hides what lies below it: a tip opens over
+// other pop-ups, whose texts must not show through.
+bool OpaqueBackground(GameObject* tip)
+{
+    LudraEngine::Transform* root = tip->get_transform();
+    for (int32_t i = 0; i < root->get_childCount(); ++i)
+    {
+        GameObject* child = root->GetChild(i)->get_gameObject();
+        if (child->get_name()->ToUTF8() == "Bg")
+        {
+            auto* texture = child->GetComponent<vask::widgets::UITexture>();
+            return texture != nullptr && texture->get_color().a == 1.0f;
+        }
+    }
+    return false;
+}
+
 int RunPrefabs()
 {
     ScreenHarnessOptions options;
@@ -92,6 +109,7 @@ int RunPrefabs()
                               TextOf(goods->nameLabel) == "Helm" &&
                               goods->sellContainer->get_transform()->get_localPosition().y == -190.0f,
                           "it shows the helm's goods row");
+        harness.Check(OpaqueBackground(tip), "the item tip's background is opaque");
     }
 
     // The fighter tip of a snapshot: its own level.
@@ -113,6 +131,7 @@ int RunPrefabs()
             harness.Check(TextOf(head->levelLabel) == std::string(L::kTipLevelPrefix) + "17" &&
                               TextOf(head->nameLabel) == "Ada",
                           "it shows the snapshot's level");
+        harness.Check(OpaqueBackground(tip), "the fighter tip's background is opaque");
     }
     harness.Check(ids == std::vector<int32_t>({10, 10}), "both tips asked for as pop-up box 10");
     MainEvents::get_INS()->onRequestPopBoxOpen->Remove(onOpen.Get());
