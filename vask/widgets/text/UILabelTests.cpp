@@ -278,7 +278,50 @@ int RunDrawing()
     harness.Check(Text(number->get_text()) == "-", "without a bar notifying nothing changes");
     return harness.Finish();
 }
+// A font replaced by another answers from the last of its chain, but its
+// validity and symbols from its own fields.
+int RunFontReplacement()
+{
+    ScreenHarness& harness = Start();
+    UIFont* font = MakeFont();
+    UIFont* other = MakeFont();
+    font->mFont->mWidth = 160;
+    other->mFont->mWidth = 256;
+    font->AddSymbol(Kelto::Str(":)"), Kelto::Str("smile"));
+    other->AddSymbol(Kelto::Str("<3"), Kelto::Str("heart"));
+
+    font->set_replacement(font);
+    harness.Check(font->get_replacement() == nullptr, "a font never replaces itself");
+    UIFont* a = MakeFont();
+    UIFont* b = MakeFont();
+    b->set_replacement(a);
+    a->set_replacement(b);
+    harness.Check(b->get_replacement() == nullptr && Same(a->get_replacement(), b) && a->mFont == nullptr,
+                  "A replaced by B while B is replaced by A: B's is cleared first; A drops its table");
+    font->set_replacement(other);
+    harness.Check(font->get_texWidth() == 256 && font->get_symbols()->get_Count() == 1 &&
+                      Text(font->get_symbols()->get_Item(0)->sequence) == "<3" &&
+                      Same(font->get_material(), other->get_material()),
+                  "forwarded: texture width, symbols and material of the last font");
+    harness.Check(!font->get_isValid() && font->GetSymbol(Kelto::Str(":)"), false) != nullptr &&
+                      font->GetSymbol(Kelto::Str("<3"), false) == nullptr,
+                  "its own: validity and symbol list");
+    harness.Check(font->References(other) && !other->References(font) && UIFont::CheckIfRelated(other, font),
+                  "the chain references the other and relates them");
+    other->set_uvRect(LudraEngine::Rect(0.5f, 0.5f, 0.5f, 0.5f));
+    harness.Check(font->get_uvRect().get_x() == 0 && other->mUVRect.get_x() == 0.5f,
+                  "without an atlas the whole texture, though stored while no atlas sprite resolves");
+    font->set_replacement(nullptr);
+    harness.Check(font->get_texWidth() == 1, "no table of its own: width 1");
+    return harness.Finish();
+}
 }  // namespace labeltest
+
+TEST(UIFont, AReplacedFontForwardsToTheLastOfItsChainButKeepsItsOwnSymbols)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(labeltest::RunFontReplacement()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(UILabel, ProcessingShrinksResizesClampsAndWrapsToTheDrawRegion)
 {
