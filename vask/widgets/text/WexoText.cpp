@@ -487,8 +487,9 @@ void WexoText::EndLine(StringBuilder* s)
 
 void WexoText::ReplaceSpaceWithNewline(StringBuilder* s)
 {
+    // EndLine's replacement alone: a text of one space is left as it is.
     const int32_t n = s->get_Length();
-    if (n > 0 && IsSpace(s->get_Chars(n - 1)))
+    if (n > 1 && IsSpace(s->get_Chars(n - 1)))
     {
         s->set_Length(n - 1);
         s->Append(u'\n');

@@ -367,6 +367,40 @@ TEST_F(WexoTextTest, PrintingAlignsStylesAndStopsAtTheRegion)
     EXPECT_NEAR(p.uvs->get_Item(1).y, 1.0f, 1e-6f);
 }
 
+TEST_F(WexoTextTest, JustifiedLinesStretchAndWrappedLinesReopenTheirColours)
+{
+    // "ab" is 20 wide: in 24 the second glyph moves to 14..24; in 40 the
+    // line fills less than 65 % and stays.
+    WexoText::alignment = WexoText::Alignment::Justified;
+    WexoText::rectWidth = 24;
+    Printed p = Print(S("ab"));
+    ASSERT_EQ(p.verts->size, 8);
+    EXPECT_EQ(p.V(0).x, 0.0f) << "the first character keeps its place";
+    EXPECT_EQ(p.V(4).x, 14.0f);
+    EXPECT_EQ(p.V(6).x, 24.0f);
+    WexoText::rectWidth = 40;
+    p = Print(S("ab"));
+    EXPECT_EQ(p.V(4).x, 10.0f);
+
+    // Line colours: each break closes the open colours (one more than the
+    // text opened: the tint's) and the next line opens them again.
+    font->AddSymbol(S(":)"), S("smile"));
+    Settings(50);
+    ASSERT_TRUE(WexoText::useSymbols);
+    System::String* out = nullptr;
+    EXPECT_TRUE(WexoText::WrapText(S("[ff0000]abc def"), out, false, true));
+    EXPECT_EQ(Text(out), "[ff0000]abc[-][-]\n[FFFFFF][FF0000]def[-]");
+
+    // A trailing space becomes the line feed; a builder of one character is left.
+    auto* b = Kelto::New<System::Text::StringBuilder>();
+    b->Append(u' ');
+    WexoText::ReplaceSpaceWithNewline(b);
+    EXPECT_EQ(Text(b->ToString()), " ");
+    b->Append(u'a')->Append(u' ');
+    WexoText::ReplaceSpaceWithNewline(b);
+    EXPECT_EQ(Text(b->ToString()), " a\n");
+}
+
 TEST_F(WexoTextTest, CharacterPositionsCaretAndSelection)
 {
     auto* verts = Kelto::New<BetterList<Vector3>>();
