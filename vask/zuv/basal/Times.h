@@ -13,7 +13,9 @@ public:
     KELTO_METHOD_DECL(static System::DateTime, get_FROM_19700101, ());
     // The Unix time in milliseconds of a local date and time (truncated
     // toward zero), with the zone's offset in force at dt, summer time
-    // included; a UTC dt is taken as it is.
+    // included; a UTC dt is taken as it is. Not the difference from the epoch
+    // shown in the zone's 1970 offset: that gives a Unix time an hour out all
+    // summer.
     KELTO_METHOD_DECL(static int64_t, GetTime, (System::DateTime dt)) { return dt.ToUnixTimeMilliseconds(); }
 };
 }  // namespace vask::zuv::basal

@@ -20,7 +20,9 @@ void XEnumData::Ctor()
 
 void XEnumData::Add(int32_t id, System::String* name, XEnum* value)
 {
-    // Both checked first, so that a duplicate leaves neither map changed.
+    // Both checked first, so that a duplicate leaves neither map changed: a
+    // value whose name was taken would otherwise stay findable by its id
+    // although its making failed.
     if (id_enum_map->ContainsKey(id))
         Kelto::Raise<System::ArgumentException>("An enumeration value with the id " + std::to_string(id) +
                                                 " exists already");
@@ -67,15 +69,27 @@ Kelto::Ref<XEnumData> XEnum::DataFor(System::Type* t, bool create)
     return data;
 }
 
+XEnum* XEnum::Find(System::Type* t, int32_t id, bool& registered)
+{
+    Kelto::Ref<XEnumData> data = DataFor(t, false);
+    registered = data != nullptr;
+    XEnum* value = nullptr;
+    return registered && data->Get(id, value) ? value : nullptr;
+}
+
+void XEnum::NotFound(System::Type* t, int32_t id)
+{
+    Kelto::Raise<System::ArgumentException>("No enumeration value of " + ClassText(t) + " with the id " + std::to_string(id));
+}
+
 XEnum* XEnum::ForID(System::Type* t, int32_t id)
 {
-    // No enumeration class declares a not-found hook, so an absent id fails.
-    Kelto::Ref<XEnumData> data = DataFor(t, false);
-    XEnum* value = nullptr;
-    if (data == nullptr || !data->Get(id, value))
-        Kelto::Raise<System::ArgumentException>("No enumeration value of " + ClassText(t) + " with the id " +
-                                                std::to_string(id));
-    return value;
+    // The class is known here only as a run-time type, so its hook (a static
+    // of the class) is not reached: callers that need it use ForID<T>.
+    bool registered = false;
+    if (XEnum* value = Find(t, id, registered))
+        return value;
+    NotFound(t, id);
 }
 
 XEnum* XEnum::ForName(System::String* name, System::Type* t)

@@ -3,6 +3,7 @@
 // and the server, so an unknown one is an error, never a crash).
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
@@ -44,10 +45,32 @@ public:
     // ArgumentException naming the class and the missing id or name.
     KELTO_STATIC_OVERLOAD_DECL(XEnum*, ForID, (System::Type* t, int32_t id));
     KELTO_STATIC_OVERLOAD_DECL(XEnum*, ForName, (System::String* name, System::Type* t));
+    // The value of T with the id; an id T lacks is asked of T's not-found
+    // hook (below) once T has values. ArgumentException otherwise.
     template <class T>
     static T* ForID(int32_t id)
     {
-        return static_cast<T*>(ForID(System::TypeOfClass(T::KeltoStaticClass()), id));
+        System::Type* t = System::TypeOfClass(T::KeltoStaticClass());
+        bool registered = false;
+        if (XEnum* value = Find(t, id, registered))
+            return static_cast<T*>(value);
+        T* answer = nullptr;
+        if (registered && GetOnNotFound<T>(id, answer))
+            return answer;
+        NotFound(t, id);
+    }
+    // The not-found hook: a class that declares `static T* OnNotFound(int32_t)`
+    // answers for the ids it lacks; none of the game's classes does.
+    template <class T>
+    static bool GetOnNotFound(int32_t id, T*& result)
+    {
+        if constexpr (requires { { T::OnNotFound(id) } -> std::convertible_to<T*>; })
+        {
+            result = T::OnNotFound(id);
+            return true;
+        }
+        result = nullptr;
+        return false;
     }
     template <class T>
     static T* ForName(System::String* name)
@@ -55,6 +78,10 @@ public:
         return static_cast<T*>(ForName(name, System::TypeOfClass(T::KeltoStaticClass())));
     }
     static Kelto::Ref<XEnumData> DataFor(System::Type* t, bool create);
+    // The value of class t with the id, or none; registered tells whether t
+    // has a registry at all.
+    static XEnum* Find(System::Type* t, int32_t id, bool& registered);
+    [[noreturn]] static void NotFound(System::Type* t, int32_t id);
 
     KELTO_STATIC_MEMBER((System::Collections::Generic::Dictionary<System::Type*, XEnumData*>*), DATA_MAP);
 };

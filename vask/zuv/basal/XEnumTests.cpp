@@ -22,6 +22,13 @@ class Unused : public XEnumOf<Unused>
 {
     KELTO_SCRIPT_CLASS(XEnumOf<Unused>)
 };
+// Answers for the ids it lacks with its value of id 0.
+class Fallback : public XEnumOf<Fallback>
+{
+    KELTO_SCRIPT_CLASS(XEnumOf<Fallback>)
+public:
+    static Fallback* OnNotFound(int32_t) { return XEnum::ForID<Fallback>(0); }
+};
 
 class XEnumTest : public ::testing::Test
 {
@@ -33,6 +40,7 @@ protected:
 KELTO_DEFINE_IN(Mode, "XEnumTests.dll", "Tests", "Mode")
 KELTO_DEFINE_IN(Other, "XEnumTests.dll", "Tests", "Other")
 KELTO_DEFINE_IN(Unused, "XEnumTests.dll", "Tests", "Unused")
+KELTO_DEFINE_IN(Fallback, "XEnumTests.dll", "Tests", "Fallback")
 
 TEST_F(XEnumTest, ValuesAreFoundByIdAndNamePerClass)
 {
@@ -58,4 +66,21 @@ TEST_F(XEnumTest, ValuesAreFoundByIdAndNamePerClass)
     EXPECT_EQ(RaisedClass([] { Kelto::New<Mode>(int32_t{7}, S("Low")); }), "ArgumentException");
     EXPECT_EQ(RaisedClass([] { XEnum::ForID<Mode>(7); }), "ArgumentException");
     Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(XEnumTest, AClassWithANotFoundHookAnswersForTheIdsItLacksOnceItHasValues)
+{
+    // No value made yet: the lookup fails before the hook is asked.
+    EXPECT_EQ(RaisedClass([] { XEnum::ForID<Fallback>(3); }), "ArgumentException");
+    Fallback* zero = Kelto::New<Fallback>(int32_t{0}, S("Zero"));
+    Fallback* two = Kelto::New<Fallback>(int32_t{2}, S("Two"));
+    EXPECT_EQ(XEnum::ForID<Fallback>(2), two);
+    EXPECT_EQ(XEnum::ForID<Fallback>(3), zero);
+    Fallback* answer = nullptr;
+    EXPECT_TRUE(XEnum::GetOnNotFound<Fallback>(3, answer));
+    EXPECT_EQ(answer, zero);
+    Mode* none = nullptr;
+    EXPECT_FALSE(XEnum::GetOnNotFound<Mode>(3, none));  // no hook: an absent id fails
+    // Names have no hook.
+    EXPECT_EQ(RaisedClass([] { XEnum::ForName<Fallback>(S("Three")); }), "ArgumentException");
 }
