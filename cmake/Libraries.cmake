@@ -1080,7 +1080,7 @@ ludra_library(zuv_login_entry
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
        zuv_colosseo zuv_union zuv_union_ui zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
        zuv_ranking_screens zuv_colosseo_ui
-  TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
+  TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events zuv_campaign zuv_main_demand zuv_ware vask_dto)
 
 # The developer login (vask.zuv.login): the login controller of the channels
 # without an account SDK and the developer scenes' login screen, both straight
@@ -1449,7 +1449,7 @@ ludra_library(zuv_manor
     vask/zuv/manor
   PUBLIC
     vask/zuv/manor
-  DEPS ludra_kelto zuv_core zuv_fiber zuv_context zuv_player_events)
+  DEPS ludra_kelto zuv_core zuv_fiber zuv_context zuv_domain zuv_player_events)
 
 # Red dots (vask.zuv.contentTip): the notice kinds and their checks (over the
 # shops, the campaign, the treasure boxes and the fighters), the two loops

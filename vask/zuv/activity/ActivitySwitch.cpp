@@ -126,3 +126,8 @@ void ActivitySwitchOwner::Install()
 KELTO_DEFINE(vask::zuv::activity::ActivitySwitchModel)
 KELTO_DEFINE(vask::zuv::activity::ActivitySwitch)
 KELTO_DEFINE(vask::zuv::activity::ActivitySwitchOwner)
+
+::vask::zuv::activity::ActivitySwitchOwner* vask::zuv::basal::domain::DomainUtil::get_ActivitySwitchOwner()
+{
+    return GD<::vask::zuv::activity::ActivitySwitchOwner>();
+}

@@ -176,3 +176,8 @@ void AnnouncementOwner::Install()
 KELTO_DEFINE(vask::zuv::activity::Announcement)
 KELTO_DEFINE(vask::zuv::activity::AnnouncementOwner)
 KELTO_DEFINE(vask::zuv::activity::AnnouncementNames)
+
+::vask::zuv::activity::AnnouncementOwner* vask::zuv::basal::domain::DomainUtil::get_AnnouncementOwner()
+{
+    return GD<::vask::zuv::activity::AnnouncementOwner>();
+}

@@ -259,3 +259,8 @@ KELTO_DEFINE(vask::zuv::activity::FundAwardModel)
 KELTO_DEFINE(vask::zuv::activity::FundAward)
 KELTO_DEFINE(vask::zuv::activity::Fund)
 KELTO_DEFINE(vask::zuv::activity::FundOwner)
+
+::vask::zuv::activity::FundOwner* vask::zuv::basal::domain::DomainUtil::get_FundOwner()
+{
+    return GD<::vask::zuv::activity::FundOwner>();
+}

@@ -226,3 +226,12 @@ KELTO_DEFINE(vask::zuv::activity::SignOwner)
 KELTO_DEFINE(vask::zuv::activity::OpenGiftOwner)
 KELTO_DEFINE(vask::zuv::activity::OpenGiftSignComparer)
 KELTO_DEFINE(vask::zuv::activity::SignReplies)
+
+::vask::zuv::activity::SignOwner* vask::zuv::basal::domain::DomainUtil::get_SignOwner()
+{
+    return GD<::vask::zuv::activity::SignOwner>();
+}
+::vask::zuv::activity::OpenGiftOwner* vask::zuv::basal::domain::DomainUtil::get_OpenGiftOwner()
+{
+    return GD<::vask::zuv::activity::OpenGiftOwner>();
+}

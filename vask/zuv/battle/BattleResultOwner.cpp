@@ -34,3 +34,8 @@ bool BattleFailTipsModel::IsOpenTab()
 
 KELTO_DEFINE(vask::zuv::battle::BattleFailTipsModel)
 KELTO_DEFINE(vask::zuv::battle::BattleResultOwner)
+
+::vask::zuv::battle::BattleResultOwner* vask::zuv::basal::domain::DomainUtil::get_BattleResultOwner()
+{
+    return GD<::vask::zuv::battle::BattleResultOwner>();
+}

@@ -237,3 +237,12 @@ KELTO_DEFINE_NAMED(vask::zuv::chat::ChatMessage, "vask.zuv.chat", "ChatMessage")
 KELTO_DEFINE_NAMED(vask::zuv::chat::ChatChannel, "vask.zuv.chat", "ChatChannel")
 KELTO_DEFINE_NAMED(vask::zuv::chat::ChatChannelOwner, "vask.zuv.chat", "ChatChannelOwner")
 KELTO_DEFINE_NAMED(vask::zuv::chat::ChatSystemNoticeModelOwner, "vask.zuv.chat", "ChatSystemNoticeModelOwner")
+
+::vask::zuv::chat::ChatChannelOwner* vask::zuv::basal::domain::DomainUtil::get_ChatChannelOwner()
+{
+    return GD<::vask::zuv::chat::ChatChannelOwner>();
+}
+::vask::zuv::chat::ChatSystemNoticeModelOwner* vask::zuv::basal::domain::DomainUtil::get_ChatSystemNoticeModelOwner()
+{
+    return GD<::vask::zuv::chat::ChatSystemNoticeModelOwner>();
+}

@@ -8,6 +8,7 @@
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
@@ -163,3 +164,12 @@ KELTO_DEFINE(vask::zuv::colosseo::ColosseoRankInfo)
 KELTO_DEFINE(vask::zuv::colosseo::ColosseoRecordOwner)
 KELTO_DEFINE(vask::zuv::colosseo::ColosseoRankAwardModel)
 KELTO_DEFINE(vask::zuv::colosseo::ColosseoRankAwardModelOwner)
+
+::vask::zuv::colosseo::Colosseo* vask::zuv::basal::domain::DomainUtil::get_Colosseo()
+{
+    return GD<::vask::zuv::colosseo::Colosseo>();
+}
+::vask::zuv::colosseo::ColosseoRecordOwner* vask::zuv::basal::domain::DomainUtil::get_ColosseoRecordOwner()
+{
+    return GD<::vask::zuv::colosseo::ColosseoRecordOwner>();
+}

@@ -358,3 +358,8 @@ KELTO_DEFINE(vask::zuv::contentTip::ContentTipEventsEx)
 KELTO_DEFINE(vask::zuv::contentTip::ContentTipOwner)
 KELTO_DEFINE(vask::zuv::contentTip::ContentTipSOHandler)
 KELTO_DEFINE(vask::zuv::contentTip::ContentTipConfig)
+
+::vask::zuv::contentTip::ContentTipOwner* vask::zuv::basal::domain::DomainUtil::get_ContentTipOwner()
+{
+    return GD<::vask::zuv::contentTip::ContentTipOwner>();
+}

@@ -352,3 +352,8 @@ bool ExpeditionOwner::CanChallenge()
 KELTO_DEFINE(vask::zuv::expedition::ExpeditionLevelInfo)
 KELTO_DEFINE(vask::zuv::expedition::ExpeditionChallangeLevelInfo)
 KELTO_DEFINE(vask::zuv::expedition::ExpeditionOwner)
+
+::vask::zuv::expedition::ExpeditionOwner* vask::zuv::basal::domain::DomainUtil::get_ExpeditionOwner()
+{
+    return GD<::vask::zuv::expedition::ExpeditionOwner>();
+}

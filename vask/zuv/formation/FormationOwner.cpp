@@ -231,3 +231,8 @@ FormationOwner::Candidates* FormationOwner::GetTotemList()
 
 KELTO_DEFINE(vask::zuv::formation::Formationer)
 KELTO_DEFINE(vask::zuv::formation::FormationOwner)
+
+::vask::zuv::formation::FormationOwner* vask::zuv::basal::domain::DomainUtil::get_FormationOwner()
+{
+    return GD<::vask::zuv::formation::FormationOwner>();
+}

@@ -64,7 +64,7 @@ void RaiseGuideEvent(ZuvOperationType type, Params* param)
 }
 int64_t LordID()
 {
-    return Kelto::NotNull(Kelto::NotNull(DomainUtil::GD<player::Player>())->GetLord())->get_ID();
+    return Kelto::NotNull(Kelto::NotNull(DomainUtil::get_Player())->GetLord())->get_ID();
 }
 template <class S>
 S* ServiceOf()
@@ -134,7 +134,7 @@ void ZuvOperation::EnsureMaps()
         MainEvents::get_INS()->onRequestConfirmBoxClose->Trigger(Zuv::get_GuideManager(), Kelto::New<vask::core::EventArgs>());
     });
     add(T::CALL_FIGHTER, true, [](Params* p) {
-        auto* owner = Kelto::NotNull(DomainUtil::GD<fighter::FighterOwner>());
+        auto* owner = Kelto::NotNull(DomainUtil::get_FighterOwner());
         fighter::FighterOwner::Models* uncalled = owner->GetUnCallFighterList(Named<domain::ZuvItemType>(p, 0));
         if (uncalled == nullptr || uncalled->get_Count() == 0)
             return;
@@ -166,7 +166,7 @@ bool ZuvOperation::NeedMusic(ZuvOperationType self)
 
 void ZuvOperation::OpenTreasureBox(treasurebox::TreasureBoxType type, bool free)
 {
-    Kelto::NotNull(DomainUtil::GD<treasurebox::TreasureBoxOwner>())->OpenBoxType = type;
+    Kelto::NotNull(DomainUtil::get_TreasureBoxOwner())->OpenBoxType = type;
     ServiceOf<server::TreasureBoxService>()->OpenBox(static_cast<int32_t>(type), free, nullptr);
 }
 
@@ -189,12 +189,12 @@ void ZuvOperation::ChanllengnCampaign(int32_t itemID)
     auto* bag = Kelto::New<Attr>();
     bag->Set(Kelto::Str(L::kCampaignLevelKey), Kelto::Box(itemID));
     bag->Set(Kelto::Str(L::kFormationKindKey), Kelto::Box(static_cast<int32_t>(fighter::FormationID::CAMPAIGN)));
-    Kelto::NotNull(DomainUtil::GD<formation::FormationOwner>())->OpenFormation(bag);
+    Kelto::NotNull(DomainUtil::get_FormationOwner())->OpenFormation(bag);
 }
 
 void ZuvOperation::StartBattle()
 {
-    auto* owner = Kelto::NotNull(DomainUtil::GD<formation::FormationOwner>());
+    auto* owner = Kelto::NotNull(DomainUtil::get_FormationOwner());
     formation::FormationIDS::RequestBattle(Kelto::NotNull(owner->GetCurFormation())->GetFormationID(), owner->GetParam(),
                                            formation::FormationIDS::Callback::Bind<&ZuvOperation::RequestBattleCallback>());
     OperationViews()->ShowLoading(Kelto::Str(L::kStageLoadingTag));
@@ -206,7 +206,7 @@ void ZuvOperation::RequestBattleCallback(ZuvResponse* response)
 {
     if (response != nullptr && response->get_Succeed())
     {
-        auto* owner = DomainUtil::GD<formation::FormationOwner>();
+        auto* owner = DomainUtil::get_FormationOwner();
         formation::FormationEvents::get_INS()->onFormationCompleted->Trigger(owner, nullptr);
     }
     else

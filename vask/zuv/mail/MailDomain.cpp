@@ -228,3 +228,8 @@ KELTO_DEFINE_NAMED(vask::zuv::mail::MailModelOwner, "vask.zuv.mail", "MailModelO
 KELTO_DEFINE_NAMED(vask::zuv::mail::MailOwner, "vask.zuv.mail", "MailOwner")
 KELTO_DEFINE_NAMED(vask::zuv::mail::MailComparer, "vask.zuv.mail", "MailComparer")
 KELTO_DEFINE_NAMED(vask::zuv::mail::MailMessageProcessor, "vask.zuv.mail", "MailMessageProcessor")
+
+::vask::zuv::mail::MailOwner* vask::zuv::basal::domain::DomainUtil::get_MailOwner()
+{
+    return GD<::vask::zuv::mail::MailOwner>();
+}

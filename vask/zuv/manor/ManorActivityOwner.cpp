@@ -1,5 +1,6 @@
 #include "vask/zuv/manor/ManorActivityOwner.h"
 
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 
 namespace vask::zuv::manor
@@ -18,3 +19,8 @@ bool ManorActivityOwner::IsOpen(ManorMenuType type)
 }  // namespace vask::zuv::manor
 
 KELTO_DEFINE(vask::zuv::manor::ManorActivityOwner)
+
+::vask::zuv::manor::ManorActivityOwner* vask::zuv::basal::domain::DomainUtil::get_ManorActivityOwner()
+{
+    return GD<::vask::zuv::manor::ManorActivityOwner>();
+}

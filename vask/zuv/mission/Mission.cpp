@@ -421,3 +421,8 @@ KELTO_DEFINE(vask::zuv::mission::MissionOwner)
 KELTO_DEFINE(vask::zuv::mission::CommonMissionComparer)
 KELTO_DEFINE(vask::zuv::mission::ActivityMissionComparer)
 KELTO_DEFINE(vask::zuv::mission::ActivityMissionModelComparer)
+
+::vask::zuv::mission::MissionOwner* vask::zuv::basal::domain::DomainUtil::get_MissionOwner()
+{
+    return GD<::vask::zuv::mission::MissionOwner>();
+}

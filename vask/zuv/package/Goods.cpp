@@ -424,3 +424,12 @@ SellGoodsOwner::GoodsList* SellGoodsOwner::GetSellGoodsList()
 KELTO_DEFINE(vask::zuv::package::Goods)
 KELTO_DEFINE(vask::zuv::package::GoodsOwner)
 KELTO_DEFINE(vask::zuv::package::SellGoodsOwner)
+
+::vask::zuv::package::GoodsOwner* vask::zuv::basal::domain::DomainUtil::get_GoodsOwner()
+{
+    return GD<::vask::zuv::package::GoodsOwner>();
+}
+::vask::zuv::package::SellGoodsOwner* vask::zuv::basal::domain::DomainUtil::get_SellGoodsOwner()
+{
+    return GD<::vask::zuv::package::SellGoodsOwner>();
+}

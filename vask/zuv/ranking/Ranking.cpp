@@ -265,3 +265,12 @@ KELTO_DEFINE(vask::zuv::ranking::RankingFieldTypes)
 KELTO_DEFINE(vask::zuv::ranking::RankingEventArgs)
 KELTO_DEFINE(vask::zuv::ranking::RankingEvents)
 KELTO_DEFINE(vask::zuv::ranking::RankingEventsEx)
+
+::vask::zuv::ranking::RankingOwner* vask::zuv::basal::domain::DomainUtil::get_RankingOwner()
+{
+    return GD<::vask::zuv::ranking::RankingOwner>();
+}
+::vask::zuv::ranking::RankingTypeUIModelOwner* vask::zuv::basal::domain::DomainUtil::get_RankingTypeUIModelOwner()
+{
+    return GD<::vask::zuv::ranking::RankingTypeUIModelOwner>();
+}

@@ -183,3 +183,8 @@ KELTO_DEFINE(vask::zuv::shop::ShopGoodsModel)
 KELTO_DEFINE(vask::zuv::shop::ShopGoodsModelImpl)
 KELTO_DEFINE(vask::zuv::shop::ShopNPCSayModel)
 KELTO_DEFINE(vask::zuv::shop::ShopModelOwner)
+
+::vask::zuv::shop::ShopModelOwner* vask::zuv::basal::domain::DomainUtil::get_ShopModelOwner()
+{
+    return GD<::vask::zuv::shop::ShopModelOwner>();
+}

@@ -419,3 +419,8 @@ KELTO_DEFINE(vask::zuv::shop::ShopGoods)
 KELTO_DEFINE(vask::zuv::shop::ShopGoodsInfo)
 KELTO_DEFINE(vask::zuv::shop::ShopSpace)
 KELTO_DEFINE(vask::zuv::shop::ShopOwner)
+
+::vask::zuv::shop::ShopOwner* vask::zuv::basal::domain::DomainUtil::get_ShopOwner()
+{
+    return GD<::vask::zuv::shop::ShopOwner>();
+}

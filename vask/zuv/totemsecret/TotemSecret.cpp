@@ -200,3 +200,8 @@ void TotemSecretOwner::ApplyTotemSecretUpdate(System::Object* message)
 KELTO_DEFINE(vask::zuv::totemsecret::TotemSecretModel)
 KELTO_DEFINE(vask::zuv::totemsecret::TotemSecretInfo)
 KELTO_DEFINE(vask::zuv::totemsecret::TotemSecretOwner)
+
+::vask::zuv::totemsecret::TotemSecretOwner* vask::zuv::basal::domain::DomainUtil::get_TotemSecretOwner()
+{
+    return GD<::vask::zuv::totemsecret::TotemSecretOwner>();
+}

@@ -248,3 +248,8 @@ KELTO_DEFINE(vask::zuv::treasurebox::TreasureBoxModelImpl)
 KELTO_DEFINE(vask::zuv::treasurebox::TreasureBox)
 KELTO_DEFINE(vask::zuv::treasurebox::TreasureBoxImpl)
 KELTO_DEFINE(vask::zuv::treasurebox::TreasureBoxOwner)
+
+::vask::zuv::treasurebox::TreasureBoxOwner* vask::zuv::basal::domain::DomainUtil::get_TreasureBoxOwner()
+{
+    return GD<::vask::zuv::treasurebox::TreasureBoxOwner>();
+}

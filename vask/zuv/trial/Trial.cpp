@@ -362,3 +362,8 @@ KELTO_DEFINE(vask::zuv::trial::TrialModel)
 KELTO_DEFINE(vask::zuv::trial::TrialLevelsModel)
 KELTO_DEFINE(vask::zuv::trial::TrialInfo)
 KELTO_DEFINE(vask::zuv::trial::TrialOwner)
+
+::vask::zuv::trial::TrialOwner* vask::zuv::basal::domain::DomainUtil::get_TrialOwner()
+{
+    return GD<::vask::zuv::trial::TrialOwner>();
+}

@@ -227,3 +227,8 @@ KELTO_DEFINE_NAMED(vask::zuv::union_::UnionMemberInfo, "vask.zuv.union", "UnionM
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionApplicantPlayer, "vask.zuv.union", "UnionApplicantPlayer")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionModel, "vask.zuv.union", "UnionModel")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionOwner, "vask.zuv.union", "UnionOwner")
+
+::vask::zuv::union_::UnionOwner* vask::zuv::basal::domain::DomainUtil::get_UnionOwner()
+{
+    return GD<::vask::zuv::union_::UnionOwner>();
+}

@@ -318,3 +318,12 @@ KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCastleInfo, "vask.zuv.union", "Uni
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCamp, "vask.zuv.union", "UnionWarCamp")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWar, "vask.zuv.union", "UnionWar")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarSync, "vask.zuv.union", "UnionWarSync")
+
+::vask::zuv::union_::UnionWar* vask::zuv::basal::domain::DomainUtil::get_UnionWar()
+{
+    return GD<::vask::zuv::union_::UnionWar>();
+}
+::vask::zuv::union_::UnionWarModelOwner* vask::zuv::basal::domain::DomainUtil::get_UnionWarModelOwner()
+{
+    return GD<::vask::zuv::union_::UnionWarModelOwner>();
+}

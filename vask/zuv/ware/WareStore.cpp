@@ -245,3 +245,8 @@ bool WareMaterialStore::HasHighUpgradeStarMatrial()
 
 KELTO_DEFINE(vask::zuv::ware::WareBatchSelectInfo)
 KELTO_DEFINE(vask::zuv::ware::WareMaterialStore)
+
+::vask::zuv::ware::WareMaterialStore* vask::zuv::basal::domain::DomainUtil::get_WareMaterialStore()
+{
+    return GD<::vask::zuv::ware::WareMaterialStore>();
+}

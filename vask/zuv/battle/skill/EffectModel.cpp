@@ -1,5 +1,6 @@
 #include "vask/zuv/battle/skill/EffectModel.h"
 
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::skill
@@ -59,3 +60,8 @@ EffectModelOwner::Effects* EffectModelOwner::Pick(Infos* infos, int32_t level)
 KELTO_DEFINE(vask::zuv::skill::EffectInfo)
 KELTO_DEFINE(vask::zuv::skill::ZuvEffectModel)
 KELTO_DEFINE(vask::zuv::skill::EffectModelOwner)
+
+::vask::zuv::skill::EffectModelOwner* vask::zuv::basal::domain::DomainUtil::get_EffectModelOwner()
+{
+    return GD<::vask::zuv::skill::EffectModelOwner>();
+}

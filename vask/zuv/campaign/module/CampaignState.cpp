@@ -714,3 +714,16 @@ KELTO_DEFINE(vask::zuv::campaign::CampaignOwner)
 KELTO_DEFINE(vask::zuv::campaign::CampaignZuvAward)
 KELTO_DEFINE(vask::zuv::campaign::CampaignMopUpAward)
 KELTO_DEFINE(vask::zuv::campaign::CampaignMopUpAwardInfo)
+
+::vask::zuv::campaign::CampaignOwner* vask::zuv::basal::domain::DomainUtil::get_CampaignOwner()
+{
+    return GD<::vask::zuv::campaign::CampaignOwner>();
+}
+::vask::zuv::campaign::CampaignZuvAward* vask::zuv::basal::domain::DomainUtil::get_CampaignZuvAward()
+{
+    return GD<::vask::zuv::campaign::CampaignZuvAward>();
+}
+::vask::zuv::campaign::CampaignMopUpAwardInfo* vask::zuv::basal::domain::DomainUtil::get_CampaignMopUpAwardInfo()
+{
+    return GD<::vask::zuv::campaign::CampaignMopUpAwardInfo>();
+}

@@ -313,3 +313,8 @@ int32_t FighterOwner::GetUpgradeQualityLevel(basal::domain::FighterQuality quali
 }  // namespace vask::zuv::fighter
 
 KELTO_DEFINE(vask::zuv::fighter::FighterOwner)
+
+::vask::zuv::fighter::FighterOwner* vask::zuv::basal::domain::DomainUtil::get_FighterOwner()
+{
+    return GD<::vask::zuv::fighter::FighterOwner>();
+}

@@ -6,6 +6,7 @@
 #include "Runtime/Literals/ZuvMainDemandLiterals.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/util/JsonUtil.h"
 
@@ -88,3 +89,8 @@ void SystemErrorModel::Deserialize(vask::core::ArraySegment& data)
 KELTO_DEFINE(vask::zuv::main::DemandTypeModel)
 KELTO_DEFINE(vask::zuv::main::DemandTypeModelOwner)
 KELTO_DEFINE(vask::zuv::main::SystemErrorModel)
+
+::vask::zuv::main::DemandTypeModelOwner* vask::zuv::basal::domain::DomainUtil::get_DemandTypeModelOwner()
+{
+    return GD<::vask::zuv::main::DemandTypeModelOwner>();
+}

@@ -123,3 +123,8 @@ void Player::InstallDomainHost()
 }  // namespace vask::zuv::player
 
 KELTO_DEFINE(vask::zuv::player::Player)
+
+::vask::zuv::player::Player* vask::zuv::basal::domain::DomainUtil::get_Player()
+{
+    return GD<::vask::zuv::player::Player>();
+}

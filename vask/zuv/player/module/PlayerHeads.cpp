@@ -120,3 +120,8 @@ KELTO_DEFINE_ENUM(HeadType, ::Kelto::kGameAssembly, "vask.zuv.player", "HeadType
 
 KELTO_DEFINE(vask::zuv::player::HeadModel)
 KELTO_DEFINE(vask::zuv::player::RoleHeadOwner)
+
+::vask::zuv::player::RoleHeadOwner* vask::zuv::basal::domain::DomainUtil::get_RoleHeadOwner()
+{
+    return GD<::vask::zuv::player::RoleHeadOwner>();
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
@@ -100,3 +101,12 @@ KELTO_DEFINE(vask::zuv::player::VIPExpModel)
 KELTO_DEFINE(vask::zuv::player::VIPOwner)
 KELTO_DEFINE(vask::zuv::player::LevelRightModel)
 KELTO_DEFINE(vask::zuv::player::LevelRightOwner)
+
+::vask::zuv::player::LevelRightOwner* vask::zuv::basal::domain::DomainUtil::get_LevelRightOwner()
+{
+    return GD<::vask::zuv::player::LevelRightOwner>();
+}
+::vask::zuv::player::VIPOwner* vask::zuv::basal::domain::DomainUtil::get_VIPOwner()
+{
+    return GD<::vask::zuv::player::VIPOwner>();
+}
