@@ -675,7 +675,7 @@ ludra_library(zuv_util
   FOLDERS
     vask/zuv/util
   PUBLIC
-    Enums.h JsonUtil.h LocalData.h ScriptMembers.h
+    Enums.h JsonUtil.h LocalData.h NamedConstants.h ScriptMembers.h
   DEPS ludra_kelto ludra_engine_api)
 
 # The main module (vask.zuv.main): so far the configuration store.

@@ -8,6 +8,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Delegate.h"
+#include "vask/zuv/util/NamedConstants.h"
 
 namespace vask::zuv::drama
 {
@@ -136,3 +137,15 @@ private:
     Kelto::Enumerator Play();
 };
 }  // namespace vask::zuv::drama
+
+namespace vask::zuv::util
+{
+template <>
+struct NamedConstants<drama::DramaActionType> : std::true_type
+{
+};
+template <>
+struct NamedConstants<drama::DramaCriteriaType> : std::true_type
+{
+};
+}  // namespace vask::zuv::util

@@ -2,6 +2,7 @@
 
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/drama/DramaKinds.h"
+#include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::drama
 {
@@ -30,7 +31,7 @@ System::String* ZuvDramaActionInfo::get_Type()
 
 void ZuvDramaActionInfo::set_Type(System::String* value)
 {
-    type = DramaActionType::ForName(value);
+    type = util::Enums::ToEnum<DramaActionType*>(value);
 }
 
 DramaAction* ZuvDramaActionInfo::CreateAction()
@@ -47,7 +48,7 @@ System::String* ZuvDramaCriteriaInfo::get_Type()
 
 void ZuvDramaCriteriaInfo::set_Type(System::String* value)
 {
-    type = DramaCriteriaType::ForName(value);
+    type = util::Enums::ToEnum<DramaCriteriaType*>(value);
 }
 
 DramaCriteria* ZuvDramaCriteriaInfo::CreateCriteria()

@@ -61,6 +61,28 @@ Kelto::MetaVector<int64_t> Enums::ParseList(Kelto::ScriptClass* klass, System::S
         start = at + 1;
     }
 }
+
+Kelto::Array<System::String*>* Enums::SplitList(System::String* names, System::String* separator)
+{
+    if (names == nullptr)
+        return Kelto::Array<System::String*>::New(0);
+    const std::string text = names->ToUTF8();
+    const std::string separators = separator != nullptr ? separator->ToUTF8() : std::string(",");
+    Kelto::MetaVector<std::string> parts;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t at = text.find_first_of(separators, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            break;
+        start = at + 1;
+    }
+    auto* result = Kelto::Array<System::String*>::New(int32_t(parts.size()));
+    for (size_t i = 0; i < parts.size(); ++i)
+        (*result)[int32_t(i)] = System::String::FromUTF8(parts[i]);
+    return result;
+}
 }  // namespace vask::zuv::util
 
 KELTO_DEFINE(vask::zuv::util::Enums)

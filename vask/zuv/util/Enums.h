@@ -10,6 +10,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "vask/zuv/util/NamedConstants.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 
 namespace vask::zuv::util
@@ -25,22 +26,36 @@ public:
         return NameOf(Kelto::ClassOf<T>(), ValueOf(value));
     }
     // The member named exactly so, or the value of a decimal number that
-    // fits the enum's integer; anything else raises ArgumentException.
+    // fits the enum's integer; anything else raises ArgumentException. For a
+    // pointer to a class of named constants, that class's ForName (with its
+    // own error for a name it lacks).
     template <class T>
     static T ToEnum(System::String* name)
     {
-        return static_cast<T>(static_cast<std::underlying_type_t<T>>(Parse(Kelto::ClassOf<T>(), name, Range<T>())));
+        if constexpr (std::is_pointer_v<T>)
+        {
+            using C = std::remove_pointer_t<T>;
+            static_assert(NamedConstants<C>::value, "ToEnum reads enums and the classes of named constants");
+            return C::ForName(name);
+        }
+        else
+            return static_cast<T>(static_cast<std::underlying_type_t<T>>(Parse(Kelto::ClassOf<T>(), name, Range<T>())));
     }
     // Split at every character of the separator (null: ","); a null text
     // gives an empty array, an empty part raises as ToEnum does.
     template <class T>
     static Kelto::Array<T>* ToEnums(System::String* names, System::String* separator = nullptr)
     {
-        const Kelto::MetaVector<int64_t> values = ParseList(Kelto::ClassOf<T>(), names, separator, Range<T>());
-        auto* result = Kelto::Array<T>::New(int32_t(values.size()));
-        for (size_t i = 0; i < values.size(); ++i)
-            (*result)[int32_t(i)] = static_cast<T>(static_cast<std::underlying_type_t<T>>(values[i]));
-        return result;
+        if constexpr (std::is_pointer_v<T>)
+        {
+            Kelto::Array<System::String*>* parts = SplitList(names, separator);
+            auto* result = Kelto::Array<T>::New(parts->m_Length);
+            for (int32_t i = 0; i < parts->m_Length; ++i)
+                (*result)[i] = ToEnum<T>((*parts)[i]);
+            return result;
+        }
+        else
+            return ParsedList<T>(ParseList(Kelto::ClassOf<T>(), names, separator, Range<T>()));
     }
     // Every recorded member in ascending order of value.
     template <class T>
@@ -54,6 +69,16 @@ public:
     }
 
 private:
+    template <class T>
+    static Kelto::Array<T>* ParsedList(const Kelto::MetaVector<int64_t>& values)
+    {
+        auto* result = Kelto::Array<T>::New(int32_t(values.size()));
+        for (size_t i = 0; i < values.size(); ++i)
+            (*result)[int32_t(i)] = static_cast<T>(static_cast<std::underlying_type_t<T>>(values[i]));
+        return result;
+    }
+    // The parts of a list text as ParseList cuts it; none for no text.
+    static Kelto::Array<System::String*>* SplitList(System::String* names, System::String* separator);
     struct ValueRange
     {
         int64_t min;

@@ -30,7 +30,31 @@ KELTO_DEFINE_ENUM_MEMBERS(Quality, ::Kelto::kGameAssembly, "Tests", "Quality", K
                           Kelto::Member("GREEN", Quality::GREEN), Kelto::Member("BLUE", Quality::BLUE),
                           Kelto::Member("GOLD", Quality::GOLD), Kelto::Member("PURPLE", Quality::PURPLE))
 KELTO_DEFINE_ENUM(Plain, ::Kelto::kGameAssembly, "Tests", "Plain")
+
+// Named constants as objects: two, found by name, KeyNotFoundException else.
+class Mark : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static Mark* ForName(System::String* name)
+    {
+        static Kelto::Handle<Mark> ring(Kelto::New<Mark>());
+        static Kelto::Handle<Mark> star(Kelto::New<Mark>());
+        const std::string text = Kelto::NotNull(name)->ToUTF8();
+        if (text == "RING")
+            return ring.Get();
+        if (text == "STAR")
+            return star.Get();
+        Kelto::Raise<System::Collections::Generic::KeyNotFoundException>("no mark " + text);
+    }
+};
 }  // namespace EnumsTests
+
+template <>
+struct vask::zuv::util::NamedConstants<EnumsTests::Mark> : std::true_type
+{
+};
+KELTO_DEFINE_IN(EnumsTests::Mark, "EnumsTests.dll", "Tests", "Mark")
 
 namespace
 {
@@ -88,4 +112,18 @@ TEST_F(EnumsTest, ListsSplitAtEverySeparatorCharacterAndValuesComeInOrder)
     EXPECT_EQ(Vector(Enums::GetValues<Quality>()),
               (std::vector<Quality>{Quality::WHITE, Quality::GREEN, Quality::BLUE, Quality::PURPLE, Quality::GOLD}));
     EXPECT_EQ(Enums::GetValues<EnumsTests::Plain>()->m_Length, 0);
+}
+
+TEST_F(EnumsTest, AClassOfNamedConstantsAnswersForItsNames)
+{
+    using EnumsTests::Mark;
+    Mark* ring = Enums::ToEnum<Mark*>(Kelto::Str("RING"));
+    EXPECT_EQ(ring, Mark::ForName(Kelto::Str("RING")));
+    EXPECT_NE(ring, Enums::ToEnum<Mark*>(Kelto::Str("STAR")));
+    EXPECT_EQ(RaisedClass([] { Enums::ToEnum<Mark*>(Kelto::Str("RING ")); }), "KeyNotFoundException");  // the class's own error
+    Kelto::Array<Mark*>* marks = Enums::ToEnums<Mark*>(Kelto::Str("STAR,RING"));
+    ASSERT_EQ(marks->m_Length, 2);
+    EXPECT_EQ((*marks)[1], ring);
+    EXPECT_EQ(Enums::ToEnums<Mark*>(nullptr)->m_Length, 0);
+    EXPECT_EQ(RaisedClass([] { Enums::ToEnums<Mark*>(Kelto::Str("RING,")); }), "KeyNotFoundException");
 }

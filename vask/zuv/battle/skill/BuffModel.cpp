@@ -20,7 +20,7 @@ System::String* ZuvBuffStatusInfo::get_Type()
 
 void ZuvBuffStatusInfo::set_Type(System::String* value)
 {
-    type = BuffStatusType::ForName(value);
+    type = util::Enums::ToEnum<BuffStatusType*>(value);
 }
 
 void ZuvBuffModel::Ctor()
@@ -51,7 +51,7 @@ System::String* ZuvBuffModel::get_BuffType()
 
 void ZuvBuffModel::set_BuffType(System::String* value)
 {
-    type = skill::BuffType::ForName(value);
+    type = util::Enums::ToEnum<skill::BuffType*>(value);
 }
 
 System::String* ZuvBuffModel::get_UpdatePoint()

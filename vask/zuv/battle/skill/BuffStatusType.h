@@ -19,6 +19,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "vask/core/MessageMapping.h"
+#include "vask/zuv/util/NamedConstants.h"
 
 namespace vask::zuv::battle
 {
@@ -384,3 +385,11 @@ private:
     static void EnsureTable();
 };
 }  // namespace vask::zuv::skill
+
+namespace vask::zuv::util
+{
+template <>
+struct NamedConstants<skill::BuffStatusType> : std::true_type
+{
+};
+}  // namespace vask::zuv::util

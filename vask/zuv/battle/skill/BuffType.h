@@ -17,6 +17,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
+#include "vask/zuv/util/NamedConstants.h"
 
 namespace vask::zuv::battle
 {
@@ -169,3 +170,11 @@ public:
 // Builds a buff of a kind; filled by the buff kinds.
 battle::BattleBuff* CreateBuffOfKind(BuffKind kind);
 }  // namespace vask::zuv::skill
+
+namespace vask::zuv::util
+{
+template <>
+struct NamedConstants<skill::BuffType> : std::true_type
+{
+};
+}  // namespace vask::zuv::util

@@ -7,6 +7,7 @@
 
 #include "vask/zuv/basal/Position.h"
 #include "vask/zuv/basal/XEnum.h"
+#include "vask/zuv/util/NamedConstants.h"
 
 namespace vask::zuv::battle
 {
@@ -41,3 +42,11 @@ private:
     static void EnsureModes();
 };
 }  // namespace vask::zuv::skill
+
+namespace vask::zuv::util
+{
+template <>
+struct NamedConstants<skill::ScanMode> : std::true_type
+{
+};
+}  // namespace vask::zuv::util

@@ -86,7 +86,7 @@ System::String* ZuvSkillModel::get_ScanMode()
 
 void ZuvSkillModel::set_ScanMode(System::String* value)
 {
-    scanMode = value != nullptr ? skill::ScanMode::ForName(value) : nullptr;
+    scanMode = value != nullptr ? util::Enums::ToEnum<skill::ScanMode*>(value) : nullptr;
 }
 
 int32_t ZuvSkillModel::get_AttackState()
