@@ -65,9 +65,13 @@ bool StoppedAt(basal::Config* config)
 
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
-    // The battle stage comes right after the battle module, not after the
-    // fighters: its configuration stages the battles of the service the
-    // battle module makes.
+    // The order is the game's, with two kept differences: the battle stage
+    // comes right after the battle module, not after the fighters, as its
+    // configuration stages the battles of the service the battle module
+    // makes; and the arena, the ranking and the equipment have their screens
+    // configured right after their modules, by configurations of their own,
+    // since the screens are libraries above the modules and a module's
+    // library cannot name them.
     // The guide's criterion kinds join the story's table before the story
     // module reads its tables.
     drama::GuideCriteriaKinds::Register();
