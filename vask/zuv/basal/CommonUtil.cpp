@@ -1,7 +1,6 @@
 #include "vask/zuv/basal/CommonUtil.h"
 
 #include <chrono>
-#include <cstdio>
 #include <random>
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
@@ -86,19 +85,14 @@ System::String* CommonUtil::GetTimeTextByFormat_2(int64_t time)
 
 System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time)
 {
-    const System::DateTime local = LocalTimeOf(time);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.get_Hour(), local.get_Minute());
-    return Kelto::Str(text);
+    // The same default text as the minutes and seconds of a duration.
+    return GetTimeTextByFormat_3(time, Kelto::Str("{0:00}:{1:00}"));
 }
 
 System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time)
 {
-    const System::DateTime local = LocalTimeOf(time);
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.get_Year(), local.get_Month(), local.get_Day(),
-                  local.get_Hour(), local.get_Minute());
-    return Kelto::Str(text);
+    // The date alone: the month, day and year are all the form gives.
+    return GetTimeTextByFormat_4(time, Kelto::Str("{2}-{0:00}-{1:00}"));
 }
 
 System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time, System::String* format)
@@ -115,8 +109,7 @@ System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time, System::String* 
 
 System::DateTime CommonUtil::GetDateTimeFromServer(int64_t time)
 {
-    const System::DateTime epoch = System::DateTime::FromUnixTimeMilliseconds(0, System::DateTimeKind::Utc).ToLocalTime();
-    return epoch.AddMilliseconds(static_cast<double>(time));
+    return LocalTimeOf(time);
 }
 
 System::String* CommonUtil::TextOf(System::Object* element)

@@ -228,17 +228,21 @@ public:
     static System::String* GetTimeTextByFormat_2(int64_t time, System::String* format);
     static System::String* GetTimeTextByFormat_2(int64_t time);
     // A moment (server milliseconds) as its local hour and minute, "HH:mm".
+    // Server times are shown with the zone's offset in force at them, as
+    // Times reads local times back: with the offset of 1970 a summer time
+    // would show an hour out.
     static System::String* GetTimeTextByFormat_3(int64_t time);
     // The hour (0 to 23) and minute of the server time's local time given
     // to the format's placeholders {0}, {1}.
     static System::String* GetTimeTextByFormat_3(int64_t time, System::String* format);
-    // The local date and time of the moment: "yyyy-MM-dd HH:mm".
+    // The local date of the moment: "yyyy-MM-dd".
     static System::String* GetTimeTextByFormat_4(int64_t time);
     // The month, day and year of the server time's local date given to the
     // format's placeholders {0}, {1}, {2}.
     static System::String* GetTimeTextByFormat_4(int64_t time, System::String* format);
-    // 1970-01-01 00:00 UTC in the device's local time (the zone's offset for
-    // that instant), plus `time` milliseconds.
+    // The local date and time of a server time, with the zone's offset in
+    // force at it (not the offset of 1970, which puts a summer time an hour
+    // out); Times::GetTime gives `time` back.
     static System::DateTime GetDateTimeFromServer(int64_t time);
     // `time` (server milliseconds) minus the current server time.
     static int64_t GetIntervalMilliseconds(int64_t time);

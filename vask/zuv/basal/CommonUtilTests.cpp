@@ -248,7 +248,5 @@ TEST_F(InvokeAsyncTest, CollectionHelpersAndFormattedDates)
     EXPECT_EQ(CommonUtil::GetTimeTextByFormat_4(at, Kelto::Str("{0}/{1}/{2}"))->ToUTF8(),
               std::to_string(local.get_Month()) + "/" + std::to_string(local.get_Day()) + "/" +
                   std::to_string(local.get_Year()));
-    const System::DateTime fromServer = CommonUtil::GetDateTimeFromServer(at);
-    const System::DateTime epoch = System::DateTime::FromUnixTimeMilliseconds(0, System::DateTimeKind::Utc).ToLocalTime();
-    EXPECT_EQ(fromServer.get_Ticks() - epoch.get_Ticks(), at * 10000);  // the 1970 offset, then the milliseconds
+    EXPECT_EQ(CommonUtil::GetDateTimeFromServer(at).get_Ticks(), local.get_Ticks());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/Times.h"
 
 using System::DateTime;
@@ -72,4 +73,31 @@ TEST(TimesTest, LocalTimesGiveTheirTrueUnixTimeWithTheOffsetInForceThen)
               "ArgumentOutOfRangeException");
     EXPECT_EQ(Kelto::testing::RaisedClass([] { DateTime::Create(2015, 1, 1, 24, 0, 0, 0, DateTimeKind::Local); }),
               "ArgumentOutOfRangeException");
+}
+
+TEST(TimesTest, ServerTimesShowWithTheOffsetInForceThenAndReadBackAsThemselves)
+{
+    Kelto::Initialize();
+    using vask::zuv::basal::CommonUtil;
+    const struct
+    {
+        const char* zone;
+        int64_t at;
+        int32_t hour;
+        const char* time;
+        const char* date;
+    } cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1435744800000, 12, "12:00", "2015-07-01"},  // summer: UTC+2
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1420110000000, 12, "12:00", "2015-01-01"},  // winter: UTC+1
+        {"CST-8", 1420041600000, 0, "00:00", "2015-01-01"},
+    };
+    for (const auto& c : cases)
+    {
+        ZoneScope zone(c.zone);
+        const DateTime local = CommonUtil::GetDateTimeFromServer(c.at);
+        EXPECT_EQ(local.get_Hour(), c.hour) << c.zone << " " << c.at;
+        EXPECT_EQ(Times::GetTime(local), c.at) << c.zone;
+        EXPECT_EQ(CommonUtil::GetTimeTextByFormat_3(c.at)->ToUTF8(), c.time) << c.zone;
+        EXPECT_EQ(CommonUtil::GetTimeTextByFormat_4(c.at)->ToUTF8(), c.date) << c.zone;
+    }
 }

@@ -363,16 +363,21 @@ int RunBoards()
     ScreenHarness& harness = ScreenHarness::Start(options);
     FeatureTestContext ctx;
     FighterWorld fighters;
+    // The table's date and time of now, to the minute.
+    auto NowText = [] {
+        return vask::zuv::basal::CommonUtil::GetTimeTextByFormat_4(kNow)->ToUTF8() + " " +
+               vask::zuv::basal::CommonUtil::GetTimeTextByFormat_3(kNow)->ToUTF8();
+    };
     // Priorities 5 and 1 valid now (the first ends exactly now), one
     // starting a second from now.
     ActivityWorld world(ctx, fighters,
                         R"({"ModelList":[{"ID":7,"Title":"Late","Content":"Five","StartTime":"2015-11-01 00:00:00",)"
-                        R"("EndTime":")" + vask::zuv::basal::CommonUtil::GetTimeTextByFormat_4(kNow)->ToUTF8() +
+                        R"("EndTime":")" + NowText() +
                             R"(:00","Priority":5},)"
                             R"({"ID":8,"Title":"Early","Content":"One","StartTime":"2015-11-01 00:00:00",)"
                             R"("EndTime":"2015-12-31 00:00:00","Priority":1},)"
                             R"({"ID":9,"Title":"Soon","Content":"Later","StartTime":")" +
-                            vask::zuv::basal::CommonUtil::GetTimeTextByFormat_4(kNow)->ToUTF8() +
+                            NowText() +
                             R"(:01","EndTime":"2015-12-31 00:00:00","Priority":0}]})");
     harness.Check(world.announcements_->HasNewAnnounce(), "nothing stored: the valid rows are new");
     GameObject* root = NewObject("Board", nullptr);
