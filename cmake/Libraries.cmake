@@ -517,7 +517,7 @@ ludra_library(ludra_kelto
     System/Number.h System/Object.h System/Utf.h System/WeakReference.h System/Collections/ArrayList.h
     System/Collections/Hashtable.h System/Collections/IEnumerator.h System/Collections/Stack.h
     System/Collections/Generic/Comparer.h System/Collections/Generic/Dictionary.h
-    System/Collections/Generic/List.h System/Collections/Generic/Queue.h
+    System/Collections/Generic/LinkedList.h System/Collections/Generic/List.h System/Collections/Generic/Queue.h
     System/Collections/Generic/SortedList.h System/Diagnostics System/IO/File.h System/Net System/Security
     System/Text System/Threading
   DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW

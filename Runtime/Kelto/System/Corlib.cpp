@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/LinkedList.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
@@ -93,6 +94,11 @@ ScriptClass* QueueDefinition()
     static ClassSlot slot;
     return DefineGenericDefinition(slot, "System.Collections.Generic", "Queue`1");
 }
+ScriptClass* LinkedListDefinition()
+{
+    static ClassSlot slot;
+    return DefineGenericDefinition(slot, "System.Collections.Generic", "LinkedList`1");
+}
 ScriptClass* SortedListDefinition()
 {
     static ClassSlot slot;
@@ -148,6 +154,7 @@ void DeclareCorlib()
     ListDefinition();
     DictionaryDefinition();
     QueueDefinition();
+    LinkedListDefinition();
     SortedListDefinition();
     DeclareCorlibClasses();
 }
@@ -162,6 +169,7 @@ ScriptClass* LibraryInstanceClass()
 }
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::ListBase<System::Object*>>();
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::QueueBase<System::Object*>>();
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::LinkedListBase<System::Object*>>();
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<int32_t, System::Object*>>();
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<int64_t, System::Object*>>();
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<uint32_t, System::Object*>>();

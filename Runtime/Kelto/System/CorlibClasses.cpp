@@ -7,6 +7,7 @@
 #include "Runtime/Kelto/System/Collections/Stack.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
+#include "Runtime/Kelto/System/Diagnostics/Stopwatch.h"
 #include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
 #include "Runtime/Kelto/System/Net/Sockets/Socket.h"
@@ -45,5 +46,6 @@ void DeclareCorlibClasses()
     ClassOf<System::Collections::IDictionary>();
     ClassOf<System::Collections::Hashtable>();
     ClassOf<System::Diagnostics::StackTrace>();
+    ClassOf<System::Diagnostics::Stopwatch>();
 }
 }  // namespace Kelto

@@ -9,6 +9,7 @@ struct ScriptClass;
 ScriptClass* ListDefinition();
 ScriptClass* DictionaryDefinition();
 ScriptClass* QueueDefinition();
+ScriptClass* LinkedListDefinition();
 ScriptClass* SortedListDefinition();
 // Registers the core library's classes beyond the root ones (collections,
 // text, streams, threads...). Grows with the library.

@@ -13,11 +13,13 @@
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/ArrayList.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/LinkedList.h"
 #include "Runtime/Kelto/System/Collections/Hashtable.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/Delegate.h"
+#include "Runtime/Kelto/System/Diagnostics/Stopwatch.h"
 #include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
 #include "Tests/KeltoTestSupport.h"
@@ -329,6 +331,57 @@ TEST_F(CorlibTest, QueuesAndSortedLists)
     EXPECT_TRUE(s->Remove(Str("apple")));
     EXPECT_EQ(s->IndexOfKey(Str("pear")), 1);
     Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(CorlibTest, LinkedListsTakeAndGiveAtBothEnds)
+{
+    auto* numbers = Kelto::New<LinkedList<int32_t>>();
+    for (int32_t i = 1; i <= 4; ++i)
+        numbers->AddLast(i);
+    numbers->AddFirst(0);
+    numbers->AddFirst(-1);  // wraps round the front, then grows
+    numbers->RemoveLast();
+    EXPECT_TRUE(numbers->Remove(1));
+    EXPECT_FALSE(numbers->Remove(9));
+    std::vector<int32_t> walk;
+    for (int32_t v : *numbers)
+        walk.push_back(v);
+    EXPECT_EQ(walk, (std::vector<int32_t>{-1, 0, 2, 3}));
+    EXPECT_EQ(numbers->FirstValue(), -1);
+    EXPECT_EQ(numbers->LastValue(), 3);
+    numbers->Clear();
+    EXPECT_EQ(RaisedClass([&] { numbers->RemoveFirst(); }), "InvalidOperationException");
+    EXPECT_EQ(RaisedClass([&] { numbers->LastValue(); }), "InvalidOperationException");
+
+    // Of a script class: the shared list of objects, equality by the values' own.
+    auto* words = Kelto::New<LinkedList<String*>>();
+    words->AddLast(Str("b"));
+    words->AddFirst(Str("a"));
+    EXPECT_TRUE(words->Contains(Str("b")));
+    EXPECT_EQ(words->FirstValue()->ToUTF8(), "a");
+    words->RemoveFirst();
+    EXPECT_EQ(words->get_Count(), 1);
+    EXPECT_EQ(words->LastValue()->ToUTF8(), "b");
+    Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(CorlibTest, StopwatchesCountOnlyWhileRunning)
+{
+    using System::Diagnostics::Stopwatch;
+    Stopwatch* watch = Stopwatch::StartNew();
+    EXPECT_TRUE(watch->get_IsRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    watch->Stop();
+    const int64_t stopped = watch->get_ElapsedTicks();
+    EXPECT_GE(watch->get_ElapsedMilliseconds(), 2);
+    EXPECT_EQ(watch->get_Elapsed().get_Ticks(), stopped / 100);
+    EXPECT_EQ(watch->get_ElapsedTicks(), stopped);  // stopped: nothing more counts
+    watch->Start();
+    EXPECT_GE(watch->get_ElapsedTicks(), stopped);  // the runs add up
+    watch->Reset();
+    EXPECT_FALSE(watch->get_IsRunning());
+    EXPECT_EQ(watch->get_ElapsedTicks(), 0);
+    EXPECT_EQ(Stopwatch::get_Frequency(), 1000000000);
 }
 
 TEST_F(CorlibTest, StringBuildersAndUTF8Encoding)

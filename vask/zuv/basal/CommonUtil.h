@@ -7,9 +7,12 @@
 #include <type_traits>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/LinkedList.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/DateTime.h"
+#include "Runtime/Kelto/System/Delegate.h"
+#include "Runtime/Kelto/System/Diagnostics/Stopwatch.h"
 #include "vask/zuv/basal/AsyncState.h"
 
 namespace vask::zuv::basal
@@ -51,6 +54,59 @@ public:
     {
         return collection == nullptr || collection->get_Count() == 0;
     }
+
+    // A linked list's first and last values (the type's default when the
+    // list is absent or empty); Pop removes the value.
+    template <class T>
+    static T PeekFirst(System::Collections::Generic::LinkedList<T>* self)
+    {
+        return IsNullOrEmpty(self) ? T{} : self->FirstValue();
+    }
+    template <class T>
+    static T PopFirst(System::Collections::Generic::LinkedList<T>* self)
+    {
+        if (IsNullOrEmpty(self))
+            return T{};
+        T value = self->FirstValue();
+        self->RemoveFirst();
+        return value;
+    }
+    template <class T>
+    static T PeekLast(System::Collections::Generic::LinkedList<T>* self)
+    {
+        return IsNullOrEmpty(self) ? T{} : self->LastValue();
+    }
+    template <class T>
+    static T PopLast(System::Collections::Generic::LinkedList<T>* self)
+    {
+        if (IsNullOrEmpty(self))
+            return T{};
+        T value = self->LastValue();
+        self->RemoveLast();
+        return value;
+    }
+    // The first value from the front that match accepts, in result; false
+    // (and the default in result) when none does or the list is absent or
+    // empty. NullReferenceException for no match while there are values.
+    template <class T>
+    static bool SearchFirst(System::Collections::Generic::LinkedList<T>* self, Kelto::Delegate<bool(T)>* match, T& result)
+    {
+        result = T{};
+        if (IsNullOrEmpty(self))
+            return false;
+        Kelto::NotNull(match);
+        for (auto value : *self)
+        {
+            if (match->Invoke(value))
+            {
+                result = value;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A new stopwatch of the runtime, already running.
+    KELTO_METHOD_DECL(static System::Diagnostics::Stopwatch*, StartWatch, ()) { return System::Diagnostics::Stopwatch::StartNew(); }
 
     // A sorted list's smallest-key and largest-key values (the value type's
     // default when the list is absent or empty); Pop removes the entry.

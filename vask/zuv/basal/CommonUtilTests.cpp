@@ -207,6 +207,34 @@ TEST_F(InvokeAsyncTest, CollectionHelpersAndFormattedDates)
     EXPECT_TRUE(CommonUtil::IsNullOrEmpty(none));
     EXPECT_FALSE(CommonUtil::IsNullOrEmpty(sorted));
 
+    // A linked list of three: Pop takes the first and leaves two; none or an
+    // empty list gives the default and changes nothing.
+    using System::Collections::Generic::LinkedList;
+    auto* linked = Kelto::New<LinkedList<int32_t>>();
+    for (int32_t v : {4, 7, 9})
+        linked->AddLast(v);
+    EXPECT_EQ(CommonUtil::PopFirst(linked), 4);
+    EXPECT_EQ(linked->get_Count(), 2);
+    EXPECT_EQ(CommonUtil::PeekFirst(linked), 7);
+    EXPECT_EQ(CommonUtil::PeekLast(linked), 9);
+    int32_t found = -1;
+    auto* odd = Kelto::Delegate<bool(int32_t)>::FromLambda([](int32_t v) { return v % 2 == 1; });
+    auto* big = Kelto::Delegate<bool(int32_t)>::FromLambda([](int32_t v) { return v > 100; });
+    EXPECT_TRUE(CommonUtil::SearchFirst(linked, odd, found));
+    EXPECT_EQ(found, 7);  // the first from the front
+    EXPECT_FALSE(CommonUtil::SearchFirst(linked, big, found));
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(CommonUtil::PopLast(linked), 9);
+    EXPECT_EQ(CommonUtil::PopLast(linked), 7);
+    EXPECT_EQ(CommonUtil::PopLast(linked), 0);
+    EXPECT_EQ(CommonUtil::PeekFirst(linked), 0);
+    LinkedList<System::String*>* noLinked = nullptr;
+    EXPECT_EQ(CommonUtil::PopFirst(noLinked), nullptr);
+    System::String* text = Kelto::Str("kept");
+    EXPECT_FALSE(CommonUtil::SearchFirst(noLinked, static_cast<Kelto::Delegate<bool(System::String*)>*>(nullptr), text));
+    EXPECT_EQ(text, nullptr);
+    EXPECT_TRUE(CommonUtil::StartWatch()->get_IsRunning());
+
     List<int32_t>* made = nullptr;
     CommonUtil::AddToList(made, int32_t{1});
     CommonUtil::AddToList(made, int32_t{2});
