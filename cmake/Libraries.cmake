@@ -1135,7 +1135,7 @@ ludra_library(zuv_main_audio
     vask/zuv/main/audio
   PUBLIC
     vask/zuv/main/audio
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_context zuv_main_shared zuv_util vask_zuv
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_main_shared zuv_util vask_zuv
   TEST_DEPS ludra_screen_harness)
 
 # The demand types and system errors (vask.zuv.main): the table of what an

@@ -10,6 +10,7 @@
 #include "Runtime/Literals/ZuvMainAudioLiterals.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
 #include "vask/zuv/util/LocalData.h"
@@ -31,7 +32,7 @@ void Tell(const std::string& line)
 
 // --- InnerAudioSource
 
-void InnerAudioSource::Ctor(ZuvAudioManager* manager)
+void InnerAudioSource::Ctor(PooledAudioManager* manager)
 {
     mManager = manager;
     state = ASState::STOPED;
@@ -43,17 +44,17 @@ void InnerAudioSource::Init()
     mGameObject = Kelto::New<LudraEngine::GameObject>(Kelto::Str(LudraLiterals::kAudioSourceObjectName));
     mAS = mGameObject->AddComponent<LudraEngine::AudioSource>();
     mAS->set_playOnAwake(false);
-    mGameObject->get_transform()->SetParent(Kelto::NotNull(static_cast<ZuvAudioManager*>(mManager))->get_transform(), false);
+    mGameObject->get_transform()->SetParent(Kelto::NotNull(static_cast<PooledAudioManager*>(mManager))->get_transform(), false);
 }
 
-bool InnerAudioSource::InnerPlay(ZuvAudioClip* audio, bool isMusic, int32_t delay, bool loop)
+bool InnerAudioSource::InnerPlay(System::Object* audio, bool isMusic, int32_t delay, bool loop)
 {
     if (state != ASState::STOPED)
         return false;
     mIsMusic = isMusic;
-    clip = Kelto::ToObject(audio);
+    clip = audio;
     mAS->set_loop(loop);
-    mAS->set_clip(audio->get_Clip());
+    mAS->set_clip(mManager->EngineClipOf(audio));
     set_Mute(isMusic ? mManager->mMusicMute : mManager->mAudioMute);
     UpdateSpeed();
     if (delay > 0)
@@ -63,7 +64,7 @@ bool InnerAudioSource::InnerPlay(ZuvAudioClip* audio, bool isMusic, int32_t dela
     return true;
 }
 
-bool InnerAudioSource::Play(ZuvAudioClip* audio, bool isMusic, int32_t delay, bool loop)
+bool InnerAudioSource::Play(System::Object* audio, bool isMusic, int32_t delay, bool loop)
 {
     if (!InnerPlay(audio, isMusic, delay, loop))
         return false;
@@ -72,7 +73,7 @@ bool InnerAudioSource::Play(ZuvAudioClip* audio, bool isMusic, int32_t delay, bo
     return true;
 }
 
-bool InnerAudioSource::PlayWithFade(ZuvAudioClip* audio, bool isMusic, int32_t delay, bool loop)
+bool InnerAudioSource::PlayWithFade(System::Object* audio, bool isMusic, int32_t delay, bool loop)
 {
     if (!InnerPlay(audio, isMusic, delay, loop))
         return false;
@@ -102,11 +103,12 @@ bool InnerAudioSource::StopWithFade()
 Kelto::Enumerator InnerAudioSource::FadeIn()
 {
     state = ASState::FADE_IN;
-    for (int32_t k = 0; k <= FADE_IN_STEPS; ++k)
+    const int32_t steps = mManager->FadeInSteps();
+    for (int32_t k = 0; k <= steps; ++k)
     {
         if (state == ASState::DISPOSED)
             co_return;
-        mAS->set_volume(static_cast<float>(k) / FADE_IN_STEPS);
+        mAS->set_volume(static_cast<float>(k) / steps);
         co_yield nullptr;
         co_yield nullptr;
     }
@@ -119,11 +121,12 @@ Kelto::Enumerator InnerAudioSource::FadeIn()
 Kelto::Enumerator InnerAudioSource::FadeOut()
 {
     state = ASState::FADE_OUT;
-    for (int32_t k = FADE_OUT_STEPS; k >= 0; --k)
+    const int32_t steps = mManager->FadeOutSteps();
+    for (int32_t k = steps; k >= 0; --k)
     {
         if (state == ASState::DISPOSED)
             co_return;
-        mAS->set_volume(static_cast<float>(k) / FADE_OUT_STEPS);
+        mAS->set_volume(static_cast<float>(k) / steps);
         co_yield nullptr;
         co_yield nullptr;
     }
@@ -135,8 +138,7 @@ Kelto::Enumerator InnerAudioSource::FadeOut()
 
 void InnerAudioSource::UpdateSpeed()
 {
-    ZuvAudioClip* audio = get_Audio();
-    mAS->set_pitch(audio != nullptr && audio->get_IsIgnoreTimescale() ? 1.0f : mManager->mAudioSpeed);
+    mAS->set_pitch(mManager->PitchOf(this));
 }
 
 void InnerAudioSource::Dispose()
@@ -165,9 +167,19 @@ void InnerAudioSource::set_Mute(bool value)
     mAS->set_mute(value);
 }
 
-ZuvAudioClip* InnerAudioSource::get_Audio()
+float InnerAudioSource::get_Pitch()
 {
-    return AsClip(clip);
+    return mAS->get_pitch();
+}
+
+void InnerAudioSource::set_Pitch(float value)
+{
+    mAS->set_pitch(value);
+}
+
+System::Object* InnerAudioSource::get_Audio()
+{
+    return mManager != nullptr ? mManager->AudioOf(this) : nullptr;
 }
 
 bool InnerAudioSource::get_EndedByItself()
@@ -177,13 +189,13 @@ bool InnerAudioSource::get_EndedByItself()
 
 // --- MusicWorker
 
-MusicWorker* MusicWorker::Create(ZuvAudioManager* manager, System::String* name, ZuvAudioClip* music, bool canReplaced,
+MusicWorker* MusicWorker::Create(PooledAudioManager* manager, System::String* name, System::Object* music, bool canReplaced,
                                  bool loop)
 {
     auto* worker = Kelto::New<MusicWorker>();
     worker->manager = manager;
     worker->Name = name;
-    worker->Music = Kelto::ToObject(music);
+    worker->Music = music;
     worker->CanReplaced = canReplaced;
     worker->Loop = loop;
     return worker;
@@ -192,7 +204,7 @@ MusicWorker* MusicWorker::Create(ZuvAudioManager* manager, System::String* name,
 void MusicWorker::Play()
 {
     musicAS = manager->ApplyAS();
-    musicAS->PlayWithFade(AsClip(Music), true, 0, Loop);
+    musicAS->PlayWithFade(Music, true, 0, Loop);
 }
 
 void MusicWorker::Stop()
@@ -201,9 +213,9 @@ void MusicWorker::Stop()
         source->StopWithFade();
 }
 
-// --- ZuvAudioManager
+// --- the shared manager
 
-void ZuvAudioManager::Ctor()
+void PooledAudioManager::Ctor()
 {
     KeltoBehaviour::Ctor();
     soundMap = Kelto::New<SoundMap>();
@@ -230,15 +242,26 @@ void ZuvAudioManager::AddClip(System::Object* clipObject)
     clip->get_GameObject()->get_transform()->SetParent(get_transform(), false);
 }
 
-ZuvAudioClip* ZuvAudioManager::FindClip(System::String* name)
+System::Object* PooledAudioManager::FindClip(System::String* name)
 {
     System::Object* found = nullptr;
     if (name == nullptr || !soundMap->TryGetValue(name, found))
         return nullptr;
-    return AsClip(found);
+    return found;
 }
 
-InnerAudioSource* ZuvAudioManager::ApplyAS()
+LudraEngine::AudioClip* PooledAudioManager::EngineClipOf(System::Object* clip)
+{
+    return Kelto::NotNull(AsClip(clip))->get_Clip();
+}
+
+float PooledAudioManager::PitchOf(InnerAudioSource* source)
+{
+    ZuvAudioClip* audio = AsClip(source->clip);
+    return audio != nullptr && audio->get_IsIgnoreTimescale() ? 1.0f : mAudioSpeed;
+}
+
+InnerAudioSource* PooledAudioManager::ApplyAS()
 {
     InnerAudioSource* source =
         idleASQueue->get_Count() == 0 ? Kelto::New<InnerAudioSource>(this) : idleASQueue->Dequeue();
@@ -246,7 +269,7 @@ InnerAudioSource* ZuvAudioManager::ApplyAS()
     return source;
 }
 
-void ZuvAudioManager::Update()
+void PooledAudioManager::Update()
 {
     for (int32_t i = 0; i < playingASList->get_Count();)
     {
@@ -266,9 +289,9 @@ void ZuvAudioManager::Update()
     }
 }
 
-void ZuvAudioManager::PlayAudio(System::String* name, int32_t delay, bool stopTheSame)
+void PooledAudioManager::PlayAudio(System::String* name, int32_t delay, bool stopTheSame)
 {
-    ZuvAudioClip* clip = FindClip(name);
+    System::Object* clip = FindClip(name);
     if (clip == nullptr)
         return;
     if (stopTheSame)
@@ -281,9 +304,9 @@ void ZuvAudioManager::PlayAudio(System::String* name, int32_t delay, bool stopTh
     ApplyAS()->Play(clip, false, delay, false);
 }
 
-void ZuvAudioManager::PlayMusic(System::String* name, bool canReplaced, bool loop)
+void PooledAudioManager::PlayMusic(System::String* name, bool canReplaced, bool loop)
 {
-    ZuvAudioClip* clip = FindClip(name);
+    System::Object* clip = FindClip(name);
     if (clip == nullptr)
         return;
     MusicWorker* worker = MusicWorker::Create(this, name, clip, canReplaced, loop);
@@ -301,7 +324,7 @@ void ZuvAudioManager::PlayMusic(System::String* name, bool canReplaced, bool loo
     worker->Play();
 }
 
-void ZuvAudioManager::StopCurrMusic()
+void PooledAudioManager::StopCurrMusic()
 {
     const int32_t count = musicWorkerQueue->get_Count();
     if (count < 2)
@@ -312,7 +335,7 @@ void ZuvAudioManager::StopCurrMusic()
     musicWorkerQueue->get_Item(count - 2)->Play();
 }
 
-void ZuvAudioManager::StopAllAudio()
+void PooledAudioManager::StopAllAudio()
 {
     for (int32_t i = 0; i < playingASList->get_Count(); ++i)
     {
@@ -322,14 +345,14 @@ void ZuvAudioManager::StopAllAudio()
     }
 }
 
-void ZuvAudioManager::StoreChoice(const char* key, bool value)
+void PooledAudioManager::StoreChoice(const char* key, bool value)
 {
     // Before login there is no player to keep the choice for.
     if (util::LocalData* local = Zuv::LocalData)
         local->SetString(Kelto::Str(key), Kelto::Str(value ? "True" : "False"));
 }
 
-void ZuvAudioManager::MuteMusic(bool isMute)
+void PooledAudioManager::MuteMusic(bool isMute)
 {
     mMusicMute = isMute;
     StoreChoice(util::LocalDataKey::IS_MUTE_MUSIC, isMute);
@@ -338,7 +361,7 @@ void ZuvAudioManager::MuteMusic(bool isMute)
             playingASList->get_Item(i)->set_Mute(isMute);
 }
 
-void ZuvAudioManager::MuteAudio(bool isMute)
+void PooledAudioManager::MuteAudio(bool isMute)
 {
     mAudioMute = isMute;
     StoreChoice(util::LocalDataKey::IS_MUTE_AUDIO, isMute);
@@ -347,13 +370,58 @@ void ZuvAudioManager::MuteAudio(bool isMute)
             playingASList->get_Item(i)->set_Mute(isMute);
 }
 
-void ZuvAudioManager::set_AudioSpeed(float value)
+void PooledAudioManager::set_AudioSpeed(float value)
 {
     if (value == mAudioSpeed)
         return;
     mAudioSpeed = value;
     for (int32_t i = 0; i < playingASList->get_Count(); ++i)
-        playingASList->get_Item(i)->UpdateSpeed();
+        if (SpeedReaches(playingASList->get_Item(i)))
+            playingASList->get_Item(i)->UpdateSpeed();
+}
+
+// --- the second implementation
+
+void ZuvAudioManager__::Start()
+{
+    if (ClipList* clips = soundList)
+        for (int32_t i = 0; i < clips->get_Count(); ++i)
+            if (LudraEngine::AudioClip* c = clips->get_Item(i))
+                soundMap->set_Item(c->get_name(), c);
+}
+
+namespace
+{
+bool StoredChoice(const char* key)
+{
+    util::LocalData* local = Zuv::LocalData;
+    return local != nullptr && basal::Strings::ParseBooleanWord(local->GetString(Kelto::Str(key), nullptr));
+}
+}  // namespace
+
+bool ZuvAudioManager__::get_IsMuteMusic()
+{
+    return StoredChoice(util::LocalDataKey::IS_MUTE_MUSIC);
+}
+
+bool ZuvAudioManager__::get_IsMuteAudio()
+{
+    return StoredChoice(util::LocalDataKey::IS_MUTE_AUDIO);
+}
+
+LudraEngine::AudioClip* ZuvAudioManager__::EngineClipOf(System::Object* clip)
+{
+    return Kelto::Cast<LudraEngine::AudioClip>(clip);
+}
+
+System::Object* ZuvAudioManager__::AudioOf(InnerAudioSource* source)
+{
+    return source->mAS != nullptr ? source->mAS->get_clip() : nullptr;
+}
+
+float ZuvAudioManager__::PitchOf(InnerAudioSource* source)
+{
+    return source->get_IsMusic() ? 1.0f : mAudioSpeed;
 }
 }  // namespace vask::zuv::main
 
@@ -367,4 +435,6 @@ KELTO_DEFINE_ENUM_MEMBERS(ASState, ::Kelto::kGameAssembly, LudraLiterals::kConfi
 
 KELTO_DEFINE(vask::zuv::main::InnerAudioSource)
 KELTO_DEFINE(vask::zuv::main::MusicWorker)
+KELTO_DEFINE(vask::zuv::main::PooledAudioManager)
 KELTO_DEFINE(vask::zuv::main::ZuvAudioManager)
+KELTO_DEFINE(vask::zuv::main::ZuvAudioManager__)

@@ -27,6 +27,7 @@ using vask::zuv::main::ASState;
 using vask::zuv::main::AudioClipBehaviour;
 using vask::zuv::main::InnerAudioSource;
 using vask::zuv::main::ZuvAudioManager;
+using vask::zuv::main::ZuvAudioManager__;
 
 namespace audiomanagertest
 {
@@ -65,6 +66,7 @@ ScreenHarness& Start(bool& launched)
     ScreenHarnessOptions options;
     options.classes = [] {
         Kelto::ClassOf<ZuvAudioManager>();
+        Kelto::ClassOf<ZuvAudioManager__>();
         Kelto::ClassOf<AudioClipBehaviour>();
         Kelto::ClassOf<audiomanagertest::FiberRoot>();
     };
@@ -265,5 +267,57 @@ TEST(AudioManager, AtMostSixStoppedSourcesWaitAndAnEffectThatEndsByItselfIsRecyc
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunPool()), ::testing::ExitedWithCode(0), "");
+}
+int RunSecondManager()
+{
+    bool launched = false;
+    ScreenHarness& harness = Start(launched);
+    if (!launched)
+        return harness.Finish();
+    // Its clips are engine clips of its own list, registered when it starts.
+    auto* second = Kelto::New<LudraEngine::GameObject>(Kelto::Str("SecondManager"))->AddComponent<ZuvAudioManager__>();
+    second->soundList = Kelto::New<ZuvAudioManager__::ClipList>();
+    auto* clips = LudraEngine::Object::FindObjectsOfType<AudioClipBehaviour>();
+    for (int32_t i = 0; i < clips->m_Length; ++i)
+        second->soundList->Add((*clips)[i]->get_Clip());
+    harness.RunFrames(1);
+    harness.Check(second->soundMap->get_Count() == 5, "the five clips of its list, by name");
+
+    const int start = Sounds().Count();
+    second->PlayMusic(S("a"), false, true);
+    harness.RunFrames(40);
+    const int mark = Sounds().Count();
+    second->PlayMusic(S("b"), false, true);
+    harness.RunFrames(40);
+    const std::vector<int> a = ChannelsOf("a");
+    harness.Check(a.size() == 1 && Runs(VolumesOf(a[0], start), Steps(0, 18, 18), 0), "music fades in over 19 values");
+    const auto aOut = VolumesOf(a.empty() ? -1 : a[0], mark);
+    harness.Check(aOut.size() == 13 && Runs(aOut, Steps(12, 0, 12), 0), "and out over 13 values");
+
+    // The speed reaches the effects alone; music stays at pitch 1.
+    second->set_AudioSpeed(2.0f);
+    second->PlayAudio(S("voice"), false);
+    InnerAudioSource* effect = second->playingASList->get_Item(second->playingASList->get_Count() - 1);
+    InnerAudioSource* music = second->musicWorkerQueue->get_Item(1)->musicAS;
+    harness.Check(effect->get_Pitch() == 2.0f && music->get_Pitch() == 1.0f,
+                  "effects at the speed (whatever their clip), music at pitch 1");
+    harness.Check(effect->get_Audio() == second->soundMap->get_Item(S("voice")) &&
+                      effect->get_Audio() == Kelto::ToObject(effect->get_Source()->get_clip()),
+                  "a source's audio is its engine source's clip");
+
+    // Mute choices are not stored; the answers are the stored texts.
+    Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(S("player"), Kelto::New<vask::zuv::testing::MemoryLocalStore>());
+    Zuv::LocalData->SetString(S(vask::zuv::util::LocalDataKey::IS_MUTE_MUSIC), S("True"));
+    second->MuteMusic(false);
+    harness.Check(!music->get_Mute() && second->get_IsMuteMusic(), "the music plays, the stored text says muted");
+    second->MuteAudio(true);
+    harness.Check(effect->get_Mute() && !second->get_IsMuteAudio(), "the effect is muted, nothing stored");
+    return FinishWithSounds(harness);
+}
+
+TEST(AudioManager, TheSecondManagerKeepsItsOwnClipsPitchesMuteAnswersAndFades)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunSecondManager()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace
