@@ -3,6 +3,7 @@
 // of its own (the harness's death-test children).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -246,10 +247,15 @@ void Run(ScreenHarness& harness, const std::string& content)
     harness.RunFrames(3);
 }
 
-ScreenHarness& Prepare()
+ScreenHarness& Prepare(int32_t width = 0, int32_t height = 0)
 {
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
+    if (width > 0)
+    {
+        options.player.width = width;
+        options.player.height = height;
+    }
     return ScreenHarness::Prepare(options);
 }
 
@@ -639,6 +645,32 @@ int RunClipping()
     return harness.Finish();
 }
 
+// A screen-space panel moves its draw calls by half a pixel on an axis of
+// odd pixels (left for the width, up for the height), and not at all on an
+// even screen.
+int RunHalfPixelOffsets(int index)
+{
+    const struct
+    {
+        int32_t width, height;
+        float x, y;
+    } rows[] = {{480, 320, 0, 0}, {481, 320, -1, 0}, {480, 321, 0, 1}};
+    const auto& r = rows[index];
+    ScreenHarness& harness = Prepare(r.width, r.height);
+    Run(harness, Screen(Panel(10, 3, 0, 0, 3000) + Quad(20, 11, 0, 90)));
+    UIPanel* panel = PanelNamed("Panel10");
+    UIRoot* root = panel->get_root();
+    const float ps = root != nullptr ? root->get_pixelSizeAdjustment() : 1.0f;
+    const float m = ps / panel->GetWindowSize().y / panel->get_anchorCamera()->get_orthographicSize();
+    const Vector3 offset = panel->get_drawCallOffset();
+    harness.Check(!panel->get_halfPixelOffset() && std::fabs(offset.x - r.x * m) < 1e-7f && std::fabs(offset.y - r.y * m) < 1e-7f &&
+                      offset.z == 0 && m > 0,
+                  ("the draw-call offset on " + std::to_string(r.width) + " x " + std::to_string(r.height) + ": " +
+                   std::to_string(offset.x) + ", " + std::to_string(offset.y))
+                      .c_str());
+    return harness.Finish();
+}
+
 // Depths renumbered, moved forward and back, and raycast depths; a hierarchy
 // whose children are all off comes up whole.
 int RunUtilities()
@@ -910,6 +942,14 @@ TEST(UIPanel, AClipOffsetReachesTheEnabledPanelsUnderIt)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunNestedClipOffsets()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPanel, AScreenSpacePanelMovesItsDrawCallsHalfAPixelOnOddAxes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Each screen size needs a player of its own.
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EXIT(std::exit(RunHalfPixelOffsets(row)), ::testing::ExitedWithCode(0), "") << "row " << row;
 }
 
 TEST(UIPanel, ClipRegionSettersVisibilityAndAnchoring)
