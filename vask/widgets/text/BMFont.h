@@ -82,11 +82,16 @@ public:
     KELTO_OVERLOAD_DECL(BMGlyph*, GetGlyph, (int32_t index, bool createIfMissing));
     KELTO_OVERLOAD_DECL(BMGlyph*, GetGlyph, (int32_t index))
     {
-        // The table answers a code it holds without the call.
-        if (mFast != nullptr && index >= 0 && index < kFastGlyphs)
-            if (BMGlyph* fast = (*mFast.Get())[index]; fast != nullptr)
-                return fast;
+        if (BMGlyph* fast = FastGlyph(index); fast != nullptr)
+            return fast;
         return GetGlyph(index, false);
+    }
+    // The glyph of a code the fast table holds, without a call (the text
+    // engine asks at every unit); null means ask GetGlyph.
+    BMGlyph* FastGlyph(int32_t index) const
+    {
+        Kelto::Array<BMGlyph*>* table = mFast;
+        return table != nullptr && index >= 0 && index < kFastGlyphs ? (*table)[index] : nullptr;
     }
     KELTO_METHOD_DECL(void, Clear, ());
     KELTO_METHOD_DECL(void, Trim, (int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax));

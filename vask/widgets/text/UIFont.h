@@ -58,6 +58,15 @@ public:
 
     // The last font of the replacement chain (this font without one).
     UIFont* Last();
+    // True when no symbol of this font starts with the unit, by the set of
+    // first units as MatchSymbol last took it; false when unsure. Lets the
+    // text engine skip the call at the units that start none (nearly all).
+    bool CannotStartSymbol(char16_t unit) const
+    {
+        const List<BMSymbol*>* symbols = mSymbols;
+        return symbols == nullptr || (mSymbolFirstsCount == symbols->get_Count() &&
+                                      (static_cast<uint64_t>(int64_t(mSymbolFirsts)) >> (unit & 63) & 1) == 0);
+    }
 
     KELTO_PROPERTY_DECL(BMFont*, bmFont, { return Last()->mFont; }, { Last()->mFont = value; })
     KELTO_PROPERTY_DECL(int32_t, texWidth, ;, ;)

@@ -353,7 +353,12 @@ String* WexoText::EncodeAlpha(float a)
 
 BMSymbol* WexoText::GetSymbol(String* text, int32_t index, int32_t textLength)
 {
-    return bitmapFont != nullptr ? bitmapFont->MatchSymbol(text, index, textLength) : nullptr;
+    UIFont* font = bitmapFont;
+    if (font == nullptr)
+        return nullptr;
+    if (text != nullptr && index >= 0 && index < text->get_Length() && font->CannotStartSymbol(text->Chars()[index]))
+        return nullptr;
+    return font->MatchSymbol(text, index, textLength);
 }
 
 // ---- Glyphs ----------------------------------------------------------------
@@ -448,13 +453,18 @@ WexoText::GlyphInfo* WexoText::GetGlyph(int32_t ch, int32_t prev)
     return g;
 }
 
-float WexoText::BitmapGlyphWidth(BMFont* table, int32_t ch, int32_t prev)
+// Inline into the wrap and print loops: a call a unit cost as much as the
+// lookup.
+[[gnu::always_inline]] inline float WexoText::BitmapGlyphWidth(BMFont* table, int32_t ch, int32_t prev)
 {
     const bool thin = ch == kThinSpace;
-    BMGlyph* bmg = table != nullptr ? table->GetGlyph(thin ? 32 : ch) : nullptr;
+    const int32_t code = thin ? 32 : ch;
+    BMGlyph* bmg = table == nullptr ? nullptr : table->FastGlyph(code);
+    if (bmg == nullptr && table != nullptr)
+        bmg = table->GetGlyph(code);
     if (bmg == nullptr)
         return 0;
-    const int32_t kern = prev != 0 ? bmg->GetKerning(prev) : 0;
+    const int32_t kern = prev != 0 && bmg->kerning != nullptr ? bmg->GetKerning(prev) : 0;
     return fontScale * static_cast<float>((thin ? bmg->advance >> 1 : bmg->advance) + kern);
 }
 
