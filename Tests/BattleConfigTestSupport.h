@@ -18,7 +18,10 @@
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/VaskLib.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::testing
@@ -45,8 +48,19 @@ basal::domain::ModelPackage<T>* FixtureTable(const char* name)
 }
 
 // Lua sources replace earlier ones of their name that were not loaded yet.
+// The host library and the proxy class come first, as the content puts them
+// beside the rules: the formulas get the firer and the bout as proxies.
 inline void LoadBattleConfig(DomainTestHost& host, const std::string& folder = BattleConfigFolder())
 {
+    static bool libraryOpen = false;
+    if (!libraryOpen)
+    {
+        libraryOpen = true;
+        vask::core::VaskLib::Register();
+    }
+    if (!vask::core::LuaClass::HasClass(Kelto::Str(LudraLiterals::kLuaProxyClass)))
+        vask::core::LuaClass::AddSrc(Kelto::Str(LudraLiterals::kLuaProxyClass),
+                                     Kelto::Str(vask::core::LuaProxyClassSource()));
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {
         const std::filesystem::path& path = entry.path();

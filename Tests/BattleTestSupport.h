@@ -21,6 +21,7 @@
 #include "vask/zuv/util/Enums.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/BattleFormationDTO.h"
 #include "vask/dto/BattleSkillDTO.h"
@@ -32,6 +33,16 @@
 
 namespace battletest
 {
+// An object of a rule class of the given methods (the battle's configuration
+// fixtures put the host library and the proxy class in place).
+inline vask::core::LuaObject* RuleObject(const std::string& name, const std::string& methods)
+{
+    vask::core::LuaClass::AddSrc(Kelto::Str(name), Kelto::Str(name + " = {}\nfunction " + name +
+                                                              ".new(c) return setmetatable({}, {__index = c}) end\n" +
+                                                              methods));
+    return vask::core::LuaObject::NewObject(vask::core::LuaClass::LoadClass(Kelto::Str(name)));
+}
+
 class FakeBattler : public vask::zuv::battle::Battler
 {
     KELTO_SCRIPT_CLASS(vask::zuv::battle::Battler)

@@ -18,6 +18,7 @@
 
 #include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
@@ -36,6 +37,7 @@
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattleFormationDTO.h"
 #include "vask/dto/BattlerDTO.h"
@@ -93,13 +95,16 @@ Kelto::Handle<zuv::main::ZuvConfigManager> PackedTestContent()
         const std::string text = FixtureText(tableFiles[i].string());
         (*tables)[static_cast<int32_t>(i)] = vask::core::testing::ArrayOf(std::vector<uint8_t>(text.begin(), text.end()));
     }
-    auto* ruleNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
-    auto* rules = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
+    // The proxy class too, as the content writer adds it beside the rules.
+    auto* ruleNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()) + 1);
+    auto* rules = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()) + 1);
     for (size_t i = 0; i < ruleFiles.size(); ++i)
     {
         (*ruleNames)[static_cast<int32_t>(i)] = Kelto::Str(ruleFiles[i].filename().string());
         (*rules)[static_cast<int32_t>(i)] = Kelto::Str(FixtureText(ruleFiles[i].string()));
     }
+    (*ruleNames)[static_cast<int32_t>(ruleFiles.size())] = Kelto::Str(std::string(LudraLiterals::kLuaProxyClass) + ".lua");
+    (*rules)[static_cast<int32_t>(ruleFiles.size())] = Kelto::Str(vask::core::LuaProxyClassSource());
     Kelto::Handle<zuv::main::ZuvConfigManager> store(Kelto::New<zuv::main::ZuvConfigManager>());
     store->PackConfigs(tableNames, tables);
     store->PackLuaSources(ruleNames, rules);

@@ -1,5 +1,6 @@
 #include "vask/zuv/battle/FireBout.h"
 
+#include <iterator>
 #include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoRefill.h"
@@ -125,22 +126,42 @@ void FireBout::ApplyBuffPacks(skill::BuffReleasePoint point)
 
 System::Object* FireBout::GetByLuaIndex(System::String* key)
 {
-    const std::string name = Kelto::NotNull(key)->ToUTF8();
-    if (name == "damage")
-        return Kelto::Box(get_Damage());
-    if (name == "target")
-        return target;
-    if (name == "cure")
-        return Kelto::Box(get_Cure());
-    if (name == "currHarm")
-        return Kelto::Box(currHarm);
-    if (name == "totleHarm")
-        return Kelto::Box(totalHarm);
-    if (name == "currAttackTimes")
-        return Kelto::Box(currAttackTimes);
-    if (name == "maxAttackTimes")
-        return Kelto::Box(maxAttackTimes);
-    return nullptr;
+    if (luaKeys == nullptr)
+    {
+        auto* keys = Kelto::New<LuaKeys>();
+        const char* const names[] = {DAMAGE, TARGET, CURE, CURR_HARM, TOTLE_HARM, CURR_ATTACK_TIMES, MAX_ATTACK_TIMES};
+        for (int32_t k = 0; k < static_cast<int32_t>(std::size(names)); ++k)
+            keys->set_Item(Kelto::Str(names[k]), k);
+        luaKeys = keys;
+    }
+    int32_t at = -1;
+    if (key == nullptr || !luaKeys->TryGetValue(key, at))
+        return nullptr;
+    switch (at)
+    {
+        case 0:
+            return Kelto::Box(get_Damage());
+        case 1:
+            return target;
+        case 2:
+            return Kelto::Box(get_Cure());
+        case 3:
+            return Kelto::Box(currHarm);
+        case 4:
+            return Kelto::Box(totalHarm);
+        case 5:
+            return Kelto::Box(currAttackTimes);
+        default:
+            return Kelto::Box(maxAttackTimes);
+    }
+}
+
+vask::core::LuaPObjectProxy* FireBout::GetLuaProxy()
+{
+    if (sharedLuaProxy == nullptr)
+        sharedLuaProxy = Kelto::New<vask::core::LuaAccessibleProxy>();
+    sharedLuaProxy->set_Target(this);
+    return sharedLuaProxy->GetLuaProxy();
 }
 }  // namespace vask::zuv::battle
 

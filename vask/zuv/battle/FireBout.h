@@ -9,6 +9,7 @@
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/skill/DamageCounter.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 
 namespace vask::zuv::fighter
 {
@@ -21,10 +22,22 @@ class BattleSkill;
 class Battler;
 class SkillFirer;
 
-class FireBout : public System::Object
+class FireBout : public System::Object, public vask::core::LuaAccessible
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::core::LuaAccessible>()))
 public:
+    // The keys rule formulas read a bout by (the two damage kinds give none).
+    static constexpr const char* PHY_DAMAGE = "phyDamage";
+    static constexpr const char* MAG_DAMAGE = "magDamage";
+    static constexpr const char* DAMAGE = "damage";
+    static constexpr const char* TARGET = "target";
+    static constexpr const char* CURE = "cure";
+    static constexpr const char* CURR_HARM = "currHarm";
+    static constexpr const char* TOTLE_HARM = "totleHarm";
+    static constexpr const char* CURR_ATTACK_TIMES = "currAttackTimes";
+    static constexpr const char* MAX_ATTACK_TIMES = "maxAttackTimes";
+
     static FireBout* Create(SkillFirer* firer, Battler* target, int32_t maxAttackTimes);
 
     KELTO_METHOD_DECL(SkillFirer*, get_Firer, ()) { return firer; }
@@ -63,8 +76,14 @@ public:
     void ApplyBuffPacks(skill::BuffReleasePoint point);
 
     // Rule formulas read "damage", "target", "cure", "currHarm", "totleHarm",
-    // "currAttackTimes" and "maxAttackTimes"; other keys none.
-    System::Object* GetByLuaIndex(System::String* key);
+    // "currAttackTimes" and "maxAttackTimes"; other keys, and none, give none.
+    System::Object* GetByLuaIndex(System::String* key) override;
+    // As a firer's: one forwarder for every bout, pointed at this one here.
+    vask::core::LuaPObjectProxy* GetLuaProxy() override;
+
+    using LuaKeys = System::Collections::Generic::Dictionary<System::String*, int32_t>;
+    KELTO_STATIC_MEMBER(LuaKeys*, luaKeys);
+    KELTO_STATIC_MEMBER(vask::core::LuaAccessibleProxy*, sharedLuaProxy);
 
     KELTO_MEMBER(SkillFirer*, firer);
     KELTO_MEMBER(Battler*, target);

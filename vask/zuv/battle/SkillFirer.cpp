@@ -206,14 +206,30 @@ void SkillFirer::ApplyBuffPacks(skill::BuffReleasePoint point)
 
 System::Object* SkillFirer::GetByLuaIndex(System::String* key)
 {
-    const std::string name = Kelto::NotNull(key)->ToUTF8();
-    if (name == "releaser")
+    if (luaKeys == nullptr)
+    {
+        auto* keys = Kelto::New<LuaKeys>();
+        keys->set_Item(Kelto::Str(RELEASER), 0);
+        keys->set_Item(Kelto::Str(SKILL), 1);
+        keys->set_Item(Kelto::Str(SKILL_LEVEL), 2);
+        luaKeys = keys;
+    }
+    int32_t at = -1;
+    if (key == nullptr || !luaKeys->TryGetValue(key, at))
+        return nullptr;
+    if (at == 0)
         return releaser;
-    if (name == "skill")
+    if (at == 1)
         return skill;
-    if (name == "skillLevel")
-        return Kelto::Box(Kelto::NotNull(skill)->get_Level());
-    return nullptr;
+    return Kelto::Box(Kelto::NotNull(skill)->get_Level());
+}
+
+vask::core::LuaPObjectProxy* SkillFirer::GetLuaProxy()
+{
+    if (sharedLuaProxy == nullptr)
+        sharedLuaProxy = Kelto::New<vask::core::LuaAccessibleProxy>();
+    sharedLuaProxy->set_Target(this);
+    return sharedLuaProxy->GetLuaProxy();
 }
 
 void MPRevertSkillFirer::AfterRelease()

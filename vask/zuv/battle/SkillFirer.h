@@ -12,6 +12,7 @@
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/Battler.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 
 namespace vask::zuv::battle
 {
@@ -20,10 +21,16 @@ class FireBout;
 class ZuvBattler;
 class ZuvBattlefield;
 
-class SkillFirer : public System::Object
+class SkillFirer : public System::Object, public vask::core::LuaAccessible
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::core::LuaAccessible>()))
 public:
+    // The keys rule formulas read a firer by.
+    static constexpr const char* RELEASER = "releaser";
+    static constexpr const char* SKILL = "skill";
+    static constexpr const char* SKILL_LEVEL = "skillLevel";
+
     using Bouts = System::Collections::Generic::List<FireBout*>;
     using Targets = System::Collections::Generic::List<ZuvBattler*>;
 
@@ -74,8 +81,17 @@ public:
     virtual void AfterAttack(FireBout* bout) { (void)bout; }
     virtual void AfterRelease() {}
 
-    // Rule formulas read "releaser", "skill" and "skillLevel"; other keys none.
-    System::Object* GetByLuaIndex(System::String* key);
+    // Rule formulas read "releaser", "skill" and "skillLevel"; other keys,
+    // and none, give none.
+    System::Object* GetByLuaIndex(System::String* key) override;
+    // Firers come by the thousand a battle and live for one use: they share
+    // one forwarder, pointed at this firer here, and so one Lua object. A
+    // proxy got for one firer serves until the next firer's is asked for.
+    vask::core::LuaPObjectProxy* GetLuaProxy() override;
+
+    using LuaKeys = System::Collections::Generic::Dictionary<System::String*, int32_t>;
+    KELTO_STATIC_MEMBER(LuaKeys*, luaKeys);
+    KELTO_STATIC_MEMBER(vask::core::LuaAccessibleProxy*, sharedLuaProxy);
 
     KELTO_MEMBER(Bouts*, boutList);
     // The bouts while there is no list: the first (a FireBout; the header

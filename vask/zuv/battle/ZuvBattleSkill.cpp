@@ -58,6 +58,16 @@ fighter::SkillModel* ZuvBattleSkill::get_Model()
     return model;
 }
 
+int32_t ZuvBattleSkill::get_ItemID()
+{
+    return Kelto::NotNull(model)->get_ItemID();
+}
+
+basal::domain::ZuvItemType ZuvBattleSkill::get_ItemType()
+{
+    return Kelto::NotNull(model)->get_ItemType();
+}
+
 bool ZuvBattleSkill::get_Passive()
 {
     return Kelto::NotNull(model)->get_Passive();
@@ -199,14 +209,24 @@ void ZuvBattleSkill::ApplyBuffPacks(skill::BuffReleasePoint point, SkillFirer* f
 
 System::Object* ZuvBattleSkill::GetByLuaIndex(System::String* key)
 {
-    if (key != nullptr && key->ToUTF8() == "level")
+    if (key != nullptr && key->ToUTF8() == skill::SkillLuaKeys::LEVEL)
         return Kelto::Box(level);
     Kelto::Raise<System::ArgumentException>("A battle skill has no Lua key " +
                                             (key != nullptr ? key->ToUTF8() : std::string("(none)")));
 }
 
+vask::core::LuaPObjectProxy* ZuvBattleSkill::GetLuaProxy()
+{
+    if (luaProxy == nullptr)
+        luaProxy = Kelto::New<vask::core::LuaPObjectProxy>(static_cast<vask::core::LuaAccessible*>(this));
+    return luaProxy;
+}
+
 void ZuvBattleSkill::Dispose()
 {
+    if (vask::core::LuaPObjectProxy* proxy = luaProxy)
+        proxy->Dispose();
+    luaProxy = nullptr;
     if (buffPackList == nullptr)
         return;
     for (int32_t i = 0; i < buffPackList->get_Count(); ++i)

@@ -9,7 +9,10 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/battle/BattleBuffPack.h"
+#include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/battle/BattleSkill.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
+#include "vask/zuv/fighter/model/SkillModel.h"
 
 namespace dto
 {
@@ -25,20 +28,32 @@ namespace vask::zuv::battle
 {
 class ZuvBattler;
 
-class ZuvBattleSkill : public BattleSkill
+class ZuvBattleSkill : public BattleSkill,
+                       public System::IDisposable,
+                       public vask::core::LuaAccessible,
+                       public basal::domain::Item,
+                       public fighter::Skill
 {
     KELTO_SCRIPT_CLASS(BattleSkill)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>())
+                            .Implements(Kelto::ClassOf<vask::core::LuaAccessible>())
+                            .Implements(Kelto::ClassOf<basal::domain::Item>())
+                            .Implements(Kelto::ClassOf<fighter::Skill>()))
 public:
     using Packs = System::Collections::Generic::List<BattleBuffPack*>;
     using Numbers = System::Collections::Generic::List<int32_t>;
 
     void Ctor();
 
+    // The row's item id, widened.
     int64_t get_ID() override;
+    int32_t get_ItemID() override;
+    basal::domain::ZuvItemType get_ItemType() override;
     int32_t get_Level() override { return level; }
     fighter::SkillModel* get_Model() override;
     skill::ZuvSkillModel* get_Row() { return model; }
-    bool get_Passive();
+    bool get_Passive() override;
+    ZuvBattleSkill* get_Self() { return this; }
     int32_t get_TargetNum() override;
     SkillAttrEx* get_AttrEx() override { return attrEx; }
     Packs* get_BuffPackList() { return buffPackList; }
@@ -68,8 +83,12 @@ public:
             CountPackPoints();
         return (packPoints >> (static_cast<uint32_t>(point) & 31u) & 1u) != 0;
     }
-    // "level"; ArgumentException for any other key.
-    System::Object* GetByLuaIndex(System::String* key);
+    // "level"; ArgumentException for any other key, and for none.
+    System::Object* GetByLuaIndex(System::String* key) override;
+    // Made on the first request and kept until Dispose.
+    vask::core::LuaPObjectProxy* GetLuaProxy() override;
+    // Disposes the packs, and the Lua proxy, whose Lua object holds the
+    // skill for as long as it exists.
     void Dispose() override;
 
     KELTO_MEMBER(int32_t, level);
@@ -77,6 +96,7 @@ public:
     KELTO_MEMBER(Packs*, buffPackList);
     KELTO_MEMBER(SkillAttrEx*, attrEx);
     KELTO_MEMBER(Numbers*, attakTimesPros);
+    KELTO_MEMBER(vask::core::LuaPObjectProxy*, luaProxy);
     KELTO_MEMBER(bool, hasDamageAdded);
     KELTO_MEMBER(int32_t, damageAdded);
     KELTO_MEMBER(bool, hasDamageFactor);

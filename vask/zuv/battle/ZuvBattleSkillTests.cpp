@@ -188,6 +188,67 @@ TEST_F(BattleSkillTest, ABoutCountsDamageFromAttackDefenceStabAndTheJudgement)
     }
 }
 
+TEST_F(BattleSkillTest, RuleFormulasReadTheFirerTheBoutTheSkillAndTheBattlersTheyReach)
+{
+    ZuvBattler* releaser = Fighter(Camp::ATTACK, 0);
+    ZuvBattler* target = Fighter(Camp::DEFEND, 0);
+    releaser->attack = 1000;
+    target->hp = 640;
+    ZuvBattleSkill* strike = Skill("cp_strike", 3);
+    SkillFirer* firer = FirerOf(strike, releaser);
+    FireBout* bout = FireBout::Create(firer, target, 2);
+    auto key = [](const char* text) { return Kelto::Str(text); };
+    EXPECT_EQ(firer->GetByLuaIndex(key("releaser")), releaser);
+    EXPECT_EQ(firer->GetByLuaIndex(key("skill")), strike);
+    EXPECT_EQ(*Kelto::Unbox<int32_t>(firer->GetByLuaIndex(key("skillLevel"))), 3);
+    EXPECT_EQ(bout->GetByLuaIndex(key("target")), target);
+    EXPECT_EQ(*Kelto::Unbox<int32_t>(bout->GetByLuaIndex(key("maxAttackTimes"))), 2);
+    for (const char* other : {"phyDamage", "magDamage", "level", "Releaser"})
+    {
+        EXPECT_EQ(firer->GetByLuaIndex(key(other)), nullptr) << other;
+        EXPECT_EQ(bout->GetByLuaIndex(key(other)), nullptr) << other;
+    }
+    EXPECT_EQ(firer->GetByLuaIndex(nullptr), nullptr);
+    EXPECT_EQ(bout->GetByLuaIndex(nullptr), nullptr);
+    EXPECT_EQ(*Kelto::Unbox<int32_t>(strike->GetByLuaIndex(key("level"))), 3);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { strike->GetByLuaIndex(key("attack")); }), "ArgumentException");
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { strike->GetByLuaIndex(nullptr); }), "ArgumentException");
+
+    // Firers share one proxy, bouts another; a skill has its own.
+    SkillFirer* other = FirerOf(strike, target);
+    EXPECT_EQ(firer->GetLuaProxy(), other->GetLuaProxy());
+    EXPECT_EQ(bout->GetLuaProxy(), FireBout::Create(other, releaser, 1)->GetLuaProxy());
+    EXPECT_NE(firer->GetLuaProxy(), bout->GetLuaProxy());
+    EXPECT_EQ(strike->GetLuaProxy(), strike->GetLuaProxy());
+
+    // A formula reads through them to the battlers, on the first call and the kept one.
+    vask::core::LuaObject* rules = battletest::RuleObject(
+        "ReachingRule", "function ReachingRule:read(firer, bout, level)\n"
+                        "  return firer:Get('releaser'):Get('attack') + bout:Get('target'):Get('HP')\n"
+                        "    + firer:Get('skill'):Get('level') * 10 + firer:Get('skillLevel') * 100\n"
+                        "    + bout:Get('maxAttackTimes') * 1000 + level\n"
+                        "end\n");
+    const vask::core::LuaArg values[] = {vask::core::LuaArg::Of(firer), vask::core::LuaArg::Of(bout),
+                                         vask::core::LuaArg::Number(5)};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(rules->CallFuncWith<int32_t>(key("read"), values, 3), 1000 + 640 + 30 + 300 + 2000 + 5) << i;
+
+    // Read as any item and any skill; disposed, it lets go of its proxy.
+    System::Object* object = strike;
+    auto* item = dynamic_cast<vask::zuv::basal::domain::Item*>(object);
+    auto* asSkill = dynamic_cast<vask::zuv::fighter::Skill*>(object);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(asSkill, nullptr);
+    EXPECT_EQ(item->get_ItemID(), strike->get_Row()->ItemID);
+    EXPECT_EQ(item->get_ID(), int64_t{strike->get_Row()->ItemID});
+    EXPECT_EQ(item->get_ItemType(), vask::zuv::basal::domain::ZuvItemType::SKILL);
+    EXPECT_EQ(asSkill->get_Level(), 3);
+    EXPECT_EQ(asSkill->get_Model(), strike->get_Model());
+    vask::core::LuaPObjectProxy* proxy = strike->GetLuaProxy();
+    strike->Dispose();
+    EXPECT_EQ(proxy->get_LuaPObject(), nullptr);
+}
+
 TEST_F(BattleSkillTest, ScansFiltersAndFirerChoicesPickTheTargets)
 {
     auto* formation = Kelto::New<BattleFormation>(Camp::DEFEND, int32_t{0}, int32_t{0});

@@ -1,6 +1,7 @@
 #include "vask/zuv/battle/ZuvBattler.h"
 
 #include <algorithm>
+#include <iterator>
 #include "vask/zuv/battle/BattleFloat.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"

@@ -196,10 +196,18 @@ public:
     int32_t get_MaxHP() override { return maxHP; }
     int32_t get_Attack() override;
     int32_t get_Cure() override;
+    int32_t get_SBattlerID() { return sBattlerID; }
+    System::String* get_Name() { return name; }
+    int32_t get_ItemID() { return itemID; }
+    int32_t get_PositionIndex() { return positionIndex; }
+    basal::Position get_Position() { return position; }
+    fighter::FighterModel* get_FighterModel() { return fighterModel; }
+    ZuvBattlefield* get_Battlefield() { return battlefield; }
     bool get_Live() { return hp > 0; }
     Camp get_Camp() { return camp; }
     basal::domain::FighterType get_FighterType() { return fighterType; }
     Skills* get_SkillList() { return skillList; }
+    void set_SkillList(Skills* value) { skillList = value; }
     BattleSkill* get_SelectedSkill() { return selectedSkill; }
     bool get_SkillSelected() { return selectedSkill != nullptr; }
     int32_t get_AttackTimesAddition() { return attackTimesAddition; }
@@ -209,7 +217,8 @@ public:
     int32_t get_MaxMP() { return maxMP; }
     int32_t get_MP() { return mp; }
     int32_t get_LowestHP() { return lowestHP; }
-    // MP over MaxMP; a cap of 0 or less reads 0.
+    // MP over MaxMP; a cap of 0 or less reads 0, not the division's
+    // infinity or no number, which no caller could compare.
     float get_MPRatio();
     int32_t get_PhyDefend();
     int32_t get_MagDefend();

@@ -9,15 +9,12 @@
 
 #include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/ZuvBattler.h"
-#include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/zuv/core/lua/VaskLib.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 
@@ -267,12 +264,7 @@ TEST_F(BattlerTest, RuleScriptsReadTheValuesOfTheGettersByTheirKeys)
 
     // Through its proxy, made once.
     namespace lua = vask::core;
-    lua::VaskLib::Register();
-    lua::LuaClass::AddSrc(Kelto::Str(L::kLuaProxyClass), Kelto::Str(lua::LuaProxyClassSource()));
-    lua::LuaClass::AddSrc(Kelto::Str("BattlerReader"),
-                          Kelto::Str("BattlerReader = {}\nfunction BattlerReader.new(c) return setmetatable({}, {__index = c}) end\n"
-                                     "function BattlerReader:read(b, key) return b:Get(key) end\n"));
-    lua::LuaObject* reader = lua::LuaObject::NewObject(lua::LuaClass::LoadClass(Kelto::Str("BattlerReader")));
+    lua::LuaObject* reader = battletest::RuleObject("BattlerReader", "function BattlerReader:read(b, key) return b:Get(key) end\n");
     auto* args = lua::LuaTable::Args::New(2);
     (*args)[0] = battler;
     (*args)[1] = Kelto::Str("attack");

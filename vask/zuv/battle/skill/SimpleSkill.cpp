@@ -84,7 +84,7 @@ System::Object* SimpleSkill::GetByLuaIndex(System::String* key)
     return nullptr;
 }
 
-System::Object* SimpleSkill::GetLuaProxy()
+vask::core::LuaPObjectProxy* SimpleSkill::GetLuaProxy()
 {
     Kelto::Raise<System::NotImplementedException>("A fighter's skill has no Lua proxy");
     return nullptr;

@@ -10,14 +10,22 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
+#include "vask/zuv/fighter/model/SkillModel.h"
 
 namespace vask::zuv::skill
 {
-class ZuvSkillModel;
-
-class SimpleSkill : public System::Object
+// Readable as an item and as a skill by code written for any skill.
+class SimpleSkill : public System::Object,
+                    public vask::core::LuaAccessible,
+                    public basal::domain::Item,
+                    public fighter::Skill
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::core::LuaAccessible>())
+                            .Implements(Kelto::ClassOf<basal::domain::Item>())
+                            .Implements(Kelto::ClassOf<fighter::Skill>()))
 public:
     using Texts = System::Collections::Generic::List<System::String*>;
 
@@ -26,11 +34,13 @@ public:
     KELTO_MEMBER(basal::domain::FighterQuality, Quality);
     KELTO_MEMBER(basal::domain::ZuvAbilitys*, Abilitys);
 
-    int64_t get_ID() { return ItemID; }
-    basal::domain::ZuvItemType get_ItemType();
+    int32_t get_ItemID() override { return ItemID; }
+    int64_t get_ID() override { return ItemID; }
+    basal::domain::ZuvItemType get_ItemType() override;
+    int32_t get_Level() override { return Level; }
     // The registry's row of the id (its ArgumentException for none).
-    ZuvSkillModel* get_Model();
-    bool get_Passive() { return false; }
+    ZuvSkillModel* get_Model() override;
+    bool get_Passive() override { return false; }
     int32_t GetSatisfyLevel();
     System::String* get_Name();
     System::String* get_UnlockDesc();
@@ -44,7 +54,7 @@ public:
     // A payable coin cost above level 0.
     bool get_HasTips();
     // Not supported: NotImplementedException.
-    System::Object* GetByLuaIndex(System::String* key);
-    System::Object* GetLuaProxy();
+    System::Object* GetByLuaIndex(System::String* key) override;
+    vask::core::LuaPObjectProxy* GetLuaProxy() override;
 };
 }  // namespace vask::zuv::skill

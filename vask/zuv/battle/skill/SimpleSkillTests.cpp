@@ -83,5 +83,19 @@ TEST_F(SimpleSkillTest, TheCoinCostAmongGoodsAndTheHintAboveLevelZero)
 
     EXPECT_EQ(Kelto::testing::Raised([&] { focus->GetByLuaIndex(Kelto::Str("level")); }).first, "NotImplementedException");
     EXPECT_EQ(Kelto::testing::Raised([&] { focus->GetLuaProxy(); }).first, "NotImplementedException");
+
+    // Read as any item and any skill, as code written for battle skills reads it.
+    System::Object* object = focus;
+    auto* item = dynamic_cast<vask::zuv::basal::domain::Item*>(object);
+    auto* skill = dynamic_cast<vask::zuv::fighter::Skill*>(object);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(item->get_ItemID(), 1015000004);
+    EXPECT_EQ(item->get_ID(), int64_t{1015000004});
+    EXPECT_EQ(item->get_ItemType(), vask::zuv::basal::domain::ZuvItemType::SKILL);
+    EXPECT_EQ(skill->get_Level(), 1);
+    EXPECT_EQ(skill->get_Model(), focus->get_Model());
+    EXPECT_FALSE(skill->get_Passive());
+    EXPECT_NE(dynamic_cast<vask::core::LuaAccessible*>(object), nullptr);
     EXPECT_EQ(Kelto::testing::Raised([&] { Skill(1015000999, 1)->get_Name(); }).first, "ArgumentException");
 }

@@ -335,4 +335,5 @@ ZuvSkillModel::Shakes* ZuvSkillModel::GetShakeModelListAt(int32_t level)
 }
 }  // namespace vask::zuv::skill
 
+KELTO_DEFINE(vask::zuv::skill::SkillLuaKeys)
 KELTO_DEFINE(vask::zuv::skill::ZuvSkillModel)

@@ -33,6 +33,14 @@ class SkillFirer;
 
 namespace vask::zuv::skill
 {
+// The key rule scripts read a skill's level by.
+class SkillLuaKeys : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static constexpr const char* LEVEL = "level";
+};
+
 class ZuvSkillModel : public fighter::SkillModel, public basal::domain::XSerializable
 {
     KELTO_SCRIPT_CLASS(fighter::SkillModel)

@@ -464,6 +464,8 @@ bool PushUnnoted(lua_State* L, System::Object* value, Kelto::ScriptClass* k)
         Luas::PushValue(L, value);  // numbers and bools: nothing to allocate
     else if (k == kString)
         return false;
+    else if (k == Kelto::ClassOf<LuaObject>())
+        lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<LuaObject*>(value)->GetRef());
     else if (auto* table = dynamic_cast<LuaTable*>(value))
         lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
     else if (k == Kelto::ClassOf<LuaHandle>())
@@ -615,10 +617,46 @@ LuaRead LuaTable::CallPushed(int32_t count, int base, bool hasReturn, bool wantT
     return Finish(status, base, hasReturn, wantText);
 }
 
+namespace
+{
+// The host object of a value that is readable from Lua, or none.
+LuaAccessible* AccessibleOf(const LuaArg& value)
+{
+    if (value.isNumber || value.object == nullptr)
+        return nullptr;
+    Kelto::ScriptClass* k = value.object->GetKeltoClass();
+    if (k->isValueType || IsPlainHostClass(k) || k == Kelto::ClassOf<System::String>() || k == Kelto::ClassOf<LuaObject>())
+        return nullptr;
+    return dynamic_cast<LuaAccessible*>(value.object);
+}
+
+constexpr int32_t kConvertedValues = 16;
+}  // namespace
+
 LuaRead LuaTable::CallValues(System::String* methodName, const LuaArg* values, int32_t count, bool wantText,
                              bool numberOnly)
 {
     Kelto::NotNull(methodName);
+    // Host objects readable from Lua go as their proxies' Lua objects, as
+    // CallFunc's arguments do; found before anything is pushed, since making
+    // a proxy runs Lua. A rule's firer and bout, call after call, so take the
+    // kept function's road too.
+    LuaArg converted[kConvertedValues];
+    if (count <= kConvertedValues)
+    {
+        bool any = false;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            converted[i] = values[i];
+            if (LuaAccessible* accessible = AccessibleOf(values[i]))
+            {
+                converted[i].object = Kelto::NotNull(accessible->GetLuaProxy())->get_LuaPObject();
+                any = true;
+            }
+        }
+        if (any)
+            values = converted;
+    }
     const int32_t cached = CachedSlot(methodName);
     // The host's level of the stack always has LUA_MINSTACK free slots.
     if (cached >= 0 && count + 2 <= LUA_MINSTACK)
