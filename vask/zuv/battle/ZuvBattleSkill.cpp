@@ -218,14 +218,13 @@ System::Object* ZuvBattleSkill::GetByLuaIndex(System::String* key)
 vask::core::LuaPObjectProxy* ZuvBattleSkill::GetLuaProxy()
 {
     if (luaProxy == nullptr)
-        luaProxy = Kelto::New<vask::core::LuaPObjectProxy>(static_cast<vask::core::LuaAccessible*>(this));
+        luaProxy = vask::core::LuaPObjectProxy::Take(this);
     return luaProxy;
 }
 
 void ZuvBattleSkill::Dispose()
 {
-    if (vask::core::LuaPObjectProxy* proxy = luaProxy)
-        proxy->Dispose();
+    vask::core::LuaPObjectProxy::GiveBack(luaProxy);
     luaProxy = nullptr;
     if (buffPackList == nullptr)
         return;

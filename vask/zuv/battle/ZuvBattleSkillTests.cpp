@@ -246,7 +246,7 @@ TEST_F(BattleSkillTest, RuleFormulasReadTheFirerTheBoutTheSkillAndTheBattlersThe
     EXPECT_EQ(asSkill->get_Model(), strike->get_Model());
     vask::core::LuaPObjectProxy* proxy = strike->GetLuaProxy();
     strike->Dispose();
-    EXPECT_EQ(proxy->get_LuaPObject(), nullptr);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { proxy->GetValue(Kelto::Str("level")); }), "NullReferenceException");
 }
 
 TEST_F(BattleSkillTest, ScansFiltersAndFirerChoicesPickTheTargets)

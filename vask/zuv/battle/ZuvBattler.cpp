@@ -1339,7 +1339,7 @@ System::Object* ZuvBattler::GetByLuaIndex(System::String* key)
 vask::core::LuaPObjectProxy* ZuvBattler::GetLuaProxy()
 {
     if (luaProxy == nullptr)
-        luaProxy = Kelto::New<vask::core::LuaPObjectProxy>(static_cast<vask::core::LuaAccessible*>(this));
+        luaProxy = vask::core::LuaPObjectProxy::Take(this);
     return luaProxy;
 }
 
@@ -1408,9 +1408,8 @@ void ZuvBattler::Dispose()
     spareHeads = nullptr;
     currFirer = nullptr;
     // Its Lua object holds the proxy, and so this battler, for as long as
-    // it exists.
-    if (vask::core::LuaPObjectProxy* proxy = luaProxy)
-        proxy->Dispose();
+    // it exists: the proxy forgets the battler and serves another.
+    vask::core::LuaPObjectProxy::GiveBack(luaProxy);
     luaProxy = nullptr;
 }
 }  // namespace vask::zuv::battle

@@ -304,8 +304,12 @@ TEST_F(BattlerTest, DisposeLetsGoOfEventsSkillsDropsBuffsAndTheProxy)
     EXPECT_EQ(battler->skillList, nullptr);
     EXPECT_EQ(battler->dropAwardList, nullptr);
     EXPECT_EQ(battler->fighterModel, nullptr);
-    EXPECT_EQ(proxy->get_LuaPObject(), nullptr);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { proxy->GetValue(Kelto::Str("HP")); }), "NullReferenceException");
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { battler->AddBuff(first); }), "NullReferenceException");
+    // Given back, the proxy serves the next battler that asks for one.
+    ZuvBattler* next = MakeBattler(7, 10, 0, 0);
+    EXPECT_EQ(next->GetLuaProxy(), proxy);
+    EXPECT_EQ(*Kelto::Unbox<int32_t>(proxy->GetValue(Kelto::Str("HP"))), 7);
 }
 
 TEST_F(BattlerTest, TheSkillOfATurnFollowsSilenceTheHandPickAndTheAutomaticChoice)

@@ -12,6 +12,7 @@
 #include "vask/zuv/battle/Battler.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -163,6 +164,14 @@ core::LuaObject* ZuvSkillModel::GetLua()
     return lua;
 }
 
+namespace
+{
+System::Object* LuaObjectOf(core::LuaAccessible* readable)
+{
+    return readable != nullptr ? Kelto::NotNull(readable->GetLuaProxy())->get_LuaPObject() : nullptr;
+}
+}  // namespace
+
 int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* firer, battle::FireBout* bout)
 {
     const int32_t level = SkillLevel(firer);
@@ -170,8 +179,10 @@ int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* 
     // damage listeners); none outside a judged bout.
     const bool hasDamage = bout != nullptr && bout->HasHitType();
     const int32_t damage = hasDamage ? bout->get_Damage() : 0;
-    // The numbers travel without boxes, the firer and the bout as they are.
-    const core::LuaArg args[] = {core::LuaArg::Of(firer), core::LuaArg::Of(bout), core::LuaArg::Number(level),
+    // The numbers travel without boxes, the firer and the bout as their
+    // proxies' Lua objects, found here without the binding's casts.
+    const core::LuaArg args[] = {core::LuaArg::Of(LuaObjectOf(firer)), core::LuaArg::Of(LuaObjectOf(bout)),
+                                 core::LuaArg::Number(level),
                                  hasDamage ? core::LuaArg::Number(damage) : core::LuaArg{}};
     ++luaCalls;
     return GetLua()->CallFuncWith<int32_t>(Kelto::NotNull(func), args, 4);

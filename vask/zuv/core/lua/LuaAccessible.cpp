@@ -67,6 +67,35 @@ void LuaPObjectProxy::Dispose()
     accessible = nullptr;
 }
 
+LuaPObjectProxy* LuaPObjectProxy::Take(LuaAccessible* target)
+{
+    if (spares != nullptr && spares->get_Count() > 0)
+    {
+        const int32_t last = spares->get_Count() - 1;
+        LuaPObjectProxy* proxy = spares->get_Item(last);
+        spares->RemoveAt(last);
+        proxy->accessible = target;
+        return proxy;
+    }
+    return Kelto::New<LuaPObjectProxy>(target);
+}
+
+void LuaPObjectProxy::GiveBack(LuaPObjectProxy* proxy)
+{
+    constexpr int32_t kKeptSpares = 512;
+    if (proxy == nullptr || proxy->luaObj == nullptr)
+        return;
+    proxy->accessible = nullptr;
+    if (spares == nullptr)
+        spares = Kelto::New<Spares>();
+    if (spares->get_Count() >= kKeptSpares)
+    {
+        proxy->Dispose();
+        return;
+    }
+    spares->Add(proxy);
+}
+
 LuaPObjectProxy* LuaAccessibleProxy::GetLuaProxy()
 {
     if (luaProxy == nullptr)

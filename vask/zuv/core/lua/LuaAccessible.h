@@ -169,6 +169,17 @@ public:
     KELTO_METHOD_DECL(LuaObject*, get_LuaPObject, ()) { return luaObj; }
     KELTO_METHOD_DECL(void, Dispose, ()) override;
 
+    // A proxy of the object: one given back, bound to it, else a new one.
+    // Host objects made and dropped by the hundred (a battle's skills and
+    // battlers) so skip making a Lua object each.
+    static LuaPObjectProxy* Take(LuaAccessible* target);
+    // Gives a proxy back for Take once its host object is done with: the
+    // host object is forgotten, the Lua object kept (past a few hundred
+    // kept, the proxy is disposed instead).
+    static void GiveBack(LuaPObjectProxy* proxy);
+
+    using Spares = System::Collections::Generic::List<LuaPObjectProxy*>;
+    KELTO_STATIC_MEMBER(Spares*, spares);
     KELTO_MEMBER(LuaObject*, luaObj);
     KELTO_MEMBER(LuaAccessible*, accessible);
 };
