@@ -94,19 +94,6 @@ void StepInOrder(void* data)
         s.step(s.animators[i]);
 }
 
-// Destruction requested by a callback waits until the batch's callbacks end.
-class DeferDestruction
-{
-public:
-    DeferDestruction() : m_Previous(GetDisableImmediateDestruction()) { SetDisableImmediateDestruction(true); }
-    ~DeferDestruction() { SetDisableImmediateDestruction(m_Previous); }
-    DeferDestruction(const DeferDestruction&) = delete;
-    DeferDestruction& operator=(const DeferDestruction&) = delete;
-
-private:
-    bool m_Previous;
-};
-
 Vector3f ToVector3(const math::float4& v)
 {
     return Vector3f(v.x, v.y, v.z);
@@ -269,7 +256,8 @@ void Animator::UpdateAvatars(Animator* const* animators, int count, float deltaT
                 batch.kept[i]->EvaluateSMInternal();
         batch.Run(batch.kept, kept, &Animator::FKStepJob, false);
         {
-            DeferDestruction defer;
+            // Destruction requested by a callback waits until the batch's callbacks end.
+            ImmediateDestructionScope defer(true);
             for (int i = 0; i < kept; ++i)
             {
                 Animator& a = *batch.kept[i];
@@ -333,7 +321,7 @@ void Animator::UpdateAvatars(Animator* const* animators, int count, float deltaT
             }
         }
         batch.Run(batch.kept, kept, &Animator::AvatarWriteStepJob, true);
-        DeferDestruction defer;
+        ImmediateDestructionScope defer(true);
         for (int i = 0; i < kept; ++i)
         {
             Animator& a = *batch.kept[i];
@@ -557,7 +545,7 @@ void Animator::ApplyOnAnimatorMove()
         gameObject->SendMessage(kAnimatorMove, 0, kMessageParameterNone);
     bool called = false;
     {
-        DeferDestruction defer;
+        ImmediateDestructionScope defer(true);
         called = IsInitialize() && FireBehaviours(cobrel::statemachine::kStateMove);
     }
     if (!IsInitialize())
@@ -605,7 +593,7 @@ void Animator::ApplyOnAnimatorIK(int32_t layer)
     Ludra::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && gameObject->WillHandleMessage(kAnimatorIK))
         gameObject->SendMessage(kAnimatorIK, layer, kMessageParameterInt);
-    DeferDestruction defer;
+    ImmediateDestructionScope defer(true);
     if (IsInitialize())
         FireBehaviours(cobrel::statemachine::kStateIK);
 }

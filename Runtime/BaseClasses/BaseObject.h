@@ -272,6 +272,24 @@ void delete_object_internal_step2(Object* object);
 void SetDisableImmediateDestruction(bool disable);
 bool GetDisableImmediateDestruction();
 
+// Sets whether destruction waits for the next destruction point for as long
+// as the scope lasts, then puts back what it was, also when an exception
+// leaves the scope: a deferral inside another never ends the outer one.
+class ImmediateDestructionScope
+{
+public:
+    explicit ImmediateDestructionScope(bool disable) : m_Previous(GetDisableImmediateDestruction())
+    {
+        SetDisableImmediateDestruction(disable);
+    }
+    ~ImmediateDestructionScope() { SetDisableImmediateDestruction(m_Previous); }
+    ImmediateDestructionScope(const ImmediateDestructionScope&) = delete;
+    ImmediateDestructionScope& operator=(const ImmediateDestructionScope&) = delete;
+
+private:
+    bool m_Previous;
+};
+
 // The player always runs the world.
 inline bool IsWorldPlaying()
 {

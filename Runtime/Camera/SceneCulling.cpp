@@ -235,15 +235,15 @@ void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
         return;
     Ludra::Scene& scene = Ludra::GetScene();
     scene.SetPreventAddRemoveRenderer(true);
-    const bool disabledBefore = GetDisableImmediateDestruction();
-    SetDisableImmediateDestruction(true);
-    for (BaseRenderer* renderer : renderers)
     {
-        // Only scene nodes ask for the message, and scene nodes hold components.
-        MessageData data;
-        static_cast<Renderer*>(renderer)->SendMessageAny(kOnWillRenderObject, data);
+        ImmediateDestructionScope deferred(true);
+        for (BaseRenderer* renderer : renderers)
+        {
+            // Only scene nodes ask for the message, and scene nodes hold components.
+            MessageData data;
+            static_cast<Renderer*>(renderer)->SendMessageAny(kOnWillRenderObject, data);
+        }
     }
-    SetDisableImmediateDestruction(disabledBefore);
     scene.SetPreventAddRemoveRenderer(false);
 }
 
@@ -262,10 +262,10 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
     CompleteFenceInternal(results.outputReadyFence);
     // The callbacks send "OnBecameVisible": a renderer destroyed there would
     // leave a visible index pointing at freed memory.
-    const bool disabledBefore = GetDisableImmediateDestruction();
-    SetDisableImmediateDestruction(true);
-    GlobalCallbacks::Get().cullingOutputReady.Invoke(results.cullingOutput, parameters.renderers);
-    SetDisableImmediateDestruction(disabledBefore);
+    {
+        ImmediateDestructionScope deferred(true);
+        GlobalCallbacks::Get().cullingOutputReady.Invoke(results.cullingOutput, parameters.renderers);
+    }
     // Built after the callbacks, which may run script code: a renderer they
     // moved is seen dirty and refreshed below. An unchanged frame's nodes are
     // those the camera kept from the last one.

@@ -418,20 +418,17 @@ int CharacterController::Move(const Vector3f& displacement)
     // A handler's own move records into the emptied list and delivers its own touches.
     std::vector<ControllerColliderHitRecord> hits;
     hits.swap(gHitReport.hits);
-    const bool deferred = GetDisableImmediateDestruction();
-    SetDisableImmediateDestruction(true);
-    for (const ControllerColliderHitRecord& hit : hits)
     {
-        MessageData message;
-        message.SetScriptObject(gHitMaker != nullptr ? gHitMaker(hit) : nullptr);
-        GetGameObject().SendMessageAny(kControllerColliderHit, message);
-        if (m_Controller == nullptr)
+        ImmediateDestructionScope deferred(true);
+        for (const ControllerColliderHitRecord& hit : hits)
         {
-            SetDisableImmediateDestruction(deferred);
-            return flags;
+            MessageData message;
+            message.SetScriptObject(gHitMaker != nullptr ? gHitMaker(hit) : nullptr);
+            GetGameObject().SendMessageAny(kControllerColliderHit, message);
+            if (m_Controller == nullptr)
+                return flags;
         }
     }
-    SetDisableImmediateDestruction(deferred);
     m_CollisionFlags = flags;
     if ((flags & PxControllerCollisionFlag::eCOLLISION_DOWN) != 0 && m_FallSpeed < 0)
         m_FallSpeed = 0;

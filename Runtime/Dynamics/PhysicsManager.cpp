@@ -689,34 +689,35 @@ void PhysicsManager::Step(float dt)
     gScene->fetchResults(true);
     m_PhysicsTime += dt;
 
-    SetTransformMessageEnabled(false);
-    for (auto& list : m_SortedBodies)
     {
-        for (ListNode<Rigidbody>& node : list)
+        TransformMessagesOff off(*this);
+        for (auto& list : m_SortedBodies)
         {
-            Rigidbody& body = *node.GetData();
-            PxRigidDynamic* actor = body.GetActor();
-            if (actor == nullptr || actor->isSleeping())
-                continue;
-            if (body.GetConstraints() != 0)
-                body.ApplyConstraints();
-            if (body.GetKinematicTargetFromTransform())
-                continue;
-            const PxTransform pose = actor->getGlobalPose();
-            GameObject& gameObject = body.GetGameObject();
-            gameObject.QueryComponentTransform()->SetPositionAndRotationSafe(
-                Vector3f(pose.p.x, pose.p.y, pose.p.z), Quaternionf(pose.q.x, pose.q.y, pose.q.z, pose.q.w));
-            if ((gameObject.GetSupportedMessages() & 0x20) != 0)
+            for (ListNode<Rigidbody>& node : list)
             {
-                const PxVec3 v = actor->getLinearVelocity();
-                Vector3f velocity(v.x, v.y, v.z);
-                MessageData data;
-                data.SetPointer(&velocity, kMessageParameterVelocityChange);
-                gameObject.SendMessageAny(kDidVelocityChange, data);
+                Rigidbody& body = *node.GetData();
+                PxRigidDynamic* actor = body.GetActor();
+                if (actor == nullptr || actor->isSleeping())
+                    continue;
+                if (body.GetConstraints() != 0)
+                    body.ApplyConstraints();
+                if (body.GetKinematicTargetFromTransform())
+                    continue;
+                const PxTransform pose = actor->getGlobalPose();
+                GameObject& gameObject = body.GetGameObject();
+                gameObject.QueryComponentTransform()->SetPositionAndRotationSafe(
+                    Vector3f(pose.p.x, pose.p.y, pose.p.z), Quaternionf(pose.q.x, pose.q.y, pose.q.z, pose.q.w));
+                if ((gameObject.GetSupportedMessages() & 0x20) != 0)
+                {
+                    const PxVec3 v = actor->getLinearVelocity();
+                    Vector3f velocity(v.x, v.y, v.z);
+                    MessageData data;
+                    data.SetPointer(&velocity, kMessageParameterVelocityChange);
+                    gameObject.SendMessageAny(kDidVelocityChange, data);
+                }
             }
         }
     }
-    SetTransformMessageEnabled(true);
     ProcessRecordedReports();
 }
 
@@ -743,7 +744,7 @@ void PhysicsManager::Interpolate(double now, double lastStep, float fixedStep)
 {
     float s;
     const float t = InterpolationFactor(now, lastStep, fixedStep, s);
-    SetTransformMessageEnabled(false);
+    TransformMessagesOff off(*this);
     m_BodyTransformMessageEnabled = false;
     for (ListNode<RigidbodyInterpolationInfo>& node : m_InterpolatedBodies)
     {
@@ -777,7 +778,6 @@ void PhysicsManager::Interpolate(double now, double lastStep, float fixedStep)
         }
         body.GetGameObject().QueryComponentTransform()->SetPositionAndRotationSafe(position, rotation);
     }
-    SetTransformMessageEnabled(true);
     m_BodyTransformMessageEnabled = true;
 }
 
@@ -958,12 +958,11 @@ void PhysicsManager::onConstraintBreak(PxConstraintInfo* constraints, uint32_t c
 
 void PhysicsManager::ProcessRecordedReports()
 {
-    SetDisableImmediateDestruction(true);
+    ImmediateDestructionScope deferred(true);
     ProcessTriggerEnterExits();
     ProcessTriggerStays();
     ProcessContacts();
     ProcessJointBreaks();
-    SetDisableImmediateDestruction(false);
 }
 
 void PhysicsManager::ForgetCollider(const Collider& collider)
@@ -1105,10 +1104,8 @@ void PhysicsManager::ProcessJointBreaks()
         joint = PPtr<Joint>::FromInstanceID(instanceID);
         if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
         {
-            const bool deferred = GetDisableImmediateDestruction();
-            SetDisableImmediateDestruction(false);
+            ImmediateDestructionScope now(false);
             DestroyObjectHighLevel(joint);
-            SetDisableImmediateDestruction(deferred);
         }
     }
     m_JointsToDestroy.clear();

@@ -315,3 +315,17 @@ TEST_F(PhysicsManagerTest, WithoutTheKitEveryOperationIsANoOp)
     Manager()->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 }  // namespace
+
+// Reports are processed inside whatever deferral the caller set: it lasts
+// past them (it was cleared once, so a caller's later destructions ran at
+// once).
+TEST_F(PhysicsManagerTest, ProcessingReportsKeepsTheCallersDeferral)
+{
+    for (bool deferred : {false, true})
+    {
+        SetDisableImmediateDestruction(deferred);
+        Manager()->ProcessRecordedReports();
+        EXPECT_EQ(GetDisableImmediateDestruction(), deferred);
+    }
+    SetDisableImmediateDestruction(false);
+}

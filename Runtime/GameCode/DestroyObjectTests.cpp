@@ -70,9 +70,10 @@ TEST_F(DestroyTest, RefusalsAreLoggedAndChangeNothing)
     EXPECT_EQ(CountLogged("Can't destroy Transform component of"), 1);
     EXPECT_EQ(go->QueryComponentTransform(), transform);
 
-    SetDisableImmediateDestruction(true);
-    DestroyObjectHighLevel(go);
-    SetDisableImmediateDestruction(false);
+    {
+        ImmediateDestructionScope deferred(true);
+        DestroyObjectHighLevel(go);
+    }
     EXPECT_EQ(CountLogged("Destroying GameObjects immediately is not permitted"), 1);
 
     // Removing a component that another requires.
@@ -218,3 +219,30 @@ TEST_F(DestroyTest, ASendEndsWhenAHandlerDestroysItsGameObject)
     }
 }
 }  // namespace
+
+// A scope puts back what it found, nested or left by an exception.
+TEST_F(DestroyTest, ADeferralScopePutsBackWhatItFound)
+{
+    {
+        ImmediateDestructionScope outer(true);
+        {
+            ImmediateDestructionScope inner(true);
+        }
+        EXPECT_TRUE(GetDisableImmediateDestruction());
+        {
+            ImmediateDestructionScope now(false);
+            EXPECT_FALSE(GetDisableImmediateDestruction());
+        }
+        EXPECT_TRUE(GetDisableImmediateDestruction());
+        try
+        {
+            ImmediateDestructionScope thrown(false);
+            throw 1;
+        }
+        catch (int)
+        {
+        }
+        EXPECT_TRUE(GetDisableImmediateDestruction());
+    }
+    EXPECT_FALSE(GetDisableImmediateDestruction());
+}

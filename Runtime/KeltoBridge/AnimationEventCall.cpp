@@ -128,11 +128,12 @@ void CallAnimationEvent(AnimationEvent& event, Component& component)
     }
     // Objects the handler destroys go at the next destruction point, after
     // the clip has finished walking its events.
-    const bool destructionWasDisabled = GetDisableImmediateDestruction();
-    SetDisableImmediateDestruction(true);
     ScriptingException* exception = nullptr;
-    ScriptingObject* result = invocation.Invoke(&exception);
-    SetDisableImmediateDestruction(destructionWasDisabled);
+    ScriptingObject* result = nullptr;
+    {
+        ImmediateDestructionScope deferred(true);
+        result = invocation.Invoke(&exception);
+    }
     if (exception == nullptr && result != nullptr)
         behaviour.HandleCoroutineReturnValue(method, result);
 }

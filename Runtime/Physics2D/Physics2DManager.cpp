@@ -579,50 +579,49 @@ void Physics2DManager::Step(float dt)
     const int positionIterations = settings != nullptr ? settings->GetPositionIterations() : 3;
     gState.world->Step(dt, velocityIterations, positionIterations);
 
-    SetTransformMessageEnabled(false);
-    if (m_InterpolationDirty)
-        m_Interpolated.clear();
-    for (auto& list : m_DepthLists)
     {
-        for (ListNode<Rigidbody2D>& node : list)
+        TransformMessagesOff off(*this);
+        if (m_InterpolationDirty)
+            m_Interpolated.clear();
+        for (auto& list : m_DepthLists)
         {
-            Rigidbody2D& body = *node.GetData();
-            if (!body.GetSimulated())
-                continue;
-            RigidbodyMovementState2D& state = body.GetMovementState();
-            state.ResetLinearMoveState();
-            state.ResetAngularMoveState();
-            if (m_InterpolationDirty && body.GetInterpolation() != 0)
-                m_Interpolated.push_back(state.node);
-            b2Body* b = body.GetBody();
-            if (b == nullptr || body.IsSleeping())
-                continue;
-            b2Vec2 p = b->GetTransform().p;
-            float angle = b->GetAngle();
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle))
+            for (ListNode<Rigidbody2D>& node : list)
             {
-                body.CorrectBodyState();
-                p = b->GetTransform().p;
-                angle = b->GetAngle();
+                Rigidbody2D& body = *node.GetData();
+                if (!body.GetSimulated())
+                    continue;
+                RigidbodyMovementState2D& state = body.GetMovementState();
+                state.ResetLinearMoveState();
+                state.ResetAngularMoveState();
+                if (m_InterpolationDirty && body.GetInterpolation() != 0)
+                    m_Interpolated.push_back(state.node);
+                b2Body* b = body.GetBody();
+                if (b == nullptr || body.IsSleeping())
+                    continue;
+                b2Vec2 p = b->GetTransform().p;
+                float angle = b->GetAngle();
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle))
+                {
+                    body.CorrectBodyState();
+                    p = b->GetTransform().p;
+                    angle = b->GetAngle();
+                }
+                Transform& transform = *body.GetGameObject().QueryComponentTransform();
+                Vector3f position = transform.GetPosition();
+                position.x = p.x;
+                position.y = p.y;
+                const Quaternionf rotation = WithZAngle(transform.GetRotation(), angle);
+                state.writingTransform = true;
+                transform.SetPositionAndRotationSafe(position, rotation);
+                state.lastWritten = state.current = RigidbodyPose2D{position, rotation};
+                state.writingTransform = false;
             }
-            Transform& transform = *body.GetGameObject().QueryComponentTransform();
-            Vector3f position = transform.GetPosition();
-            position.x = p.x;
-            position.y = p.y;
-            const Quaternionf rotation = WithZAngle(transform.GetRotation(), angle);
-            state.writingTransform = true;
-            transform.SetPositionAndRotationSafe(position, rotation);
-            state.lastWritten = state.current = RigidbodyPose2D{position, rotation};
-            state.writingTransform = false;
         }
+        m_InterpolationDirty = false;
     }
-    m_InterpolationDirty = false;
-    SetTransformMessageEnabled(true);
 
-    const bool deferred = GetDisableImmediateDestruction();
-    SetDisableImmediateDestruction(true);
+    ImmediateDestructionScope deferred(true);
     gState.listener.ReportCollisions();
-    SetDisableImmediateDestruction(deferred);
 }
 
 void Physics2DManager::DynamicUpdate()
@@ -637,7 +636,7 @@ void Physics2DManager::Interpolate(double frameTime, double fixedTime, float dt)
 {
     if (m_Interpolated.empty())
         return;
-    SetTransformMessageEnabled(false);
+    TransformMessagesOff off(*this);
     m_BodyTransformMessageEnabled = false;
     const float elapsed = float(frameTime) - float(fixedTime);
     const float t = elapsed / dt;
@@ -672,7 +671,6 @@ void Physics2DManager::Interpolate(double frameTime, double fixedTime, float dt)
         state.writingTransform = false;
     }
     m_BodyTransformMessageEnabled = true;
-    SetTransformMessageEnabled(true);
 }
 
 // --- Queries ---

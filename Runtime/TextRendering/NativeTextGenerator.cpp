@@ -115,13 +115,11 @@ bool NativeTextGenerator::Setup()
     {
         // Caching may rebuild the atlas, which regenerates text meshes and
         // calls scripts: nothing may be destroyed under our feet meanwhile.
-        const bool wasDisabled = GetDisableImmediateDestruction();
-        SetDisableImmediateDestruction(true);
+        ImmediateDestructionScope deferred(true);
         const uint16_t space = ' ';
         m_Font.CacheFontForText(&space, 1, m_WorkingSize, m_Params.style);
         m_Font.CacheFontForText(reinterpret_cast<const uint16_t*>(m_Text.data()), m_CharCount, m_WorkingSize,
                                 m_Params.style, &m_Format);
-        SetDisableImmediateDestruction(wasDisabled);
     }
 
     const unsigned int spaceStyle = m_Font.IsDynamic() ? m_Params.style : 0;
