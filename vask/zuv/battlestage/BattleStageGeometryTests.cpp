@@ -78,10 +78,10 @@ TEST_F(BattleStageGeometryTest, LayersDeepenInValueOrderAndEachPlaceHasItsThree)
     EXPECT_EQ(RaisedClass([] { StageLayers::GetZ(static_cast<StageLayer>(30104)); }), "KeyNotFoundException");
 
     const Position at = Position::Get(0, -1);
-    EXPECT_EQ(StageLayers::ToStageLayer(EffectMountPoint::BEHIND_ALL_AVATAR, at), StageLayer::BEHIND_ALL_AVATAR);
-    EXPECT_EQ(StageLayers::ToStageLayer(EffectMountPoint::BEHIND_AVATAR, at), StageLayer::BEHIND_AVATAR_7);
-    EXPECT_EQ(StageLayers::ToStageLayer(EffectMountPoint::IN_FRONT_OF_AVATAR, at), StageLayer::IN_FRONT_OF_AVATAR_7);
-    EXPECT_EQ(StageLayers::ToStageLayer(static_cast<EffectMountPoint>(9), at), StageLayer::IN_FRONT_OF_ALL_AVATAR);
+    EXPECT_EQ(EffectMountPoints::LayerAt(EffectMountPoint::BEHIND_ALL_AVATAR, at), StageLayer::BEHIND_ALL_AVATAR);
+    EXPECT_EQ(EffectMountPoints::LayerAt(EffectMountPoint::BEHIND_AVATAR, at), StageLayer::BEHIND_AVATAR_7);
+    EXPECT_EQ(EffectMountPoints::LayerAt(EffectMountPoint::IN_FRONT_OF_AVATAR, at), StageLayer::IN_FRONT_OF_AVATAR_7);
+    EXPECT_EQ(EffectMountPoints::LayerAt(static_cast<EffectMountPoint>(9), at), StageLayer::IN_FRONT_OF_ALL_AVATAR);
 }
 
 TEST_F(BattleStageGeometryTest, CampsStandMirroredAboutTheMiddleAndLowerRowsSlant)
@@ -136,7 +136,7 @@ TEST_F(BattleStageGeometryTest, AReleaserStopsItsSkillsDistanceShortOfThePointIt
           Case{SkillReleasePosType::CENTER_BACK, Camp::ATTACK, 0, Position::Get(0, 0), 1.0f, 0.0f, true},
           Case{SkillReleasePosType::SELF, Camp::ATTACK, 150, Position::Get(2, 0), 0.0f, 0.0f, false}})
     {
-        const LudraEngine::Vector2 p = SkillReleasePosTypes::GetReleasePoint(c.type, area, c.releaser, c.distance, c.aim);
+        const LudraEngine::Vector2 p = SkillReleasePosTypes::PointOn(c.type, area, c.releaser, c.distance, c.aim);
         EXPECT_NEAR(p.x, c.x, 1e-5f) << int32_t(c.type);
         EXPECT_NEAR(p.y, c.y, 1e-5f) << int32_t(c.type);
         EXPECT_EQ(SkillReleasePosTypes::IsNeedMove(c.type), c.moves) << int32_t(c.type);

@@ -135,10 +135,7 @@ Kelto::Enumerator ShowBattlerEffectCmd::Show(StageBattlefield* battlefield)
     if (effect == nullptr)
         co_return;
     Kelto::Handle<Effect> shown(effect);
-    BattlerEffectTarget* first = (*targetList)[0];
-    const basal::Position place =
-        first != nullptr ? first->get_Battler()->get_StagePosition() : basal::Position::Get(0, 0);
-    effect->Show(battlefield->get_Root(), StageLayers::ToStageLayer(model->GetMountPoint(), place));
+    effect->Show(battlefield->get_Root(), EffectMountPoints::ToStageLayer(model->GetMountPoint(), (*targetList)[0]));
     co_yield static_cast<System::Object*>(effect->Play(param));
     // The stage may have closed while the effect played.
     if (StageElementManager::GetCurrent() == manager)

@@ -68,7 +68,7 @@ void EffectProxy::Play()
     }
     if (disposed || effect == nullptr)
         return;
-    StageLayer layer = StageLayers::ToStageLayer(model->GetMountPoint(), battler->get_StagePosition());
+    StageLayer layer = EffectMountPoints::ToStageLayer(model->GetMountPoint(), battler);
     effect->Show(battler->battlefield->get_Root(), layer);
     effect->Play(param);
     playStarted = true;

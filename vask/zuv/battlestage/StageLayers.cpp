@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/zuv/battlestage/EffectCmds.h"
+#include "vask/zuv/battlestage/StageBattler.h"
 
 namespace vask::zuv::battlestage
 {
@@ -93,18 +95,41 @@ StageLayer StageLayers::GetFrontAvatarLayer(Position position)
     return FigureLayer(position, 3);
 }
 
-StageLayer StageLayers::ToStageLayer(EffectMountPoint mountPoint, Position stagePosition)
+StageLayer EffectMountPoints::LayerAt(EffectMountPoint mountPoint, Position stagePosition)
 {
     switch (mountPoint)
     {
         case EffectMountPoint::BEHIND_ALL_AVATAR: return StageLayer::BEHIND_ALL_AVATAR;
-        case EffectMountPoint::BEHIND_AVATAR: return GetBehindAvatarLayer(stagePosition);
-        case EffectMountPoint::IN_FRONT_OF_AVATAR: return GetFrontAvatarLayer(stagePosition);
+        case EffectMountPoint::BEHIND_AVATAR: return StageLayers::GetBehindAvatarLayer(stagePosition);
+        case EffectMountPoint::IN_FRONT_OF_AVATAR: return StageLayers::GetFrontAvatarLayer(stagePosition);
         default: return StageLayer::IN_FRONT_OF_ALL_AVATAR;
     }
+}
+
+namespace
+{
+bool NeedsFigure(EffectMountPoint mountPoint)
+{
+    return mountPoint == EffectMountPoint::BEHIND_AVATAR || mountPoint == EffectMountPoint::IN_FRONT_OF_AVATAR;
+}
+}  // namespace
+
+StageLayer EffectMountPoints::ToStageLayer(EffectMountPoint mountPoint, BattlerEffectTarget* target)
+{
+    if (!NeedsFigure(mountPoint))
+        return LayerAt(mountPoint, Position::Get(0, 0));
+    return ToStageLayer(mountPoint, Kelto::NotNull(target)->get_Battler());
+}
+
+StageLayer EffectMountPoints::ToStageLayer(EffectMountPoint mountPoint, StageBattler* battler)
+{
+    if (!NeedsFigure(mountPoint))
+        return LayerAt(mountPoint, Position::Get(0, 0));
+    return LayerAt(mountPoint, Kelto::NotNull(battler)->get_StagePosition());
 }
 
 KELTO_DEFINE_ENUM(StageLayer, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "StageLayer")
 }  // namespace vask::zuv::battlestage
 
 KELTO_DEFINE(vask::zuv::battlestage::StageLayers)
+KELTO_DEFINE(vask::zuv::battlestage::EffectMountPoints)

@@ -68,9 +68,21 @@ public:
     KELTO_METHOD_DECL(static StageLayer, GetAvatarLayer, (Position position));
     KELTO_METHOD_DECL(static StageLayer, GetFrontAvatarLayer, (Position position));
 
-    // The layer an effect hangs on for a figure at the stage position: behind
-    // all, behind or in front of that figure, or (any other mount point) in
-    // front of all.
-    KELTO_METHOD_DECL(static StageLayer, ToStageLayer, (EffectMountPoint mountPoint, Position stagePosition));
+};
+
+class BattlerEffectTarget;
+class StageBattler;
+
+// The layer an effect hangs on by its mount point: behind all figures,
+// behind or in front of the figure of the target's battler (or the battler
+// given), or (any other mount point) in front of all.
+class EffectMountPoints : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_STATIC_OVERLOAD_DECL(StageLayer, ToStageLayer, (EffectMountPoint mountPoint, BattlerEffectTarget* target));
+    KELTO_STATIC_OVERLOAD_DECL(StageLayer, ToStageLayer, (EffectMountPoint mountPoint, StageBattler* battler));
+    // The same for a figure at the stage position.
+    static StageLayer LayerAt(EffectMountPoint mountPoint, Position stagePosition);
 };
 }  // namespace vask::zuv::battlestage

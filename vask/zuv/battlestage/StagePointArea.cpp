@@ -5,6 +5,9 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageBattler.h"
 
 namespace vask::zuv::battlestage
 {
@@ -54,9 +57,19 @@ bool SkillReleasePosTypes::IsNeedMove(SkillReleasePosType type)
     return type != SkillReleasePosType::SELF;
 }
 
-LudraEngine::Vector2 SkillReleasePosTypes::GetReleasePoint(SkillReleasePosType type, StagePointArea* area,
-                                                           battle::Camp releaserCamp, int32_t distance,
-                                                           basal::Position aimPosition)
+LudraEngine::Vector2 SkillReleasePosTypes::GetPoint(SkillReleasePosType type, StageBattlefield* battlefield,
+                                                    StageSkill* skill, basal::Position aimPosition,
+                                                    StageBattler* release)
+{
+    if (!IsNeedMove(type))
+        return LudraEngine::Vector2(0.0f, 0.0f);
+    return PointOn(type, Kelto::NotNull(battlefield)->get_PointArea(), Kelto::NotNull(release)->get_Camp(),
+                   Kelto::NotNull(Kelto::NotNull(skill)->get_Model())->Distance, aimPosition);
+}
+
+LudraEngine::Vector2 SkillReleasePosTypes::PointOn(SkillReleasePosType type, StagePointArea* area,
+                                                   battle::Camp releaserCamp, int32_t distance,
+                                                   basal::Position aimPosition)
 {
     if (area == nullptr)
         Kelto::Raise<System::ArgumentNullException>("area");

@@ -20,6 +20,10 @@
 
 namespace vask::zuv::battlestage
 {
+class StageBattlefield;
+class StageBattler;
+class StageSkill;
+
 class StagePointArea : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -55,11 +59,16 @@ public:
     // Every type but SELF moves the releaser; KeyNotFoundException for a
     // value that is no type (here and below).
     KELTO_METHOD_DECL(static bool, IsNeedMove, (SkillReleasePosType type));
-    // The point on the camp hostile to the releaser's that the type names,
-    // for a skill aimed at the battle position aimPosition, stopped distance
-    // / 100 short of it on the releaser's side; (0, 0) for SELF.
-    KELTO_METHOD_DECL(static LudraEngine::Vector2, GetReleasePoint,
-                      (SkillReleasePosType type, StagePointArea* area, battle::Camp releaserCamp, int32_t distance,
-                       basal::Position aimPosition));
+    // Where the releaser runs to for its skill aimed at the battle position
+    // aimPosition: the point the type names on the camp hostile to the
+    // releaser's, on the battlefield's point area, stopped the skill row's
+    // distance / 100 short of it on the releaser's side; (0, 0) for SELF.
+    KELTO_METHOD_DECL(static LudraEngine::Vector2, GetPoint,
+                      (SkillReleasePosType type, StageBattlefield* battlefield, StageSkill* skill,
+                       basal::Position aimPosition, StageBattler* release));
+    // The same from what it reads: the area, the releaser's camp and the
+    // row's distance.
+    static LudraEngine::Vector2 PointOn(SkillReleasePosType type, StagePointArea* area, battle::Camp releaserCamp,
+                                        int32_t distance, basal::Position aimPosition);
 };
 }  // namespace vask::zuv::battlestage

@@ -192,8 +192,8 @@ void SkillUseMotion::Execute(Branch* branch)
     battlestage::StagePointArea* area = field->get_PointArea();
     if (battlestage::SkillReleasePosTypes::IsNeedMove(model->GetReleasePosType()))
     {
-        const LudraEngine::Vector2 point = battlestage::SkillReleasePosTypes::GetReleasePoint(
-            model->GetReleasePosType(), area, self->get_Camp(), model->Distance, aimPosition);
+        const LudraEngine::Vector2 point =
+            battlestage::SkillReleasePosTypes::GetPoint(model->GetReleasePosType(), field, used, aimPosition, self);
         branch->AddCmd(StageLifecycle::MOVE_TO_RELEASE_POINT_START,
                        battlestage::MoveAvatarCmd::Create(0, releaser, point, 0.15f));
         LudraEngine::Vector2 home;

@@ -3,6 +3,7 @@
 // on stage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,11 +15,14 @@
 #include "Tests/StageMotionText.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
+#include "vask/zuv/battlestage/EffectCmds.h"
 #include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/StageLayers.h"
+#include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/Enums.h"
@@ -156,6 +160,31 @@ int RunSkillUse()
     const Lines third = Play(field, {battle::SkillUseMotion::Create(stagetest::kStrike, s.lord, aim, Marks({}), 3)});
     harness.Check(third.front() == "ACTION_START TimeoutCmd delay=500 timeout=0", "the third actor waits 2 x 250 ms");
     harness.Check(third.size() == 6, "no targets: no effects, the rest all the same");
+
+    // What the run out asked of the stage, as a script asks it: the release
+    // point for the skill and its releaser, and the layers an effect hangs
+    // on by its mount point for a battler or an effect's anchor.
+    StageBattler* lordOnStage = field->GetBattler(s.lord.get_BattlerID());
+    StageSkill* strikeSkill = lordOnStage->GetSkill(stagetest::kStrike);
+    const skill::SkillReleasePosType runs = strikeSkill->get_Model()->GetReleasePosType();
+    const LudraEngine::Vector2 point = SkillReleasePosTypes::GetPoint(runs, field, strikeSkill, aim, lordOnStage);
+    harness.Check(std::abs(point.x + 0.51f) < 0.005f && std::abs(point.y - 0.81f) < 0.005f,
+                  "the release point is the one the strike ran to");
+    const LudraEngine::Vector2 self =
+        SkillReleasePosTypes::GetPoint(skill::SkillReleasePosType::SELF, field, strikeSkill, aim, lordOnStage);
+    harness.Check(self.x == 0.0f && self.y == 0.0f, "a skill released in place has no point");
+    const basal::Position place = lordOnStage->get_StagePosition();
+    BattlerEffectTarget* anchor = BattlerEffectTarget::Create(field, lordOnStage, skill::TargetPosType::TARGET);
+    using skill::EffectMountPoint;
+    harness.Check(EffectMountPoints::ToStageLayer(EffectMountPoint::BEHIND_AVATAR, lordOnStage) ==
+                          StageLayers::GetBehindAvatarLayer(place) &&
+                      EffectMountPoints::ToStageLayer(EffectMountPoint::IN_FRONT_OF_AVATAR, anchor) ==
+                          StageLayers::GetFrontAvatarLayer(place) &&
+                      EffectMountPoints::ToStageLayer(EffectMountPoint::BEHIND_ALL_AVATAR, anchor) ==
+                          StageLayer::BEHIND_ALL_AVATAR &&
+                      EffectMountPoints::ToStageLayer(EffectMountPoint::IN_FRONT_OF_ALL_AVATAR, lordOnStage) ==
+                          StageLayer::IN_FRONT_OF_ALL_AVATAR,
+                  "an effect's layer by its mount point, for a battler and for an anchor");
 
     // The general's blast (level 2): a unique skill released where it
     // stands, two effects a target of which one shows once, and a shake a
