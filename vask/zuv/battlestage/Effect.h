@@ -28,7 +28,10 @@ class Effect : public System::Object, public StageElement
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<StageElement>()))
 public:
     // The depth step between two shown effects, and how many steps the count
-    // takes before it starts again (layers are whole units apart).
+    // takes before it starts again: layers are whole units apart, so an
+    // ever-growing count would, after a thousand effects, put a new effect
+    // in front of the next layer's figures and in time in front of the
+    // camera.
     static constexpr float kDepthStep = -0.001f;
     static constexpr int32_t kCountWrap = 1000;
 

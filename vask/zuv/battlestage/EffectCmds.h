@@ -101,7 +101,9 @@ private:
 };
 
 // Coins are counted at once; goods fly out as boxes from the battler's
-// place, at most kMaxBoxes of one drop (the rest logged and skipped).
+// place, at most kMaxBoxes of one drop (the rest logged and skipped): the
+// drops come from the server's battle description, and a huge list would
+// otherwise clone boxes without bound.
 class DropAwardCmd : public TimeoutCmd
 {
     KELTO_SCRIPT_CLASS(TimeoutCmd)

@@ -50,7 +50,9 @@ public:
     // build its battlefield when the battle is created.
     KELTO_METHOD_DECL(static BattleRecorder*, Create,
                       (ZuvBattlefield * battlefield, dto::BattlefieldDTO* battlefieldDTO, battlestage::BattleStage* stage));
-    // Built on the first call; later calls give the same map.
+    // Built on the first call; later calls give the same map. Two names for
+    // the one map operation of each listener kind: a class cannot override
+    // two parameterless members of one name that differ only in result.
     KELTO_METHOD_DECL(FieldHandlerMap*, GetFieldHandlerMap, ());
     KELTO_METHOD_DECL(BattlerHandlerMap*, GetBattlerHandlerMap, ());
     // A battlefield event as its handler takes it: the motions of its type.
@@ -62,7 +64,10 @@ public:
     // Closes the stage's open passage from outside.
     KELTO_METHOD_DECL(void, EndPassage, ());
     // Takes every handler it added off the battlefield and its battlers, so
-    // that a later battle in the process records nothing for this one.
+    // that a later battle in the process records nothing for this one. (A
+    // recorder left subscribed would go on filing motions onto a closed
+    // stage for any raise after the close, and its handlers would keep the
+    // report and the stage alive as long as a battler is held.)
     KELTO_METHOD_DECL(void, Dispose, ()) override;
     KELTO_PROPERTY_GET_DECL(BattleReport*, Report, { return report; })
     KELTO_PROPERTY_GET_DECL(battlestage::BattleStage*, Stage, { return stage; })

@@ -42,7 +42,10 @@ using skill::StageLifecycle;
 namespace
 {
 // The most targets one skill use shows, and the most attacks one hit is
-// timed by; the recorder stays far below both.
+// timed by. Both counts grow from data (the configuration's skill rows and
+// buff additions, the targets the battle description places): a bad row
+// of thousands of bouts or attacks would otherwise file commands without
+// bound or hold the stage for minutes. The shipped rows stay far below.
 constexpr int32_t kMaxTargets = 64;
 constexpr int32_t kMaxAttackTimes = 16;
 
