@@ -385,6 +385,7 @@ void DeclareStageSceneClasses()
     Kelto::ClassOf<stage::BubblePanelController>();
     Kelto::ClassOf<stage::UniqueSkillController>();
     Kelto::ClassOf<stage::DropAwardBoxContainerController>();
+    Kelto::ClassOf<stage::DropAwardBoxController>();
     Kelto::ClassOf<stage::StageSkillItemController>();
     // The battle screen's setting buttons, the bubbles' row and the bars.
     Kelto::ClassOf<vask::widgets::UIButton>();

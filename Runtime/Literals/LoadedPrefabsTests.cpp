@@ -391,6 +391,13 @@ const Wired kWired[] = {
       "icon1", "icon2"},
      {"OnSwitchSpeedBtnClick", "OnAutoBtnClick", "OnShowHPBtnClick", "ParseBtnClickHandler"}},
     {"StageSkillItemController", {"icon", "stateMark", "bg", "costLabel"}, {}},
+    {"BattleFieldRootController",
+     {"battleCamera", "battleStage", "uniqueSkill", "uniqueSkillController", "dropAwardBoxContainerController",
+      "startBattleTip", "nextBattleTip", "bossBattleTip"},
+     {}},
+    {"UniqueSkillController", {"Bg", "NameBg", "AvatarIconList", "SkillNameList"}, {}},
+    {"DropAwardBoxContainerController", {"dropAwardBoxPrototype"}, {}},
+    {"DropAwardBoxController", {"moveDest"}, {}},
 };
 
 // The methods a game class declares (its script methods, overloads too) and

@@ -15,7 +15,10 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
+#include "LudraEngine/Camera.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/StageScreenSupport.h"
@@ -28,6 +31,7 @@
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
 
@@ -328,6 +332,98 @@ int RunCamera()
     return harness.Finish();
 }
 
+// The root prefab the game loads (tools/assetwriter/battle-bundles.txt):
+// its controller has the cut-in and the drop boxes; the lord's cut-in for
+// the content's unique skill shows its portrait and the skill's name, every
+// part inside the battle camera's depth range and the name in front of
+// every figure; a dropped goods award throws a box that flies to the
+// target the camera carries where the box counter shows, and counts there.
+int RunShippedRoot()
+{
+    const std::string content = vask::zuv::testing::ContentBuilderBundle(
+        "battle-bundles.txt", LudraLiterals::kBattleStageBundleNames[0]);
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<assettest::FiberRoot>();
+        Kelto::ClassOf<BattleFieldRootController>();
+        Kelto::ClassOf<UniqueSkillController>();
+        Kelto::ClassOf<DropAwardBoxContainerController>();
+        Kelto::ClassOf<DropAwardBoxController>();
+    };
+    options.content = nullptr;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Check(!content.empty(), "the content builder describes the stage's basic bundle");
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    stagescreen::StartContext();
+    vask::zuv::testing::DomainTestHost domain;
+    stagetest::LoadStageConfig(domain);
+    using namespace stagetest;
+    Kelto::Handle<BattleStage> stage(BattleStage::Create());
+    stage->CreateBattle(Field(1, {Team(1, {Formation({Battler(kLord, 1, 0, 1000)})}),
+                                  Team(0, {Formation({Battler(kBoss, 4, 0, 3000)})})}));
+    Zuv::set_CurrBattleStage(stage.Get());
+    StageBattlefield* field = stage->get_Battlefield();
+
+    GameObject* loaded = harness.Instantiate(LudraLiterals::kBattleStageBundleNames[0], LudraLiterals::kStageRootName);
+    auto* root = loaded != nullptr ? loaded->GetComponent<BattleFieldRootController>() : nullptr;
+    UniqueSkillController* cutIn = root != nullptr ? root->uniqueSkillController.Get() : nullptr;
+    DropAwardBoxContainerController* boxes = root != nullptr ? root->dropAwardBoxContainerController.Get() : nullptr;
+    harness.Check(cutIn != nullptr && boxes != nullptr && boxes->dropAwardBoxPrototype != nullptr,
+                  "the root prefab carries its cut-in and its drop boxes");
+    if (cutIn == nullptr || boxes == nullptr || boxes->dropAwardBoxPrototype == nullptr)
+        return harness.Finish();
+    harness.RunFrames(1);
+    auto* camera = root->battleCamera->GetComponent<LudraEngine::Camera>();
+    const float eye = root->battleCamera->get_transform()->get_position().z;
+    auto seen = [&](GameObject* part) {
+        const float z = part->get_transform()->get_position().z;
+        return z > eye + camera->get_nearClipPlane() && z < eye + camera->get_farClipPlane();
+    };
+
+    // The content's only unique skill, the lord's slash.
+    constexpr int64_t kSlash = 1015000001;
+    Kelto::Handle<basal::SimpleCResult> shown(root->ShowUniqueSkill(Kelto::Str("avatar_lord"), kSlash, battle::Camp::ATTACK));
+    harness.Check(cutIn->avatarIconObj != nullptr && cutIn->nameObj != nullptr, "the lord's portrait and the skill's name");
+    if (cutIn->avatarIconObj == nullptr || cutIn->nameObj == nullptr)
+        return harness.Finish();
+    const float front = StageLayers::GetZ(StageLayer::IN_FRONT_OF_ALL_AVATAR);
+    harness.Check(seen(cutIn->bgObj) && seen(cutIn->avatarIconObj) && seen(cutIn->nameBgObj) && seen(cutIn->nameObj),
+                  "every part of the cut-in lies inside the camera's depth range");
+    harness.Check(cutIn->nameObj->get_transform()->get_position().z < front &&
+                      cutIn->nameBgObj->get_transform()->get_position().z < front,
+                  "the skill's name stands in front of every figure");
+    harness.RunUntil([&] { return shown->get_IsSucceed(); }, "the portrait slides in", 120);
+    Kelto::Handle<basal::SimpleCResult> hidden(root->HideUniqueSkill());
+    harness.Check(hidden.Get() != nullptr && !root->get_UniqueSkillShowing(), "and the cut-in hides");
+
+    // One pill drops by the boss: its box flies to the counter's target.
+    DropAwardBoxController* box = boxes->dropAwardBoxPrototype->GetComponent<DropAwardBoxController>();
+    GameObject* target = box != nullptr ? box->moveDest.Get() : nullptr;
+    harness.Check(target != nullptr && target->get_transform()->get_parent() == root->battleCamera->get_transform(),
+                  "the box flies to a target the camera carries");
+    if (target == nullptr)
+        return harness.Finish();
+    const Vector3 there = camera->WorldToViewportPoint(target->get_transform()->get_position());
+    harness.Check(seen(target) && there.x > 0 && there.x < 0.2f && there.y > 0.8f && there.y < 1,
+                  "the target shows at the screen's top left, where the box counter is");
+    auto* awards = Kelto::New<BattleFieldRootController::AwardList>();
+    awards->Add(NewAward(basal::domain::ZuvItemType::GOODS, 1037000001, 1));
+    Vector3 origin(0, 0, StageLayers::GetZ(StageLayer::IN_FRONT_OF_ALL_AVATAR));
+    field->get_PointArea()->GetAvatarPoint(battle::Camp::DEFEND, basal::Position::Get(0, 0), origin);
+    Kelto::Handle<basal::SimpleCResult> thrown(root->GenerateDropAwardBoxes(field, origin, awards));
+    GameObject* container = boxes->get_gameObject();
+    harness.Check(BoxesUnder(container) == 1, "one box for the pill");
+    harness.RunUntil([&] { return field->get_DropAwardGoodsNum() == 1; }, "the box lands", 600);
+    harness.Check(BoxesUnder(container) == 0, "the landed box goes");
+
+    Zuv::set_CurrBattleStage(nullptr);
+    stage->CloseBattle();
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(SceneEffects, TheCameraGlidesOverTheAreaOnceTheWaveIsReadyAndAMoveWaitsForTheGlide)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -344,5 +440,11 @@ TEST(SceneEffects, DropBoxesOneAFrameEachCountedWhenItLands)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunDropBoxes()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SceneEffects, TheShippedRootShowsItsCutInBeforeTheCameraAndThrowsBoxesToTheCounter)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunShippedRoot()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace sceneeffectstest

@@ -13,7 +13,11 @@ namespace vask::zuv::battlestage
 {
 using basal::Position;
 
-// The stage's bundles by name, in the order the loaders list them.
+// The stage's bundles by name, in the order the loaders list them. No
+// loader opens UNIQUE_SKILL: the cut-in's portraits and skill names are
+// fields of the root prefab's cut-in, and the asset storage resolves a
+// prefab's references inside its own bundle only (it has no bundle
+// dependencies), so they lie in BASIC beside the prefab.
 class BattleStageAssetBundleName : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
