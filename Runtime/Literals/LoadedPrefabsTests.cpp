@@ -397,7 +397,7 @@ const Wired kWired[] = {
      {}},
     {"UniqueSkillController", {"Bg", "NameBg", "AvatarIconList", "SkillNameList"}, {}},
     {"DropAwardBoxContainerController", {"dropAwardBoxPrototype"}, {}},
-    {"DropAwardBoxController", {"moveDest"}, {}},
+    {"DropAwardBoxController", {"animator", "moveDest"}, {}},
 };
 
 // The methods a game class declares (its script methods, overloads too) and

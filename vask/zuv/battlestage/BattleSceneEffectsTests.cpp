@@ -8,6 +8,7 @@
 // camera follows the point area once the wave is ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
+#include "LudraEngine/Animator.h"
 #include "LudraEngine/Camera.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/AssetTestSupport.h"
@@ -415,6 +417,29 @@ int RunShippedRoot()
     Kelto::Handle<basal::SimpleCResult> thrown(root->GenerateDropAwardBoxes(field, origin, awards));
     GameObject* container = boxes->get_gameObject();
     harness.Check(BoxesUnder(container) == 1, "one box for the pill");
+    // While it rests the box's animator rocks its picture either way.
+    DropAwardBoxController* thrownBox = nullptr;
+    for (int32_t i = 0; i < container->get_transform()->get_childCount(); ++i)
+        if (GameObject* child = container->get_transform()->GetChild(i)->get_gameObject(); child->get_activeSelf())
+            thrownBox = child->GetComponent<DropAwardBoxController>();
+    LudraEngine::Animator* wobble = thrownBox != nullptr ? thrownBox->animator.Get() : nullptr;
+    LudraEngine::Transform* picture =
+        wobble != nullptr && wobble->get_transform()->get_childCount() > 0 ? wobble->get_transform()->GetChild(0) : nullptr;
+    harness.Check(picture != nullptr, "the box has its animator and its picture");
+    if (picture == nullptr)
+        return harness.Finish();
+    float least = 0, most = 0;
+    bool enabled = true;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        harness.RunFrames(1);
+        enabled = enabled && wobble->get_enabled();
+        least = std::min(least, picture->get_localRotation().z);
+        most = std::max(most, picture->get_localRotation().z);
+    }
+    harness.Check(enabled && least < -0.03f && most > 0.03f,
+                  ("the picture rocks while the box rests: " + std::to_string(least) + " to " + std::to_string(most))
+                      .c_str());
     harness.RunUntil([&] { return field->get_DropAwardGoodsNum() == 1; }, "the box lands", 600);
     harness.Check(BoxesUnder(container) == 0, "the landed box goes");
 
