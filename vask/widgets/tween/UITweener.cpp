@@ -6,6 +6,7 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/TweenReport.h"
+#include "Runtime/Kelto/System/Attribute.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
@@ -16,6 +17,11 @@ namespace
 {
 constexpr float kPi = 3.14159265f;
 }  // namespace
+
+System::Object* UITweener::UseValueInstead()
+{
+    return Kelto::New<System::ObsoleteAttribute>(Kelto::Str("Use 'value' instead"));
+}
 
 LudraEngine::AnimationCurve* UITweener::IdentityCurve()
 {

@@ -106,6 +106,8 @@ public:
     KELTO_MEMBER(float, mFactor, WEXO_STATE);
 
 protected:
+    // The obsolete note of the kinds' older value properties.
+    static System::Object* UseValueInstead();
     // What the kind set, for the screen tests' tween log: one line per update.
     void Report(const char* property, const float* values, int count, float factor);
 

@@ -8,6 +8,9 @@
 #include "LudraEngine/Audio.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Attribute.h"
+#include "Tests/KeltoTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
@@ -230,6 +233,33 @@ int RunKinds()
     return harness.Finish();
 }
 }  // namespace tweentest
+
+// The obsolete note on a class's property `name`, or null.
+std::string ObsoleteNote(Kelto::ScriptClass* klass, const char* name)
+{
+    for (const Kelto::ScriptProperty* property : klass->properties)
+        if (property->name == name)
+            if (auto* note = static_cast<System::ObsoleteAttribute*>(
+                    Kelto::FindAttributeObject(property->attributeObjects, Kelto::ClassOf<System::ObsoleteAttribute>()));
+                note != nullptr)
+                return note->get_Message()->ToUTF8();
+    return "";
+}
+
+TEST(UITweener, TheKindsOlderValuePropertiesAreMarkedObsolete)
+{
+    Kelto::Initialize();
+    const std::pair<Kelto::ScriptClass*, const char*> aliases[] = {
+        {Kelto::ClassOf<TweenAlpha>(), "alpha"},       {Kelto::ClassOf<TweenColor>(), "color"},
+        {Kelto::ClassOf<TweenFOV>(), "fov"},           {Kelto::ClassOf<TweenOrthoSize>(), "orthoSize"},
+        {Kelto::ClassOf<TweenWidth>(), "width"},       {Kelto::ClassOf<TweenHeight>(), "height"},
+        {Kelto::ClassOf<TweenVolume>(), "volume"},     {Kelto::ClassOf<TweenPosition>(), "position"},
+        {Kelto::ClassOf<TweenRotation>(), "rotation"}, {Kelto::ClassOf<TweenScale>(), "scale"},
+    };
+    for (const auto& [klass, name] : aliases)
+        EXPECT_EQ(ObsoleteNote(klass, name), "Use 'value' instead") << name;
+    EXPECT_EQ(ObsoleteNote(Kelto::ClassOf<TweenAlpha>(), "value"), "");
+}
 
 TEST(UITweener, FactorsWrapByStyleAndFinishesFireTheirLists)
 {

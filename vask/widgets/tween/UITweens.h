@@ -35,8 +35,9 @@ public:
     KELTO_MEMBER(float, to);
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_DECL(float, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(float, alpha, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(float, alpha, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -58,8 +59,9 @@ public:
     KELTO_MEMBER(LudraEngine::Color, to);
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_DECL(LudraEngine::Color, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(LudraEngine::Color, color, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(LudraEngine::Color, color, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -86,8 +88,9 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(LudraEngine::Camera*, cachedCamera, ;)
     KELTO_PROPERTY_DECL(float, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(float, fov, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(float, fov, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -108,8 +111,9 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(LudraEngine::Camera*, cachedCamera, ;)
     KELTO_PROPERTY_DECL(float, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(float, orthoSize, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(float, orthoSize, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -131,8 +135,9 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(UIWidget*, cachedWidget, ;)
     KELTO_PROPERTY_DECL(int32_t, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(int32_t, width, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(int32_t, width, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -155,8 +160,9 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(UIWidget*, cachedWidget, ;)
     KELTO_PROPERTY_DECL(int32_t, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(int32_t, height, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(int32_t, height, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -181,8 +187,9 @@ public:
     // Null without a source; an enabled tween then logs once and stops.
     KELTO_PROPERTY_GET_DECL(LudraEngine::AudioSource*, audioSource, ;)
     KELTO_PROPERTY_DECL(float, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(float, volume, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(float, volume, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -204,8 +211,9 @@ public:
     KELTO_MEMBER(bool, worldSpace);
     KELTO_PROPERTY_GET_DECL(LudraEngine::Transform*, cachedTransform, ;)
     KELTO_PROPERTY_DECL(LudraEngine::Vector3, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(LudraEngine::Vector3, position, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(LudraEngine::Vector3, position, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, Awake, ());
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
@@ -232,8 +240,9 @@ public:
     KELTO_MEMBER(bool, quaternionLerp);
     KELTO_PROPERTY_GET_DECL(LudraEngine::Transform*, cachedTransform, ;)
     KELTO_PROPERTY_DECL(LudraEngine::Quaternion, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(LudraEngine::Quaternion, rotation, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(LudraEngine::Quaternion, rotation, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override;
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override;
@@ -256,8 +265,9 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(LudraEngine::Transform*, cachedTransform, ;)
     KELTO_PROPERTY_DECL(LudraEngine::Vector3, value, ;, ;)
-    // Obsolete: use value instead.
-    KELTO_PROPERTY_DECL(LudraEngine::Vector3, scale, { return get_value(); }, { set_value(value); })
+    // Kept for older callers, marked obsolete.
+    KELTO_PROPERTY_WITH_DECL(LudraEngine::Vector3, scale, (.Attribute(UseValueInstead())), { return get_value(); },
+                             { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
