@@ -1,6 +1,7 @@
 #include "vask/widgets/localization/Localization.h"
 
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Resources.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/render/UIRoot.h"
 
@@ -17,7 +19,6 @@ using System::String;
 using Strings = Kelto::Array<String*>;
 
 bool Localization::localizationHasBeenSet = false;
-Localization::ControlScheme Localization::controlScheme = Localization::ControlScheme::Mouse;
 int32_t Localization::mLanguageIndex = -1;
 bool Localization::mMerging = false;
 bool Localization::mDefaultTableMissing = false;
@@ -64,7 +65,6 @@ void Localization::Reset()
     loadFunction = nullptr;
     onLocalize = nullptr;
     localizationHasBeenSet = false;
-    controlScheme = ControlScheme::Mouse;
     mLanguages = nullptr;
     mOldDictionary = nullptr;
     mDictionary = nullptr;
@@ -435,9 +435,11 @@ String* Localization::Get(String* key)
     }
     String* found = nullptr;
     Strings* texts = nullptr;
-    const char* suffix = controlScheme == ControlScheme::Touch        ? LudraLiterals::kLocalizationTouchSuffix
-                         : controlScheme == ControlScheme::Controller ? LudraLiterals::kLocalizationControllerSuffix
-                                                                       : nullptr;
+    // The variant of the input camera's current control scheme.
+    const UICamera::ControlScheme scheme = UICamera::get_currentScheme();
+    const char* suffix = scheme == UICamera::ControlScheme::Touch        ? LudraLiterals::kLocalizationTouchSuffix
+                         : scheme == UICamera::ControlScheme::Controller ? LudraLiterals::kLocalizationControllerSuffix
+                                                                         : nullptr;
     if (suffix != nullptr && key != nullptr)
     {
         String* variant = String::Concat(key, Lit(suffix));
@@ -503,7 +505,3 @@ bool Localization::Exists(String* key)
 }  // namespace vask::widgets
 
 KELTO_DEFINE(vask::widgets::Localization)
-namespace vask::widgets
-{
-KELTO_DEFINE_ENUM(Localization::ControlScheme, ::Kelto::kGameAssembly, "vask.widgets", "Localization/ControlScheme")
-}

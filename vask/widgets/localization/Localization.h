@@ -30,15 +30,6 @@ public:
     using StringMap = System::Collections::Generic::Dictionary<System::String*, System::String*>;
     using TableMap = System::Collections::Generic::Dictionary<System::String*, Kelto::Array<System::String*>*>;
 
-    // How the player steers: a key's touch or controller variant is looked
-    // up first under that scheme. The input camera sets it when the scheme
-    // changes.
-    enum class ControlScheme : int32_t
-    {
-        Mouse = 0,
-        Touch = 1,
-        Controller = 2,
-    };
 
     // A table of more bytes, or more rows, is refused whole.
     KELTO_LITERAL(int32_t, kMaxTableBytes, 64 << 20);
@@ -47,7 +38,6 @@ public:
     KELTO_STATIC_MEMBER(LoadFunction*, loadFunction);
     KELTO_STATIC_MEMBER(OnLocalizeNotification*, onLocalize);
     KELTO_STATIC_MEMBER_DECL(bool, localizationHasBeenSet);
-    KELTO_STATIC_MEMBER_DECL(ControlScheme, controlScheme);
 
     KELTO_STATIC_PROPERTY_DECL(TableMap*, dictionary, ;, ;)
     KELTO_STATIC_PROPERTY_GET_DECL(Kelto::Array<System::String*>*, knownLanguages, ;)
@@ -100,5 +90,4 @@ private:
     static void ApplyOldDictionary(System::String* languageName, StringMap* dictionary);
     static bool LoadDefaultTable();
 };
-KELTO_ENUM(Localization::ControlScheme)
 }  // namespace vask::widgets

@@ -11,6 +11,10 @@
 #include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/input/UICamera.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/localization/Localization.h"
@@ -48,6 +52,9 @@ void DeclareClasses()
     Kelto::ClassOf<UILabel>();
     Kelto::ClassOf<UILocalize>();
     Kelto::ClassOf<TableHolder>();
+    Kelto::ClassOf<UIInput>();
+    Kelto::ClassOf<UIButton>();
+    Kelto::ClassOf<UISprite>();
 }
 
 Kelto::Array<uint8_t>* Bytes(const std::string& text)
@@ -140,9 +147,9 @@ int RunTables()
 
     // Under touch the variant wins, even when empty; Exists sees variants
     // whatever the scheme.
-    Localization::controlScheme = Localization::ControlScheme::Touch;
-    check(Text(Localization::Get(Kelto::Str("m"))) == "", "the empty touch variant");
-    Localization::controlScheme = Localization::ControlScheme::Mouse;
+    UICamera::set_currentScheme(UICamera::ControlScheme::Touch);
+    check(Text(Localization::Get(Kelto::Str("m"))) == "", "the empty touch variant under the input camera's touch scheme");
+    UICamera::set_currentScheme(UICamera::ControlScheme::Mouse);
     check(Text(Localization::Get(Kelto::Str("m"))) == "mx", "no variant with the mouse");
     check(Localization::Exists(Kelto::Str("m")) && !Localization::Exists(Kelto::Str("zz")), "Exists");
 
@@ -151,6 +158,27 @@ int RunTables()
     check(Text(Localization::Get(Kelto::Str("k"))) == "over", "override");
     Localization::ReplaceKey(Kelto::Str("k"), Kelto::Str(""));
     check(Text(Localization::Get(Kelto::Str("k"))) == "x", "override removed");
+
+    // An input field's label takes the text as the field's default text; a
+    // button's sprite takes it as the button's normal sprite too.
+    auto* field = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Field"));
+    UIInput* input = field->AddComponent<UIInput>();
+    auto* caption = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Caption"));
+    caption->get_transform()->set_parent(field->get_transform());
+    input->label = caption->AddComponent<UILabel>();
+    UILocalize* onLabel = caption->AddComponent<UILocalize>();
+    onLabel->key = Kelto::Str("k");
+    onLabel->OnLocalize();
+    check(Text(input->get_defaultText()) == "x", "the field's default text: " + Text(input->get_defaultText()));
+    auto* icon = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Icon"));
+    icon->AddComponent<UISprite>();
+    UIButton* button = icon->AddComponent<UIButton>();
+    button->tweenTarget = icon;
+    UILocalize* onSprite = icon->AddComponent<UILocalize>();
+    onSprite->key = Kelto::Str("k");
+    onSprite->OnLocalize();
+    check(Text(icon->GetComponent<UISprite>()->get_spriteName()) == "x" && Text(button->get_normalSprite()) == "x",
+          "the sprite and its button's normal sprite: " + Text(button->get_normalSprite()));
 
     // Refused tables leave the registry as it was.
     const std::string longLine = "KEY,A\nk," + std::string(70000, 'a') + "\n";

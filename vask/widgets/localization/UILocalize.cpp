@@ -2,6 +2,7 @@
 
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -25,8 +26,11 @@ void UILocalize::set_value(System::String* value)
     }
     else if (UISprite* sprite = dynamic_cast<UISprite*>(w); sprite != nullptr)
     {
-        // The text names a sprite. (A button that shows this sprite would
-        // take it as its normal sprite first; the toolkit has no buttons yet.)
+        // The text names a sprite; a button that shows this sprite takes it
+        // as its normal sprite first.
+        UIButton* button = WexoTools::FindInParents<UIButton>(sprite->get_gameObject());
+        if (button != nullptr && Same(button->tweenTarget.Get(), sprite->get_gameObject()))
+            button->set_normalSprite(value);
         sprite->set_spriteName(value);
         sprite->MakePixelPerfect();
     }
