@@ -413,6 +413,59 @@ int RunSendsAndTrackedObjects()
     return harness.Finish();
 }
 
+// --- Replaced input sources.
+
+// Two touches from a custom source with multi-touch off: only the first is
+// processed, under id 1; the first frame without touches skips the mouse.
+// A keypad enter while the submit key is Return makes Return the current key
+// (the mouse scheme) and presses nothing.
+int RunCustomSources()
+{
+    ScreenHarness& harness = Start();
+    UICamera* eye = NewInputCamera("Main", 0);
+    eye->allowMultiTouch = false;
+    NewTarget("Pad", 0, 0, 40, 40);
+    harness.RunFrames(2);
+
+    static int32_t touches = 0;
+    UICamera::GetInputTouchCount = UICamera::GetTouchCountCallback::FromLambda([] { return touches; });
+    UICamera::GetInputTouch = UICamera::GetTouchCallback::FromLambda([](int32_t i) {
+        auto* t = Kelto::New<UICamera::Touch>();
+        t->fingerId = 5 + i;
+        t->phase = LudraEngine::TouchPhase::Began;
+        t->position = i == 0 ? Vector2(240, 160) : Vector2(20, 20);
+        t->tapCount = 1;
+        return t;
+    });
+    touches = 2;
+    int from = Events().Count();
+    harness.RunFrames(1);
+    harness.Check(CountFrom(from, "Pad OnPress true") == 1 && UICamera::activeTouches->size == 1 &&
+                      UICamera::GetTouch(1, false) != nullptr && UICamera::GetTouch(5, false) == nullptr &&
+                      UICamera::GetTouch(6, false) == nullptr,
+                  ("one touch, id 1: " + Sequence(from)).c_str());
+    harness.Check(UICamera::get_currentScheme() == UICamera::ControlScheme::Touch, "touches make the touch scheme");
+    touches = 0;
+    harness.RunFrames(1);
+    harness.Check(UICamera::get_currentScheme() == UICamera::ControlScheme::Touch,
+                  "the first frame without touches leaves the mouse alone");
+    UICamera::GetInputTouchCount = nullptr;
+    UICamera::GetInputTouch = nullptr;
+
+    static bool enter = false;
+    UICamera::GetKeyDown =
+        UICamera::GetKeyStateFunc::FromLambda([](KeyCode k) { return enter && k == KeyCode::KeypadEnter; });
+    enter = true;
+    from = Events().Count();
+    harness.RunFrames(1);
+    enter = false;
+    harness.Check(UICamera::get_currentKey() == KeyCode::Return &&
+                      UICamera::get_currentScheme() == UICamera::ControlScheme::Mouse &&
+                      CountFrom(from, "Pad OnPress true") == 0,
+                  "keypad enter: the current key is Return, the mouse scheme, no press");
+    return harness.Finish();
+}
+
 // --- 2D casts and the toolkit's 2D touch targets.
 
 int RunRaycasts2D()
@@ -862,4 +915,5 @@ CAMERA_SCENARIO(TheMouseDragsClicksAndDoubleClicksKeysNeedTheMouseAndTheStickRep
 CAMERA_SCENARIO(TheListenerForwardsToItsObjectAndLetsOnlyDragsPastADisabledCollider, RunListener)
 CAMERA_SCENARIO(AButtonPrefabTappedEndToEndClicksOnceAndDrawsItsSlicedSprite, RunButtonTap)
 CAMERA_SCENARIO(SendsReachActiveObjectsAndTheTrackedObjectsFollowTheirSetters, RunSendsAndTrackedObjects)
+CAMERA_SCENARIO(ReplacedSourcesGiveTouchesAndKeysSingleTouchAndKeypadEnter, RunCustomSources)
 }  // namespace
