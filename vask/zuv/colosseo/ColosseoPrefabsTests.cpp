@@ -6,16 +6,19 @@
 // (its OnDisable then comes after its parts are gone).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/colosseo/ColosseoController.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
@@ -53,6 +56,19 @@ bool AwardLine(GameObject* line)
     auto* item = list != nullptr && list->awardIns != nullptr ? list->awardIns->GetComponent<main::AwardItemController>()
                                                               : nullptr;
     return item != nullptr && AllSet({item->awardNum, item->awardIcon});
+}
+
+// Two centred widgets cover some of the same pixels.
+bool Overlap(GameObject* a, GameObject* b)
+{
+    auto* wa = a->GetComponent<vask::widgets::UIWidget>();
+    auto* wb = b->GetComponent<vask::widgets::UIWidget>();
+    if (wa == nullptr || wb == nullptr)
+        return false;
+    const LudraEngine::Vector3 pa = a->get_transform()->get_localPosition();
+    const LudraEngine::Vector3 pb = b->get_transform()->get_localPosition();
+    return std::fabs(pa.x - pb.x) * 2 < static_cast<float>(wa->get_width() + wb->get_width()) &&
+           std::fabs(pa.y - pb.y) * 2 < static_cast<float>(wa->get_height() + wb->get_height());
 }
 
 int RunPrefabs()
@@ -96,6 +112,13 @@ int RunPrefabs()
                               high->closeBtn}) &&
                       AwardLine(high->awardItemList),
                   "every part the rank-rise box names");
+    // The new rank moves under the old one: on one row they would be drawn
+    // over each other.
+    if (high != nullptr)
+    {
+        high->UpdateData(490, 90, nullptr);
+        harness.Check(!Overlap(high->lastRankLabel, high->nowRankLabel), "the old and the new best rank apart");
+    }
     // The box's button may go before the box (a tear-down destroys in the
     // object registry's order): hiding the box then passes it over.
     if (high != nullptr)
