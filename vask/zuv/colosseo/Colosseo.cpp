@@ -12,6 +12,9 @@
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/formation/Formation.h"
+#include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::colosseo
@@ -68,6 +71,19 @@ Colosseo::Players* Colosseo::GetPlayerList()
 int64_t Colosseo::GetCD()
 {
     return basal::CommonUtil::GetIntervalSeconds(CDEndTime);
+}
+
+formation::FormationImpl* Colosseo::get_Formation()
+{
+    auto* formations = basal::domain::DomainUtil::GD<formation::FormationOwner>();
+    const auto defence = static_cast<int32_t>(fighter::FormationID::COLOSSEO_DEF);
+    return formations != nullptr && formations->HasFormation(defence) ? formations->GetFormation(defence) : nullptr;
+}
+
+int32_t Colosseo::get_Power()
+{
+    formation::FormationImpl* defence = get_Formation();
+    return defence != nullptr ? defence->Power() : 0;
 }
 
 void ColosseoRankInfo::Ctor()

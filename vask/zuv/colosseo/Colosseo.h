@@ -25,6 +25,10 @@ namespace vask::zuv::fighter
 {
 class FighterFormation;
 }
+namespace vask::zuv::formation
+{
+class FormationImpl;
+}
 
 namespace vask::zuv::colosseo
 {
@@ -84,6 +88,11 @@ public:
     // Whole seconds left, counting a started second: 999 ms read 1, 1000 ms read 2.
     KELTO_METHOD_DECL(int64_t, GetCD, ());
     KELTO_METHOD_DECL(bool, IsCDing, ()) { return GetCD() > 0; }
+    // The player's arena defence formation; none while the formations have
+    // no such kind.
+    KELTO_METHOD_DECL(formation::FormationImpl*, get_Formation, ());
+    // Its power; 0 without one.
+    KELTO_METHOD_DECL(int32_t, get_Power, ());
 
     KELTO_MEMBER(Players*, playerList);
     KELTO_MEMBER(int32_t, MyRank);

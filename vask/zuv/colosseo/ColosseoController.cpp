@@ -115,12 +115,8 @@ Colosseo* Arena()
 // The arena defence formation's power; 0 without one.
 int32_t DefencePower()
 {
-    auto* formations = DomainUtil::GD<formation::FormationOwner>();
-    const auto defence = static_cast<int32_t>(fighter::FormationID::COLOSSEO_DEF);
-    if (formations == nullptr || !formations->HasFormation(defence))
-        return 0;
-    formation::FormationImpl* formation = formations->GetFormation(defence);
-    return formation != nullptr ? formation->Power() : 0;
+    Colosseo* arena = Arena();
+    return arena != nullptr ? arena->get_Power() : 0;
 }
 
 int64_t CD()

@@ -65,6 +65,8 @@
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationLineup.h"
@@ -196,6 +198,22 @@ ColosseoController* NewScreen()
     row->SetActive(false);
     screen->playerIns = row;
     return screen;
+}
+
+// The arena's defence is the formation owner's arena defence kind, its power
+// that of the lineup the server stored there.
+int RunDefence()
+{
+    ScreenHarness& harness = Launch();
+    Arena arena;
+    formation::FormationImpl* defence = arena.formations->GetFormation(static_cast<int32_t>(fighter::FormationID::COLOSSEO_DEF));
+    harness.Check(arena.arena->get_Formation() == defence, "the arena's formation is the defence kind");
+    arena.world.Own(FighterWorld::Message(vask::zuv::testing::fighterfix::kAda, basal::domain::FighterType::GENERAL, 20, 700));
+    arena.world.Own(FighterWorld::Message(vask::zuv::testing::fighterfix::kTotem, basal::domain::FighterType::TOTEM, 20, 80));
+    arena.formations->UpdateFormation(vask::zuv::testing::StoredLineup(1022000300));
+    harness.Check(arena.arena->get_Power() == 780 && defence->Power() == 780, "the defence's power");
+    formation::FormationEvents::INS = nullptr;
+    return harness.Finish();
 }
 
 ColosseoPlayerController* RowOf(ColosseoController* screen, int32_t i)
@@ -675,6 +693,11 @@ int RunBattleRoad()
 TEST(ColosseoScreenTest, TheCoolDownCountsDownOnceASecondAndTheRowsFollowTheOpponents)
 {
     EXPECT_EXIT(std::exit(RunCountDown()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ColosseoScreenTest, TheArenasDefenceIsTheStoredDefenceLineupWithItsPower)
+{
+    EXPECT_EXIT(std::exit(RunDefence()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ColosseoScreenTest, AChallengeChecksTheCoolDownThenTheAttemptsThenOpensTheAttackFormation)

@@ -202,6 +202,12 @@ TEST_F(ColosseoTest, TheCoolDownCountsAStartedSecondAndEndsAtTheEndTime)
     }
 }
 
+TEST_F(ColosseoTest, WithoutTheFormationsTheArenaHasNoDefenceAndNoPower)
+{
+    EXPECT_EQ(arena->get_Formation(), nullptr);
+    EXPECT_EQ(arena->get_Power(), 0);
+}
+
 TEST_F(ColosseoTest, AwardRowsAreFoundByTheirMinRankAndTheirAmountsComeFromTheRulesAtThePlayersLevel)
 {
     host.AddTable(L::kColosseoRankAwardTableName,
