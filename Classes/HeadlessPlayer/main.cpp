@@ -5020,7 +5020,7 @@ void WalkTheWareRoad(double now)
             if (crown == nullptr || !crown->IsWear() || crown->Ware->StrLevel == 0 || panel == nullptr || !panel->ButtonsEnabled)
                 return;
             const std::string level = WithoutMarkup(LabelText(panel->levelLabel));
-            const std::string now = std::to_string(crown->Ware->StrLevel);
+            const std::string now = std::to_string(crown->Ware->StrLevel) + LudraLiterals::kWareLevelSuffix;
             if (level.size() < now.size() || level.compare(level.size() - now.size(), now.size(), now) != 0)
                 return;
             PrintWareStep("strengthened: " + level + ", costs " + WithoutMarkup(LabelText(panel->costLabel)) + " next");

@@ -26,12 +26,13 @@ inline constexpr const char* kWareCountSeparator = kWidgetFileSeparator;
 inline constexpr const char* kWareFighterFramePrefix = "warefighter_";
 
 // --- The strengthening tab: the cost caption, the idle and the maximum cost
-// --- texts, the level caption, the ability separator, the gain prefix, the
+// --- texts, the level caption and suffix, the ability separator, the gain prefix, the
 // --- maximum-level note, its three tips and the pop-up prefix.
 inline constexpr const char* kWareCostCaption = "Strengthening costs";
 inline constexpr const char* kWareCostIdle = "- -";
 inline constexpr const char* kWareCostAtMax = "No further cost";
-inline constexpr const char* kWareLevelCaption = "Strengthened to ";
+inline constexpr const char* kWareLevelCaption = "Strengthened ";
+inline constexpr const char* kWareLevelSuffix = " times";
 inline constexpr const char* kWareAbilitySeparator = kHeaderSeparator;
 inline constexpr const char* kWareGainPrefix = kFighterGainPrefix;
 inline constexpr const char* kWareMaxLevelNote = "Strengthened to the player's limit";
@@ -125,6 +126,7 @@ inline constexpr Literal kZuvWareScreensLiterals[] = {
     {"kWareCostIdle", kWareCostIdle, "ware screens: text; punctuation", false},
     {"kWareCostAtMax", kWareCostAtMax, "ware screens: text", true},
     {"kWareLevelCaption", kWareLevelCaption, "ware screens: caption", true},
+    {"kWareLevelSuffix", kWareLevelSuffix, "ware screens: suffix", true},
     {"kWareMaxLevelNote", kWareMaxLevelNote, "ware screens: text", true},
     {"kWareChooseTip", kWareChooseTip, "ware screens: tip", true},
     {"kWareMaxLevelTip", kWareMaxLevelTip, "ware screens: tip", true},

@@ -1066,6 +1066,9 @@ int RunStrengthening()
     wares.world.SetResource(ResourcesType::COIN, 40);
     choose(4);
     harness.Check(TextIn(panel->costLabel, ZuvColor::RED) == "40", ("the cost in red: " + TextIn(panel->costLabel, ZuvColor::RED)).c_str());
+    harness.Check(TextOf(panel->levelLabel) ==
+                      Colored(L::kWareLevelCaption, ZuvColor::WHITE) + Colored(std::string("4") + L::kWareLevelSuffix, ZuvColor::YELLOW),
+                  ("the level caption, then the level and its suffix: " + TextOf(panel->levelLabel)).c_str());
     panel->OnClickStrengthenBtnHandler(nullptr);
     harness.Check(SentOf(ctx, 105201) == std::vector<std::vector<int64_t>>{{kSix, int64_t{kWeapon} * 10}} && !panel->ButtonsEnabled,
                   "one step sent with the fighter and the ware, the buttons off");

@@ -189,7 +189,7 @@ void WareStrengthenPanelController::SetAbility()
 {
     Ware* worn = FighterWare->Ware;
     Write(levelLabel, Colored(L::kWareLevelCaption, ZuvColor::WHITE) +
-                          Colored(std::to_string(worn->StrLevel), ZuvColor::YELLOW));
+                          Colored(std::to_string(worn->StrLevel) + L::kWareLevelSuffix, ZuvColor::YELLOW));
     std::string lines;
     Ware::Types* types = worn->GetAbilitysList();
     const int32_t count = types->get_Count();
