@@ -10,6 +10,10 @@
 //   --check-table <doc>
 //                    fails when the table in <doc> is not the one --table
 //                    prints (scripts/libraries-table writes it)
+//   --diagram        prints the layer diagram of docs/architecture.md
+//   --check-diagram <doc>
+//                    fails when the diagram in <doc> is not the one
+//                    --diagram prints (scripts/libraries-table writes it)
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,28 +22,36 @@
 
 namespace
 {
-// The table sits between these two lines of the document.
-const char* const kTableBegin = "<!-- The libraries table: scripts/libraries-table writes it from the manifest and the READMEs. -->";
-const char* const kTableEnd = "<!-- End of the libraries table. -->";
+// A generated part of a document: the lines it sits between and its name.
+struct Section
+{
+    const char* begin;
+    const char* end;
+    const char* what;
+};
+const Section kTable = {"<!-- The libraries table: scripts/libraries-table writes it from the manifest and the READMEs. -->",
+                        "<!-- End of the libraries table. -->", "libraries table"};
+const Section kDiagram = {"<!-- The layer diagram: scripts/libraries-table writes it from the manifest. -->",
+                          "<!-- End of the layer diagram. -->", "layer diagram"};
 
-int CheckTable(const std::string& table, const std::string& doc)
+int CheckSection(const Section& section, const std::string& text, const std::string& doc)
 {
     std::ifstream in(doc);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    size_t begin = s.find(kTableBegin);
-    size_t end = s.find(kTableEnd);
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string s = content.str();
+    size_t begin = s.find(section.begin);
+    size_t end = s.find(section.end);
     if (!in || begin == std::string::npos || end == std::string::npos || end < begin)
     {
-        std::cerr << "layering: " << doc << " has no libraries table between \"" << kTableBegin << "\" and \""
-                  << kTableEnd << "\"\n";
+        std::cerr << "layering: " << doc << " has no " << section.what << " between \"" << section.begin
+                  << "\" and \"" << section.end << "\"\n";
         return 1;
     }
     begin = s.find('\n', begin) + 1;
-    if (s.substr(begin, end - begin) != table)
+    if (s.substr(begin, end - begin) != text)
     {
-        std::cerr << "layering: the libraries table in " << doc
+        std::cerr << "layering: the " << section.what << " in " << doc
                   << " is out of date; run scripts/libraries-table to write it again\n";
         return 1;
     }
@@ -52,18 +64,21 @@ int main(int argc, char** argv)
     if (argc < 3)
     {
         std::cerr << "usage: layering_check <source-root> <libraries.manifest> [--stamp <file>] [--cache <file>] "
-                     "[--table | --check-table <doc> | --public]\n";
+                     "[--table | --check-table <doc> | --diagram | --check-diagram <doc> | --public]\n";
         return 2;
     }
-    std::string stamp, cachePath, checkTable;
-    bool table = false, publics = false;
+    std::string stamp, cachePath, checkTable, checkDiagram;
+    bool table = false, diagram = false, publics = false;
     for (int i = 3; i < argc; ++i)
     {
         std::string a = argv[i];
-        if ((a == "--stamp" || a == "--cache" || a == "--check-table") && i + 1 < argc)
-            (a == "--stamp" ? stamp : a == "--cache" ? cachePath : checkTable) = argv[++i];
+        if ((a == "--stamp" || a == "--cache" || a == "--check-table" || a == "--check-diagram") && i + 1 < argc)
+            (a == "--stamp" ? stamp : a == "--cache" ? cachePath : a == "--check-table" ? checkTable : checkDiagram) =
+                argv[++i];
         else if (a == "--table")
             table = true;
+        else if (a == "--diagram")
+            diagram = true;
         else if (a == "--public")
             publics = true;
         else
@@ -96,10 +111,20 @@ int main(int argc, char** argv)
         std::string t = layering::LibrariesTable(manifest, argv[1]);
         if (table)
         {
-            std::cout << kTableBegin << "\n" << t << kTableEnd << "\n";
+            std::cout << kTable.begin << "\n" << t << kTable.end << "\n";
             return 0;
         }
-        return CheckTable(t, checkTable);
+        return CheckSection(kTable, t, checkTable);
+    }
+    if (diagram || !checkDiagram.empty())
+    {
+        std::string d = layering::LayerDiagram(manifest);
+        if (diagram)
+        {
+            std::cout << kDiagram.begin << "\n" << d << kDiagram.end << "\n";
+            return 0;
+        }
+        return CheckSection(kDiagram, d, checkDiagram);
     }
 
     layering::IncludeCache cache;

@@ -1238,13 +1238,16 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
     return report;
 }
 
-std::vector<std::string> LongestChain(const Manifest& manifest)
+namespace
 {
-    // Memoised depth-first walk; a target on the current path again is a
-    // cycle, which Check reports, and leaves no longest chain.
-    std::map<std::string, std::vector<std::string>> below;  // the chain from a library down
+// Each library's longest chain through its declared DEPS, from it down
+// (memoised depth-first walk). A target on the current path again is a
+// cycle, which Check reports: `cycle` is set and the chains are cut there.
+std::map<std::string, std::vector<std::string>> ChainsBelow(const Manifest& manifest, bool& cycle)
+{
+    std::map<std::string, std::vector<std::string>> below;
     std::set<std::string> onPath;
-    bool cycle = false;
+    cycle = false;
     std::function<const std::vector<std::string>&(const std::string&)> chain =
         [&](const std::string& name) -> const std::vector<std::string>& {
         if (auto it = below.find(name); it != below.end())
@@ -1268,15 +1271,54 @@ std::vector<std::string> LongestChain(const Manifest& manifest)
         best.insert(best.begin(), name);
         return below[name] = best;
     };
-    std::vector<std::string> longest;
     for (const std::string& name : manifest.order)
         if (manifest.targets.at(name).kind == "library")
-        {
-            const std::vector<std::string>& c = chain(name);
-            if (c.size() > longest.size())
-                longest = c;
-        }
+            chain(name);
+    return below;
+}
+}  // namespace
+
+std::vector<std::string> LongestChain(const Manifest& manifest)
+{
+    bool cycle = false;
+    const std::map<std::string, std::vector<std::string>> below = ChainsBelow(manifest, cycle);
+    std::vector<std::string> longest;
+    for (const std::string& name : manifest.order)
+        if (auto it = below.find(name); it != below.end() && it->second.size() > longest.size())
+            longest = it->second;
     return cycle ? std::vector<std::string>() : longest;
+}
+
+std::string LayerDiagram(const Manifest& manifest)
+{
+    bool cycle = false;
+    const std::map<std::string, std::vector<std::string>> below = ChainsBelow(manifest, cycle);
+    std::map<size_t, std::vector<std::string>, std::greater<size_t>> rows;
+    for (const std::string& name : manifest.order)
+        if (auto it = below.find(name); it != below.end())
+            rows[it->second.size()].push_back(name);
+    const size_t width = rows.empty() ? 1 : std::to_string(rows.begin()->first).size();
+    const std::string indent(std::string("layer ").size() + width + 2, ' ');
+    std::string out = "```\n";
+    for (const auto& [layer, names] : rows)
+    {
+        std::string number = std::to_string(layer);
+        std::string line = "layer " + std::string(width - number.size(), ' ') + number + "  ";
+        bool first = true;
+        for (const std::string& name : names)
+        {
+            if (!first && line.size() + 2 + name.size() > kDiagramColumns)
+            {
+                out += line + "\n";
+                line = indent;
+                first = true;
+            }
+            line += (first ? "" : "  ") + name;
+            first = false;
+        }
+        out += line + "\n";
+    }
+    return out + "```\n";
 }
 
 namespace

@@ -221,6 +221,14 @@ std::vector<Problem> CheckReadmes(const Manifest& manifest, const std::filesyste
 // its README's one-line purpose and the libraries of ours it uses.
 std::string LibrariesTable(const Manifest& manifest, const std::filesystem::path& root);
 
+// The layer diagram docs/architecture.md shows, in a code block: every
+// library on the row of its layer, top layer first, in the manifest's order
+// within a row, a row wrapped at kDiagramColumns. A library's layer is the
+// length of its longest chain of declared DEPS (LongestChain): 1 for one
+// that uses no library of ours, so each uses only libraries of lower rows.
+inline constexpr size_t kDiagramColumns = 120;
+std::string LayerDiagram(const Manifest& manifest);
+
 // Every library's public headers, a line each: "<library>: <path>, <path>".
 std::string PublicHeaders(const Manifest& manifest);
 

@@ -613,6 +613,26 @@ TEST_F(LayeringFixture, TheDepthIsTheLongestChainOfLibraries)
     EXPECT_TRUE(LongestChain(c).empty());
 }
 
+TEST_F(LayeringFixture, TheLayerDiagramRowsEveryLibraryByItsLongestChain)
+{
+    // Four libraries of 30 characters on layer 2: the row holds three within
+    // the diagram's 120 columns and goes on under them.
+    std::string wide;
+    std::vector<std::string> names;
+    for (char c : std::string("abcd"))
+    {
+        names.push_back(std::string(29, c) + "2");
+        wide += "target " + names.back() + " library\ndep " + names.back() + " core\n";
+    }
+    Manifest m;
+    std::vector<std::string> errors;
+    std::istringstream in(manifest + wide + "target view tool\ndep view game\n");
+    ASSERT_TRUE(ParseManifest(in, m, errors));
+    // Tools are no rows; a row keeps the manifest's order.
+    EXPECT_EQ(LayerDiagram(m), "```\nlayer 4  game\nlayer 3  basal\nlayer 2  files  kelto  " + names[0] + "  " +
+                                   names[1] + "  " + names[2] + "\n         " + names[3] + "\nlayer 1  core\n```\n");
+}
+
 TEST_F(LayeringFixture, KitsBelowTheScriptRuntimeAndAboveItKeepFoldersApart)
 {
     manifest += "target window library\nfolder window Platform/Native/Window\ndep window core\n"
