@@ -97,6 +97,35 @@ TEST(SpriteDescriptionTest, AFiguresAtlasHoldsEachPictureInItsCellOverTransparen
     EXPECT_EQ(texel(48, 16), shade);  // the disc's middle
     EXPECT_EQ(texel(33, 1), clear);   // outside its round
     DestroySingleObject(atlas);
+    // The digits: a 1 lights the right-hand bars only, an 8 all seven, a 0
+    // all but the middle one.
+    ASSERT_TRUE(WrittenSprites("object 3 Texture2D\nset figures 20 digit1 9 9 9 255 digit8 9 9 9 255 digit0 9 9 9 255\n",
+                               folder, error))
+        << error;
+    Texture2D* digits = ReadSprites<Texture2D>(folder.Path("sprites"), 3);
+    ASSERT_NE(digits, nullptr);
+    ASSERT_EQ(digits->GetDataWidth(), 60);
+    const uint8_t* lit = digits->GetWritableImageData(0);
+    ASSERT_NE(lit, nullptr);
+    auto on = [&](int cell, int x, int y) { return lit[4 * (y * 60 + cell * 20 + x) + 3] != 0; };
+    const struct
+    {
+        int x, y;  // a texel of a bar in a 20-texel cell, y up
+        bool one, eight, zero;
+    } bars[] = {{10, 17, false, true, true},   // top
+                {14, 14, true, true, true},    // upper right
+                {14, 5, true, true, true},     // lower right
+                {10, 2, false, true, true},    // bottom
+                {5, 5, false, true, true},     // lower left
+                {5, 14, false, true, true},    // upper left
+                {10, 10, false, true, false}}; // middle
+    for (const auto& bar : bars)
+    {
+        EXPECT_EQ(on(0, bar.x, bar.y), bar.one) << bar.x << "," << bar.y;
+        EXPECT_EQ(on(1, bar.x, bar.y), bar.eight) << bar.x << "," << bar.y;
+        EXPECT_EQ(on(2, bar.x, bar.y), bar.zero) << bar.x << "," << bar.y;
+    }
+    DestroySingleObject(digits);
     for (const char* refused : {"set figures 32 dragon 1 2 3 4\n", "set figures 32 person 1 2 3\n",
                                 "set figures 2 person 1 2 3 4\n", "set figures 32 person 1 2 3 300\n",
                                 "set figures 32\n"})

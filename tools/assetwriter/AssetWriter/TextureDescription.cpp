@@ -217,6 +217,40 @@ const std::vector<Picture>& Pictures()
     return pictures;
 }
 
+// The digits "digit0" to "digit9" drawn from the seven bars of a display
+// (top, upper right, lower right, bottom, lower left, upper left, middle),
+// for numbers drawn as pictures.
+const std::vector<Picture>& DigitPictures()
+{
+    static const std::vector<Picture> digits = [] {
+        const Box bars[7] = {{0.22f, 0.8f, 0.78f, 0.92f}, {0.64f, 0.5f, 0.78f, 0.92f}, {0.64f, 0.08f, 0.78f, 0.5f},
+                             {0.22f, 0.08f, 0.78f, 0.2f}, {0.22f, 0.08f, 0.36f, 0.5f}, {0.22f, 0.5f, 0.36f, 0.92f},
+                             {0.22f, 0.44f, 0.78f, 0.56f}};
+        static const char* const names[10] = {"digit0", "digit1", "digit2", "digit3", "digit4",
+                                              "digit5", "digit6", "digit7", "digit8", "digit9"};
+        const char* lit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+        std::vector<Picture> made;
+        for (int d = 0; d < 10; ++d)
+        {
+            Picture digit{names[d], {}, {}};
+            for (const char* bar = lit[d]; *bar != 0; ++bar)
+                digit.boxes.push_back(bars[*bar - 'a']);
+            made.push_back(digit);
+        }
+        return made;
+    }();
+    return digits;
+}
+
+const Picture* FindPicture(const std::string& name)
+{
+    for (const std::vector<Picture>* set : {&Pictures(), &DigitPictures()})
+        for (const Picture& picture : *set)
+            if (name == picture.name)
+                return &picture;
+    return nullptr;
+}
+
 // "<cell> <picture> r g b a [<picture> r g b a ...]": square cells side by
 // side from the left, each a picture in its colour over transparency, as an
 // RGBA32 texture without mipmaps (a figures' atlas).
@@ -231,10 +265,9 @@ bool SetTextureFigures(Object& object, const std::string& value)
     std::string name;
     while (in >> name)
     {
-        const auto found = std::find_if(Pictures().begin(), Pictures().end(),
-                                        [&](const Picture& p) { return name == p.name; });
+        const Picture* found = FindPicture(name);
         int rgba[4];
-        if (found == Pictures().end() || !(in >> rgba[0] >> rgba[1] >> rgba[2] >> rgba[3]))
+        if (found == nullptr || !(in >> rgba[0] >> rgba[1] >> rgba[2] >> rgba[3]))
             return false;
         for (int c : rgba)
         {
@@ -242,7 +275,7 @@ bool SetTextureFigures(Object& object, const std::string& value)
                 return false;
             colours.push_back(uint8_t(c));
         }
-        pictures.push_back(&*found);
+        pictures.push_back(found);
     }
     if (!in.eof() || pictures.empty() || pictures.size() > 64)
         return false;

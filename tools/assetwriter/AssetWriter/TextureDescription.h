@@ -17,7 +17,8 @@
 //                             square cells side by side, each a picture in
 //                             its colour over transparency (RGBA32), facing
 //                             right: person, beast, bird or disc (a
-//                             figures' atlas)
+//                             figures' atlas), or digit0 to digit9 (a
+//                             number drawn as pictures)
 //   object 20 Cubemap
 //   set color 4 255 128 0 255 six faces of 4 × 4 texels of one colour (RGBA32)
 #pragma once

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/text/WexoText.h"
@@ -566,6 +568,15 @@ bool FightRanking(GameObject* root, ScreenHarness& harness)
     if (list == nullptr || list->itemList == nullptr || list->itemList->get_Count() < 5)
         return false;
     auto* last = list->itemList->get_Item(4)->GetComponent<ColosseoFightRankPlayerController>();
+    // Each digit and each top rank is a picture of its own in the atlas.
+    auto* digit = last->rankItemList->get_Count() > 0 ? last->rankItemList->get_Item(0)->GetComponent<vask::widgets::UISprite>() : nullptr;
+    vask::widgets::UIAtlas* atlas = digit != nullptr ? digit->get_atlas() : nullptr;
+    std::set<std::pair<int32_t, int32_t>> cells;
+    for (const char* name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "colosseo_rank_top_1", "colosseo_rank_top_2",
+                             "colosseo_rank_top_3"})
+        if (vask::widgets::UISpriteData* cell = atlas != nullptr ? atlas->GetSprite(Kelto::Str(name)) : nullptr)
+            cells.insert({cell->x, cell->y});
+    harness.Check(cells.size() == 13, "a picture of its own for each digit and top rank");
     return panel->fightRankPanel->get_activeSelf() && !panel->luckyRankPanel->get_activeSelf() &&
            ShownSprites(last->rankItemList) == std::vector<std::string>{"1", "2", "0"} && Plain(last->name) == "Eve";
 }
