@@ -128,6 +128,8 @@ void ColosseoEventHandler::SystemErrorCodeHandler(ErrorInfo* info)
     SystemErrorCodeArgs* args = Kelto::NotNull(Kelto::NotNull(info)->Args);
     basal::Properties* properties = Zuv::GetPValue();
     const int32_t code = properties != nullptr ? properties->GetInt(Kelto::Str(L::kColosseoReenterErrorKey), 0) : 0;
+    // Without the key there is no arena code: a code of 0 reports no fault
+    // and must not send the player back into the arena.
     if (code != 0 && args->Code == code)
         Enter();
 }

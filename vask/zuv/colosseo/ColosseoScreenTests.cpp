@@ -17,6 +17,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "Runtime/Literals/ZuvFormationLiterals.h"
@@ -65,6 +66,7 @@
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationConfig.h"
@@ -212,6 +214,43 @@ int RunDefence()
     arena.world.Own(FighterWorld::Message(vask::zuv::testing::fighterfix::kTotem, basal::domain::FighterType::TOTEM, 20, 80));
     arena.formations->UpdateFormation(vask::zuv::testing::StoredLineup(1022000300));
     harness.Check(arena.arena->get_Power() == 780 && defence->Power() == 780, "the defence's power");
+    formation::FormationEvents::INS = nullptr;
+    return harness.Finish();
+}
+
+// A reported error of the code the game's properties name for the arena
+// enters it again, another code does not; opening the records marks those
+// held as seen.
+int RunReentryAndRecords()
+{
+    ScreenHarness& harness = Launch();
+    Arena arena;
+    Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
+    auto* handler = Kelto::New<ColosseoEventHandler>();
+    handler->AfterAdded();
+    auto enters = [&] {
+        int n = 0;
+        for (int32_t id : arena.ctx.RequestIDs())
+            n += id == Service::OPERATION_ID_Enter ? 1 : 0;
+        return n;
+    };
+    Zuv::valueProperties =
+        Kelto::New<basal::Properties>(Kelto::Str(std::string(L::kColosseoReenterErrorKey) + L::kPropertiesSeparator + "4711\n"));
+    for (int32_t code : {4712, 0, 4711})
+        MainEvents::get_INS()->onSystemErrorCode->Trigger(nullptr, SystemErrorCodeArgs::Create(code));
+    harness.Check(enters() == 1, "only the arena's code enters again");
+
+    auto* records = basal::domain::DomainUtil::GD<ColosseoRecordOwner>();
+    auto* lost = Kelto::New<ColosseoRecord>();
+    lost->OldRank = 4;
+    lost->Rank = 6;
+    lost->Time = ZuvClock::GetServerTime() - 1000;
+    records->AddRecord(lost);
+    harness.Check(records->HasNewRecord(), "a lost place counts as new");
+    basal::View* view = arena.ctx.AddView(basal::ViewKeys::COLOSSEO_RECORD_VIEW);
+    basal::ViewEvents::get_Instance()->onOpened->Trigger(view, Kelto::New<basal::ViewEventArgs>(nullptr));
+    harness.Check(records->LastOpenTime == ZuvClock::GetServerTime() && !records->HasNewRecord(),
+                  "opened, the records are seen");
     formation::FormationEvents::INS = nullptr;
     return harness.Finish();
 }
@@ -698,6 +737,11 @@ TEST(ColosseoScreenTest, TheCoolDownCountsDownOnceASecondAndTheRowsFollowTheOppo
 TEST(ColosseoScreenTest, TheArenasDefenceIsTheStoredDefenceLineupWithItsPower)
 {
     EXPECT_EXIT(std::exit(RunDefence()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ColosseoScreenTest, TheArenasErrorCodeEntersAgainAndOpeningTheRecordsMarksThemSeen)
+{
+    EXPECT_EXIT(std::exit(RunReentryAndRecords()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ColosseoScreenTest, AChallengeChecksTheCoolDownThenTheAttemptsThenOpensTheAttackFormation)
