@@ -596,7 +596,7 @@ void ColosseoPlayerController::Update()
     Write(level, Number(player->get_Level()));
     if (head != nullptr)
         if (auto* portrait = head->GetComponent<player::PlayerHeadController>())
-            portrait->SetIcon(player->Head, true);
+            portrait->SetIcon(player->GetHeadID(), true);
 }
 
 void ColosseoPlayerController::ChallengeHandler(GameObject*)

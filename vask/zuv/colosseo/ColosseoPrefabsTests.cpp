@@ -25,6 +25,7 @@
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
 
 namespace colosseo_prefabs_tests
 {
@@ -102,8 +103,9 @@ int RunPrefabs()
                   "every part the main screen names");
     auto* row = screen != nullptr && screen->playerIns != nullptr ? screen->playerIns->GetComponent<ColosseoPlayerController>()
                                                                   : nullptr;
-    harness.Check(row != nullptr && AllSet({row->name, row->rank, row->level, row->power, row->challengeBtn, row->clickPanel}),
-                  "the opponent row's parts");
+    harness.Check(row != nullptr && AllSet({row->name, row->rank, row->level, row->power, row->challengeBtn, row->clickPanel}) &&
+                      row->head != nullptr && row->head->GetComponent<player::PlayerHeadController>() != nullptr,
+                  "the opponent row's parts, its portrait too");
 
     GameObject* box = Load(harness, storage, L::kColosseoRankHighPrefab);
     auto* high = box != nullptr ? box->GetComponent<ColosseoRankHighController>() : nullptr;

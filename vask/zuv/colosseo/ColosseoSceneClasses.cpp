@@ -11,6 +11,7 @@
 #include "vask/zuv/colosseo/ColosseoController.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
 
 namespace vask::zuv::colosseo
 {
@@ -26,6 +27,7 @@ void DeclareColosseoSceneClasses()
     Kelto::ClassOf<main::AwardItemListController>();
     Kelto::ClassOf<ColosseoController>();
     Kelto::ClassOf<ColosseoPlayerController>();
+    Kelto::ClassOf<player::PlayerHeadController>();
     Kelto::ClassOf<ColosseoRankHighController>();
 }
 }  // namespace vask::zuv::colosseo

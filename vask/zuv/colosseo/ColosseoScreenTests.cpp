@@ -67,9 +67,11 @@
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationConfig.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -251,6 +253,34 @@ int RunReentryAndRecords()
     basal::ViewEvents::get_Instance()->onOpened->Trigger(view, Kelto::New<basal::ViewEventArgs>(nullptr));
     harness.Check(records->LastOpenTime == ZuvClock::GetServerTime() && !records->HasNewRecord(),
                   "opened, the records are seen");
+    formation::FormationEvents::INS = nullptr;
+    return harness.Finish();
+}
+
+// An opponent row's portrait: the opponent's head, or for a head of 0 the
+// first built-in one of the opponent's gender.
+int RunRowPortrait()
+{
+    ScreenHarness& harness = Launch();
+    Arena arena;
+    basal::domain::DomainHost::SetFirstSysHead(basal::domain::DomainHost::FirstSysHead::FromLambda(
+        [](basal::domain::Gender gender) { return gender == basal::domain::Gender::FEMALE ? 1081000002 : 1081000001; }));
+    GameObject* go = NewObject("Row", nullptr);
+    auto* row = go->AddComponent<ColosseoPlayerController>();
+    row->head = NewObject("Head", go);
+    auto* portrait = row->head->AddComponent<player::PlayerHeadController>();
+    std::vector<int32_t> heads;
+    for (int32_t head : {1081000007, 0})
+    {
+        ColosseoPlayer* shown = Opponent(3);
+        shown->Head = head;
+        shown->set_Gender(basal::domain::Gender::FEMALE);
+        row->set_ColosseoPlayer(shown);
+        row->Update();
+        heads.push_back(portrait->get_ItemID());
+    }
+    harness.Check(heads == std::vector<int32_t>{1081000007, 1081000002}, "the head, else the gender's first");
+    basal::domain::DomainHost::SetFirstSysHead(nullptr);
     formation::FormationEvents::INS = nullptr;
     return harness.Finish();
 }
@@ -742,6 +772,11 @@ TEST(ColosseoScreenTest, TheArenasDefenceIsTheStoredDefenceLineupWithItsPower)
 TEST(ColosseoScreenTest, TheArenasErrorCodeEntersAgainAndOpeningTheRecordsMarksThemSeen)
 {
     EXPECT_EXIT(std::exit(RunReentryAndRecords()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ColosseoScreenTest, AnOpponentRowShowsTheHeadOrTheGendersFirstBuiltInOne)
+{
+    EXPECT_EXIT(std::exit(RunRowPortrait()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ColosseoScreenTest, AChallengeChecksTheCoolDownThenTheAttemptsThenOpensTheAttackFormation)
