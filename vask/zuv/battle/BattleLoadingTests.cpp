@@ -279,8 +279,8 @@ TEST(BattleLoadingTest, TheTestContentsPackedConfigurationLoadsThroughBothJobsOn
 // it, seeded as the road's player seeds it (tools/fakeservers/play-login),
 // is a win with an A without a time-out. The arena's, the expedition's and
 // the shops' roads (arena-road.txt, expedition-road.txt, shops-road.txt)
-// answer their battle requests with the same battle as an arena, an
-// expedition and a totem battle.
+// answer their battle requests with the same battle as an arena and a totem
+// battle; the expedition's with the lord against its level's guard.
 TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWinsWithAnA)
 {
     namespace cp = battletest::campaign;
@@ -356,10 +356,37 @@ TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWins
                  {"arena-road.txt", "102302", zuv::battle::BattleType::COLOSSEO, 880041},
                  {"expedition-road.txt", "102304", zuv::battle::BattleType::EXPEDITION, 880051},
                  {"shops-road.txt", "102307", zuv::battle::BattleType::TOTEM_SECRET, 880061}};
+    // The expedition's level is held by its guard, as the road's expedition
+    // reply shows it on the map: Fen's wolf, worn down to 700 of 1000, and
+    // bear, both at level 12 (not the ford's beasts of the first battle).
+    dto::BattlerDTO* guardWolf = cp::Fighter(101, kWolf, 4, 0, 1, {cp::Skill(kBite, 2, 0)});
+    dto::BattlerDTO* guardBear = cp::Fighter(102, kBear, 4, 2, 2, {cp::Skill(kAttack, 1, 0)});
+    const struct
+    {
+        dto::BattlerDTO* beast;
+        int32_t hp, maxHP, mp;
+    } guards[] = {{guardWolf, 700, 1000, 40}, {guardBear, 900, 900, 0}};
+    for (const auto& guard : guards)
+    {
+        guard.beast->set_level(12);
+        guard.beast->set_hp(guard.hp);
+        guard.beast->set_maxHP(guard.maxHP);
+        guard.beast->set_lowestHP(guard.hp);
+        guard.beast->set_mp(guard.mp);
+        guard.beast->set_attack(60);
+        guard.beast->set_phyDefend(100);
+        guard.beast->set_magDefend(100);
+        guard.beast->set_name(DomainUtil::GetModel<zuv::basal::domain::ItemModel>(guard.beast->get_itemID())->get_Name());
+    }
     for (const auto& road : roads)
     {
         message->set_battleType(static_cast<int32_t>(road.type));
         message->set_battlefieldID(road.battlefield);
+        defend->Clear();
+        if (road.type == zuv::battle::BattleType::EXPEDITION)
+            defend->Add(cp::Formation(601, {guardWolf, guardBear}));
+        else
+            defend->Add(cp::Formation(601, {wolf, bear}));
         const std::vector<uint8_t> written = fakeservers::MessageBytes(message);
         const std::string path = std::string(LUDRA_TEST_FIXTURES) + "/scenarios/" + road.file;
         const std::string reply = std::string("reply ") + road.handler + " 100 ";
