@@ -219,7 +219,9 @@ void ContentTipOwner::Ctor()
         typesList->Add((*values)[i]);
     basal::Properties* properties = Zuv::GetPValue();
     const int32_t millis = properties != nullptr ? properties->GetInt(Kelto::Str(LudraLiterals::kContentTipIntervalKey), 0) : 0;
-    requestTime = millis > 0 ? static_cast<float>(millis) / 1000 : 1;
+    // Without the property the next reminder goes out the frame after each
+    // reply.
+    requestTime = millis > 0 ? static_cast<float>(millis) / 1000 : 0;
 }
 
 void ContentTipOwner::Start()

@@ -149,9 +149,9 @@ TEST_F(ContentTipTest, TheShopKindsFollowTheirShopsRefreshAndExchangeAnyExchange
     }
 }
 
-TEST_F(ContentTipTest, TheReminderIntervalIsItsValueInSecondsAndOneSecondWithoutIt)
+TEST_F(ContentTipTest, TheReminderIntervalIsItsValueInSecondsAndNoneWithoutIt)
 {
-    EXPECT_FLOAT_EQ(Kelto::New<ContentTipOwner>()->requestTime, 1);
+    EXPECT_FLOAT_EQ(Kelto::New<ContentTipOwner>()->requestTime, 0);
     Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>(
         Kelto::Str(std::string(LudraLiterals::kContentTipIntervalKey) + "=2500\n"));
     EXPECT_FLOAT_EQ(Kelto::New<ContentTipOwner>()->requestTime, 2.5f);
