@@ -58,6 +58,7 @@
 #include "Runtime/Literals/ZuvMainTextLiterals.h"
 #include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvManorLiterals.h"
 #include "Runtime/Literals/ZuvManorSceneLiterals.h"
 #include "Runtime/Literals/ZuvManorUiLiterals.h"
 #include "Runtime/Literals/ZuvMissionLiterals.h"
@@ -142,6 +143,7 @@ inline const Table kTables[] = {
     {"ZuvMainTipsLiterals.h", LudraLiterals::kZuvMainTipsLiterals},
     {"ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
     {"ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
+    {"ZuvManorLiterals.h", LudraLiterals::kZuvManorLiterals},
     {"ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
     {"ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
     {"ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},

@@ -1449,7 +1449,7 @@ ludra_library(zuv_manor
     vask/zuv/manor
   PUBLIC
     vask/zuv/manor
-  DEPS ludra_kelto zuv_core zuv_fiber zuv_context zuv_domain zuv_player_events)
+  DEPS ludra_kelto ludra_literals zuv_core zuv_fiber zuv_context zuv_domain zuv_player_events)
 
 # Red dots (vask.zuv.contentTip): the notice kinds and their checks (over the
 # shops, the campaign, the treasure boxes and the fighters), the two loops

@@ -18,13 +18,12 @@ inline constexpr const char* kIconManagerPrefabName = "IconManager";
 
 // --- The loading screen and the main city: the prefabs the loading loads
 // --- (the role screen from the login bundle, the city scene and its
-// --- interface from the city's two bundles), the object the interface goes
-// --- under, the city's music, the stored loading time, the tip of a refused
-// --- game data request; the city's tunable values by key, the pointer
-// --- button it drags with and the tip of a locked building.
+// --- interface from the city's two bundles, named in ZuvManorLiterals.h),
+// --- the object the interface goes under, the city's music, the stored
+// --- loading time, the tip of a refused game data request; the city's
+// --- tunable values by key, the pointer button it drags with and the tip
+// --- of a locked building.
 inline constexpr const char* kRolePrefabName = "CreateRole";
-inline constexpr const char* kManorBundleBasic = "manor";
-inline constexpr const char* kManorBundleUI = "manorui";
 inline constexpr const char* kManorScenePrefabName = "ManorScene";
 inline constexpr const char* kManorUIPrefabName = "ManorUI";
 inline constexpr const char* kManorUIContainerName = "ManorUIContainer";
@@ -36,8 +35,6 @@ inline constexpr const char* kLoadingRetryTip = "The game data did not come: ask
 inline constexpr Literal kZuvGameEntryLiterals[] = {
     {"kIconManagerPrefabName", kIconManagerPrefabName, "icon manager: prefab name; a class name", false},
     {"kRolePrefabName", kRolePrefabName, "loading: role screen prefab", true},
-    {"kManorBundleBasic", kManorBundleBasic, "main city: bundle name; a common word", false},
-    {"kManorBundleUI", kManorBundleUI, "main city: bundle name", true},
     {"kManorScenePrefabName", kManorScenePrefabName, "main city: scene prefab", true},
     {"kManorUIPrefabName", kManorUIPrefabName, "main city: interface prefab", true},
     {"kManorUIContainerName", kManorUIContainerName, "main city: interface container object", true},

@@ -1,10 +1,21 @@
 #include "vask/zuv/manor/ManorConfig.h"
 
+#include "Runtime/Literals/ZuvManorLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 
 namespace vask::zuv::manor
 {
+System::String* ManorAssetBundleName::get_BASIC()
+{
+    return Kelto::Str(LudraLiterals::kManorBundleBasic);
+}
+
+System::String* ManorAssetBundleName::get_UI()
+{
+    return Kelto::Str(LudraLiterals::kManorBundleUI);
+}
+
 void ManorConfig::ConfigEventHandler()
 {
     Config::ConfigEventHandler();
@@ -23,5 +34,6 @@ basal::Config::Steps* ManorConfig::ConfigDomainAsync()
 }
 }  // namespace vask::zuv::manor
 
+KELTO_DEFINE(vask::zuv::manor::ManorAssetBundleName)
 KELTO_DEFINE(vask::zuv::manor::ManorEventHandler)
 KELTO_DEFINE(vask::zuv::manor::ManorConfig)

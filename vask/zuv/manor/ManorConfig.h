@@ -11,6 +11,15 @@
 
 namespace vask::zuv::manor
 {
+// The city's two bundles: the scene's and its interface's.
+class ManorAssetBundleName : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_METHOD_DECL(static System::String*, get_BASIC, ());
+    KELTO_METHOD_DECL(static System::String*, get_UI, ());
+};
+
 class ManorEventHandler : public ZuvEventHandler
 {
     KELTO_SCRIPT_CLASS(ZuvEventHandler)

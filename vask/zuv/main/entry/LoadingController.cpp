@@ -36,6 +36,7 @@
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/manor/ManorConfig.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
@@ -274,7 +275,7 @@ basal::SimpleCResult* LoadingController::LoadManorInDrama()
 Kelto::Enumerator LoadingController::DoLoadManorInDrama(basal::SimpleCResult* result)
 {
     Kelto::Ref<basal::SimpleCResult> done = result;
-    auto* cityLoad = Kelto::NotNull(Zuv::get_AS())->Load<GameObject>(Kelto::Str(L::kManorBundleBasic),
+    auto* cityLoad = Kelto::NotNull(Zuv::get_AS())->Load<GameObject>(manor::ManorAssetBundleName::get_BASIC(),
                                                                       Kelto::Str(L::kManorScenePrefabName));
     co_yield static_cast<System::Object*>(cityLoad);
     GameObject* city = Loaded(cityLoad);
@@ -436,7 +437,7 @@ Kelto::Enumerator LoadingController::DoLoad()
     }
     else
     {
-        auto* cityLoad = storage->Load<GameObject>(Kelto::Str(L::kManorBundleBasic), Kelto::Str(L::kManorScenePrefabName));
+        auto* cityLoad = storage->Load<GameObject>(manor::ManorAssetBundleName::get_BASIC(), Kelto::Str(L::kManorScenePrefabName));
         co_yield static_cast<System::Object*>(cityLoad);
         GameObject* city = Loaded(cityLoad);
         if (city == nullptr)
@@ -470,7 +471,7 @@ Kelto::Enumerator LoadingController::DoLoad()
 
     if (main::AudioManager* audio = Zuv::AudioManager)
         audio->PlayMusic(Kelto::Str(L::kManorMusicName), false, true);
-    auto* uiLoad = storage->Load<GameObject>(Kelto::Str(L::kManorBundleUI), Kelto::Str(L::kManorUIPrefabName));
+    auto* uiLoad = storage->Load<GameObject>(manor::ManorAssetBundleName::get_UI(), Kelto::Str(L::kManorUIPrefabName));
     co_yield static_cast<System::Object*>(uiLoad);
     GameObject* cityUI = Loaded(uiLoad);
     if (cityUI == nullptr)

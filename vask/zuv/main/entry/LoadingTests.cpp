@@ -171,6 +171,11 @@ int RunBindManor()
     harness.Check(vask::zuv::Zuv::get_ManorManager() == manager, "the context keeps the manager");
     harness.Check(manager->manorGO == root && manager->controller == city && city->inited,
                   "the manager holds the scene and has started its controller");
+    manager->Open();
+    manager->Close();
+    manager->Dispose();
+    harness.Check(manager->manorGO == root && manager->controller == city && root->get_activeSelf(),
+                  "opening, closing and disposing the manager leave the city as it is");
     vask::zuv::Zuv::set_ManorManager(nullptr);
     return harness.Finish();
 }

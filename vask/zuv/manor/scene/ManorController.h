@@ -155,6 +155,10 @@ public:
     KELTO_METHOD_DECL(static ManorManager*, Create, ());
     // Keeps the root, takes its controller and starts it.
     KELTO_METHOD_DECL(void, Init, (LudraEngine::GameObject * root));
+    // The city opens, closes and goes with its scene: nothing to do here.
+    KELTO_METHOD_DECL(void, Open, ()) {}
+    KELTO_METHOD_DECL(void, Close, ()) {}
+    KELTO_METHOD_DECL(void, Dispose, ()) {}
     KELTO_MEMBER(LudraEngine::GameObject*, manorGO);
     KELTO_MEMBER(ManorController*, controller);
 };

@@ -16,7 +16,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/ZuvGameEntryLiterals.h"
+#include "Runtime/Literals/ZuvManorLiterals.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
