@@ -303,7 +303,7 @@ void ManorController::Listen()
     contentTip::ContentTipEvents::get_INS()->onContentTip->Add(contentTip::ContentTipEvents::E::Handler::FromLambda([this](auto* info) {
         if (info->Args == nullptr)
             return;
-        if (BuildingController* b = FindBuildingByTip(static_cast<int32_t>(info->Args->Type)))
+        if (BuildingController* b = FindBuilding(info->Args->Type))
             b->CheckShowRedPoint(info->Args->IsShow);
     }));
     events->onUnShowBuilding->Add(ManorEvents::E<ShowBuildingArgs*>::Handler::FromLambda([this](auto* info) {
@@ -391,7 +391,7 @@ void ManorController::PointerFrame()
         return;
     const LudraEngine::Vector3 pointer = LudraEngine::Input::get_mousePosition();
     System::String* button = Kelto::Str(L::kManorPointerButton);
-    if (!draged && LudraEngine::Input::GetButtonDown(button) && PointerFree())
+    if (!draged && LudraEngine::Input::GetButtonDown(button) && !Zuv::IsInBattle && PointerFree())
     {
         LudraEngine::RaycastHit hit{};
         if (LudraEngine::Physics::Raycast(camera->ScreenPointToRay(pointer), hit))
@@ -425,10 +425,10 @@ BuildingController* ManorController::FindBuilding(int32_t id)
     return nullptr;
 }
 
-BuildingController* ManorController::FindBuildingByTip(int32_t contentTipType)
+BuildingController* ManorController::FindBuilding(contentTip::ContentTipType kind)
 {
     for (int32_t i = 0, n = buildingList->get_Count(); i < n; ++i)
-        if (BuildingController* b = BuildingAt(i); b != nullptr && b->contentTipType == contentTipType)
+        if (BuildingController* b = BuildingAt(i); b != nullptr && b->contentTipType == static_cast<int32_t>(kind))
             return b;
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/manor/ManorEvents.h"
 
 namespace LudraEngine
@@ -128,7 +129,8 @@ public:
     KELTO_METHOD_DECL(void, Release, (float x, float time));
     KELTO_METHOD_DECL(void, Update, ());
     KELTO_OVERLOAD_DECL(BuildingController*, FindBuilding, (int32_t id));
-    KELTO_METHOD_DECL(BuildingController*, FindBuildingByTip, (int32_t contentTipType));
+    // The first building showing this red-dot kind.
+    KELTO_OVERLOAD_DECL(BuildingController*, FindBuilding, (contentTip::ContentTipType kind));
     KELTO_METHOD_DECL(void, ShowBuilding, (int32_t id));
     KELTO_METHOD_DECL(void, UnShowBuilding, (int32_t id));
     KELTO_METHOD_DECL(static void, CheckShowRedPoint, (BuildingController * building, bool show));

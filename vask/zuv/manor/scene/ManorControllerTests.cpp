@@ -17,7 +17,10 @@
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/widgets/text/UILabel.h"
 #include "Tests/LogCapture.h"
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
+#include "LudraEngine/Screen.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvManorSceneLiterals.h"
@@ -282,7 +285,20 @@ int RunPlatesAndTaps()
         building->nameLabel->set_text(Kelto::Str("plate"));
         buildings[made++] = building;
     }
+    buildings[1]->contentTipType = static_cast<int32_t>(vask::zuv::contentTip::ContentTipType::MAIL);
+    buildings[1]->redPoint = Child("RedPoint", buildings[1]->get_gameObject());
     city->Init();
+    // The mail's red dot follows its kind's event; the campaign has none.
+    harness.Check(city->FindBuilding(vask::zuv::contentTip::ContentTipType::MAIL) == buildings[1].Get() &&
+                      city->FindBuilding(vask::zuv::contentTip::ContentTipType::CHAT) == nullptr,
+                  "the building of a red-dot kind is found by its kind");
+    for (bool shown : {true, false})
+        vask::zuv::contentTip::ContentTipEvents::get_INS()->onContentTip->Trigger(
+            nullptr, vask::zuv::contentTip::ContentTipEventArgs::Create(vask::zuv::contentTip::ContentTipType::MAIL, shown));
+    harness.Check(!buildings[1]->redPoint->get_activeSelf(), "the mail's red dot goes off with its kind");
+    vask::zuv::contentTip::ContentTipEvents::get_INS()->onContentTip->Trigger(
+        nullptr, vask::zuv::contentTip::ContentTipEventArgs::Create(vask::zuv::contentTip::ContentTipType::MAIL, true));
+    harness.Check(buildings[1]->redPoint->get_activeSelf(), "and on again");
     auto plate = [](BuildingController* b) { return b->nameLabel->get_text()->ToUTF8(); };
     harness.Check(plate(buildings[0]) == "Campaign" && plate(buildings[1]) == "plate",
                   (plate(buildings[0]) + " / " + plate(buildings[1])).c_str());
@@ -309,7 +325,52 @@ int RunPlatesAndTaps()
     AssetHost::runFiber = nullptr;
     return harness.Finish();
 }
+
+// A drag over the city (a collider under the pointer, the main camera
+// drawing it) moves the near layer; during a battle the same drag moves
+// nothing and leaves no fling.
+int RunDragDuringBattle()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareCityClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    GameObject* eye = Child("CityCamera", nullptr);
+    eye->set_tag(Kelto::Str("MainCamera"));
+    auto* camera = eye->AddComponent<LudraEngine::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(5);
+    eye->get_transform()->set_position(LudraEngine::Vector3(0, 0, -10));
+    GameObject* root = Child("City", nullptr);
+    auto* city = root->AddComponent<ManorController>();
+    city->farLayer = Child("Far", root);
+    city->nearLayer = Child("Near", root);
+    Child("Ground", city->nearLayer)->AddComponent<LudraEngine::BoxCollider>()->set_size(LudraEngine::Vector3(100, 100, 1));
+    city->Init();
+    city->leftLimitX = 1000;
+    city->rightLimitX = -1000;
+    const float w = static_cast<float>(LudraEngine::Screen::get_width()), h = static_cast<float>(LudraEngine::Screen::get_height());
+    auto nearX = [city] { return city->nearLayer->get_transform()->get_localPosition().x; };
+    std::string seen;
+    for (bool battle : {true, false})
+    {
+        vask::zuv::Zuv::IsInBattle = battle;
+        const float before = nearX();
+        harness.Drag(w * 0.3f, h * 0.5f, w * 0.7f, h * 0.5f, 6);
+        harness.RunFrames(2);
+        seen += std::string(battle ? "battle: " : "no battle: ") + (nearX() != before ? "moved" : "still") +
+                (city->speedX != 0 ? ", flung" : "") + "; ";
+        city->speedX = 0;
+    }
+    vask::zuv::Zuv::IsInBattle = false;
+    harness.Check(seen == "battle: still; no battle: moved, flung; ", seen.c_str());
+    return harness.Finish();
+}
 }  // namespace
+
+TEST(ManorController, ADragMovesTheCityButNotDuringABattle)
+{
+    EXPECT_EXIT(std::exit(RunDragDuringBattle()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(ManorController, PlatesShowTheirFunctionsNamesAndATapNoScreenAnswersSaysSo)
 {
