@@ -114,6 +114,11 @@ System::String* ManorMenuController::get_OpenDesc()
     return rule != nullptr ? rule->get_Desc() : nullptr;
 }
 
+basal::domain::FuncSysOwner* ManorMenuController::GetOwner()
+{
+    return basal::domain::DomainUtil::get_FuncSysOwner();
+}
+
 void ManorMenuController::ShowRedPoint(bool show)
 {
     if (redPoint != nullptr)

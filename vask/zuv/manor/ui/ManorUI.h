@@ -31,6 +31,10 @@ class UIGrid;
 namespace vask::zuv::basal
 {
 class ViewEventArgs;
+namespace domain
+{
+class FuncSysOwner;
+}  // namespace domain
 }
 
 namespace vask::zuv::manor
@@ -62,6 +66,8 @@ public:
     KELTO_METHOD_DECL(bool, IsOpen, ());
     KELTO_METHOD_DECL(int32_t, get_OpenLevel, ());
     KELTO_METHOD_DECL(System::String*, get_OpenDesc, ());
+    // The function-unlock owner the entry asks.
+    KELTO_METHOD_DECL(basal::domain::FuncSysOwner*, GetOwner, ());
     // A locked entry never shows its dot.
     KELTO_METHOD_DECL(void, ShowRedPoint, (bool show));
     KELTO_METHOD_DECL(bool, CheckPoint, (contentTip::ContentTipType kind));

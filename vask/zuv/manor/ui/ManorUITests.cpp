@@ -257,6 +257,7 @@ int RunLockedEntry()
     auto* entry = go->AddComponent<ManorMenuController>();
     entry->redPoint = NewObject("Dot", go);
     entry->UpdateData(ManorMenuType::WARE);
+    harness.Check(entry->GetOwner() == unlocks, "the entry asks the registered function-unlock owner");
     std::string heard;
     ManorEvents::get_INS()->onManorMenuClick->Add(ManorEvents::E<ManorMenuArgs*>::Handler::FromLambda(
         [&heard](auto* info) { heard += "menu " + std::to_string(info->Args->get_Info()->GetID()) + "; "; }));
