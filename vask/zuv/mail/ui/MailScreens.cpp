@@ -192,10 +192,14 @@ void MailController::GainRewardHandler(basal::ZuvResponse* response)
 void MailController::GetAllMailReward(GameObject*)
 {
     MailOwner* owner = Mailbox();
-    // The button shows while some visible mail holds an unclaimed appendix;
-    // those appendices alone are claimed, so they alone are counted.
-    if (!owner->HasAward())
+    // Claim-all acts while some visible mail is unread; with every mail read
+    // it does nothing, even while a read mail still holds its appendix.
+    if (!owner->HasUnreadMail())
         return;
+    // Only the unclaimed appendices are counted against the stack limits:
+    // counting claimed ones (which the claim does not give again) would
+    // refuse a claim that fits.
+
     auto* awards = Kelto::New<Awards>();
     MailOwner::Mails* shown = owner->GetMailList();
     for (int32_t i = 0; i < shown->get_Count(); ++i)

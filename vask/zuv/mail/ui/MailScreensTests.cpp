@@ -276,16 +276,20 @@ int RunMailView()
     queue->GetByIndex(queue->get_Count() - 1)->callback->Invoke(answer);
     harness.Check(rewarded == std::vector<int32_t>{3}, "the claim's reply shows the appendix");
 
-    // Claim-all: with every appendix claimed it does nothing.
+    // Claim-all: with every visible mail read it does nothing, even while a
+    // read mail holds an unclaimed appendix; an unread mail makes it claim.
     const size_t before = ctx.Requests().size();
     box->GetMail(kBig)->IsGained = true;
-    Click(v.view->oneKeyBtn);
-    harness.Check(ctx.Requests().size() == before, "nothing to claim: claim-all sends nothing");
+    for (int64_t id : {int64_t{7}, kBig, int64_t{9}})
+        box->GetMail(id)->Status = MailStatus::READED;
     box->AddMail(NewMail(11, now - 500, MailStatus::READED, "Read with pills", 2));
+    Click(v.view->oneKeyBtn);
+    harness.Check(ctx.Requests().size() == before, "every mail read: claim-all sends nothing");
+    box->GetMail(9)->Status = MailStatus::UNREAD;
     Click(v.view->oneKeyBtn);
     harness.Check(ctx.Requests().size() == before + 1 &&
                       ctx.Requests().back().handlerID == vask::zuv::server::MailService::OPERATION_ID_GainAllAppendix,
-                  "a read mail's unclaimed appendix is claimed by claim-all");
+                  "an unread mail: claim-all claims");
     MailController::showReward = nullptr;
     vask::zuv::basal::domain::DomainHost::SetGoodsOverlap(nullptr);
     return harness.Finish();
