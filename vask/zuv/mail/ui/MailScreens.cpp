@@ -141,7 +141,8 @@ void MailController::ReadMailHandler(ReadInfo* info)
     auto* panel = PartOf<MailReadController>(mailReadPanel);
     if (panel == nullptr)
         return;
-    // The panel shows one mail: a fill still running for an earlier one stops.
+    // The panel shows one mail: a fill still running for an earlier one
+    // stops, or its later frames would write that mail over this one.
     if (readFiber != 0)
         Zuv::StopFiber(readFiber);
     readFiber = Zuv::RunFiber(panel->UpdateMail(mail).Get());
@@ -182,6 +183,9 @@ void MailController::GainRewardHandler(basal::ZuvResponse* response)
 {
     if (response == nullptr || !response->get_Succeed() || claimed == nullptr)
         return;
+    // The claimed mail's awards, not those of whatever mail the reading
+    // panel shows by the time the reply comes: the player may have opened
+    // another one meanwhile.
     auto* pack = Kelto::New<basal::domain::AwardPack>(AwardsOf(claimed));
     if (showReward != nullptr)
         showReward->Invoke(pack);
