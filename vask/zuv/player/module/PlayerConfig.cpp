@@ -4,6 +4,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
@@ -107,9 +108,9 @@ void PlayerConfig::RegisterViews(basal::ViewManager* views)
         return view;
     };
     add(ViewKeys::VIP_VIEW, PlayerAssetBundleName::get_VIP_UI(), ViewType::PANEL);
-    // The city stays behind the player's information.
+    // The city stays behind the player's information: its camera stays on.
     add(ViewKeys::PLAYER_VIEW, PlayerAssetBundleName::get_PLAYER_PANEL(), ViewType::PANEL)
-        ->SetAttr(Kelto::Str(basal::ViewAttrKeys::MANOR_UI_MODE), Kelto::Box(true));
+        ->SetAttr(Kelto::Str(L::kMainKeepCameraAttr), Kelto::Box(true));
     add(ViewKeys::PLAYER_SELECT_HEAD_VIEW, PlayerAssetBundleName::get_PLAYER_SELECT_HEAD_PANEL(), ViewType::BOX);
     add(ViewKeys::PLAYER_SYE_SET_VIEW, PlayerAssetBundleName::get_PLAYER_SYS_SET_PANEL(), ViewType::BOX);
     add(ViewKeys::PLAYER_GILF_EXCHANGE_VIEW, PlayerAssetBundleName::get_PLAYER_GILF_EXCHANGE_PANEL(), ViewType::BOX);

@@ -27,6 +27,9 @@
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/LocalData.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 
 using namespace vask::zuv::player;
 using namespace vask::zuv::testing::fighterfix;
@@ -425,6 +428,36 @@ KELTO_DEFINE_NAMED(playertest::FixedLevelPlayer, "Tests", "FixedLevelPlayer")
 
 // Level, power and VIP level are properties a kind of player overrides; the
 // property's record reaches the override.
+// The seven views, in order, with their bundles (each its own prefab) and
+// kinds; the player's information keeps the city's camera on behind it.
+TEST_F(PlayerTest, TheSevenViewsAndThePlayerScreenKeepsTheCityBehindIt)
+{
+    using vask::zuv::basal::ViewKeys;
+    using vask::zuv::basal::ViewType;
+    auto* views = Kelto::New<vask::zuv::basal::ViewManager>();
+    PlayerConfig::RegisterViews(views);
+    const struct
+    {
+        const char* key;
+        ViewType type;
+    } expected[] = {{ViewKeys::VIP_VIEW, ViewType::PANEL},
+                    {ViewKeys::PLAYER_VIEW, ViewType::PANEL},
+                    {ViewKeys::PLAYER_SELECT_HEAD_VIEW, ViewType::BOX},
+                    {ViewKeys::PLAYER_SYE_SET_VIEW, ViewType::BOX},
+                    {ViewKeys::PLAYER_GILF_EXCHANGE_VIEW, ViewType::BOX},
+                    {ViewKeys::PLAYER_CREATE_NAME_VIEW, ViewType::BOX},
+                    {ViewKeys::PLAYER_FIGHTERS_POWER_VIEW, ViewType::TOOLTIP}};
+    for (const auto& e : expected)
+    {
+        vask::zuv::basal::View* view = views->GetView(Kelto::Str(e.key));
+        ASSERT_NE(view, nullptr) << e.key;
+        EXPECT_EQ(view->get_Type(), e.type) << e.key;
+        EXPECT_EQ(view->GetAttr<bool>(Kelto::Str(LudraLiterals::kMainKeepCameraAttr), false),
+                  std::string(e.key) == ViewKeys::PLAYER_VIEW)
+            << e.key << ": only the player's information keeps the city's camera on";
+    }
+}
+
 TEST(BasePlayerTest, LevelPowerAndVipLevelAreOverridableProperties)
 {
     Kelto::Initialize();
