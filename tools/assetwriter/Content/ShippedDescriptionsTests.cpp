@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvManorLiterals.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -198,8 +201,8 @@ std::map<std::string, Placed> PlacesIn(const char* file, const char* bundle)
 // button, which is drawn over the map and would take its taps.
 TEST(ShippedDescriptions, NoCampaignMapButtonLiesUnderTheCitysMenuButton)
 {
-    const std::map<std::string, Placed> city = PlacesIn("city-bundles.txt", "manorui");
-    const std::map<std::string, Placed> map = PlacesIn("campaign-bundles.txt", "campaign_panel");
+    const std::map<std::string, Placed> city = PlacesIn("city-bundles.txt", LudraLiterals::kManorBundleUI);
+    const std::map<std::string, Placed> map = PlacesIn("campaign-bundles.txt", LudraLiterals::kCampaignBundles[0]);
     ASSERT_TRUE(city.count("Menu") && city.count("MenuBtn") && map.count("CampaignDownButtons") && map.count("CampaignBoxBtn"));
     const Placed& menu = city.at("Menu");
     const Placed& button = city.at("MenuBtn");
