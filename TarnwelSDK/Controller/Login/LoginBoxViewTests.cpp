@@ -91,6 +91,37 @@ TEST_F(LoginBoxViewTest, TheBoxIsCentredAndRisesAboveTheKeyboard)
     EXPECT_EQ(box.Frame().y, 50);
 }
 
+// On a phone the screen hears the keyboard itself, only while it is shown;
+// a keyboard that leaves the edited field clear, or comes while nothing is
+// edited, leaves the box where it is.
+TEST_F(LoginBoxViewTest, OnAPhoneTheKeyboardIsHeardOnlyWhileTheScreenShows)
+{
+    ZQLoginViewController* screen = OpenLoginScreen();
+    ASSERT_NE(screen, nullptr);
+    LoginBoxView& box = *screen->loginBoxView();
+    auto keyboard = [this](float height) {
+        NotificationInfo info;
+        info[UIKeyboardFrameBeginUserInfoKey] = UserInfoValue::Rect({0, 568 - height, 320, height});
+        NotificationCenter::DefaultCenter().Post(UIKeyboardDidShowNotification, nullptr, info);
+        Run(0.3);
+    };
+    keyboard(400);
+    EXPECT_EQ(box.Frame().y, 174) << "no field is edited";
+    box.usernameTextField()->BecomeFirstResponder();
+    keyboard(216);
+    EXPECT_EQ(box.Frame().y, 174) << "the user-name field stays clear";
+    keyboard(400);
+    EXPECT_EQ(box.Frame().y, 105) << "237 - (568 - 400) = 69";
+    NotificationCenter::DefaultCenter().Post(UIKeyboardWillHideNotification, nullptr);
+    Run(0.3);
+    EXPECT_EQ(box.Frame().y, 174);
+
+    screen->ViewWillDisappear(false);
+    box.usernameTextField()->BecomeFirstResponder();
+    keyboard(400);
+    EXPECT_EQ(box.Frame().y, 174) << "no longer observed";
+}
+
 // The first screen of a run shows the default account; after a refused
 // login the name the player typed. Focusing the password field empties it.
 TEST_F(LoginBoxViewTest, TheUserNameFollowsTheLastLogin)
