@@ -122,6 +122,41 @@ TEST_F(LoginBoxViewTest, OnAPhoneTheKeyboardIsHeardOnlyWhileTheScreenShows)
     EXPECT_EQ(box.Frame().y, 174) << "no longer observed";
 }
 
+// The rows of a 290-wide box, top to bottom, with their texts; the Next key
+// of the user-name field moves on unchecked, the Done key of the password
+// field checks the form like the button.
+TEST_F(LoginBoxViewTest, TheBoxLaysOutItsRowsAndItsReturnKeysMoveOrSubmit)
+{
+    LoginBoxView box({0, 0, 290, 220});
+    EXPECT_EQ(box.titleView()->Frame(), (CGRect {0, 0, 290, 38}));
+    EXPECT_EQ(box.titleLabel()->text, "通行证:登录");
+    EXPECT_EQ(box.titleLabel()->textColor, ZQUtil::colorWithHex("6d808d"));
+    EXPECT_EQ(box.closeButton()->Frame().size(), (CGSize {50, 38}));
+    EXPECT_EQ(box.inputPanel()->Frame(), (CGRect {13, 38, 264, 90}));
+    EXPECT_EQ(box.usernameTextField()->Frame(), (CGRect {0, 0, 264, 45}));
+    EXPECT_EQ(box.usernameTextField()->placeholder, "用户名/邮箱/手机号/澜号");
+    EXPECT_EQ(box.usernameTextField()->returnKeyType, UIReturnKeyNext);
+    EXPECT_EQ(box.usernameTextField()->RightView(), box.dropdownButton());
+    EXPECT_EQ(box.dropdownButton()->Frame(), (CGRect {0, 0, 45, 45}));
+    EXPECT_EQ(box.passwordTextField()->Frame(), (CGRect {0, 45, 264, 45}));
+    EXPECT_EQ(box.passwordTextField()->placeholder, "输入密码");
+    EXPECT_EQ(box.passwordTextField()->returnKeyType, UIReturnKeyDone);
+    EXPECT_TRUE(box.passwordTextField()->secureTextEntry);
+    EXPECT_EQ(box.passwordTextField()->RightView(), box.psdRightView());
+    EXPECT_EQ(box.psdRightButton()->Frame(), (CGRect {10, 11.25f, 60, 22.5f}));
+    EXPECT_EQ(box.psdRightButton()->TitleForState(UIControlStateNormal), "忘记密码?");
+    EXPECT_EQ(box.loginButton()->Frame(), (CGRect {23, 136, 244, 40}));
+    EXPECT_EQ(box.loginButton()->TitleForState(UIControlStateNormal), "登  录");
+    EXPECT_EQ(box.bottomView()->Frame(), (CGRect {0, 184, 290, 36}));
+
+    NewTexts();
+    EXPECT_FALSE(box.TextFieldShouldReturn(*box.usernameTextField()));
+    EXPECT_TRUE(box.passwordTextField()->IsFirstResponder());
+    EXPECT_EQ(NewTexts(), (std::vector<std::string> {}));
+    EXPECT_FALSE(box.TextFieldShouldReturn(*box.passwordTextField()));
+    EXPECT_EQ(NewTexts(), (std::vector<std::string> {"请输入帐号"}));
+}
+
 // The first screen of a run shows the default account; after a refused
 // login the name the player typed. Focusing the password field empties it.
 TEST_F(LoginBoxViewTest, TheUserNameFollowsTheLastLogin)
