@@ -291,8 +291,11 @@ void ZQPlatform::appearWelcomeView()
     m_Assistant->assistiveButton().setButtonIconState();
     m_Assistant->setAssistiveTouchHiden(ZQtouchShouldHidden, nullptr);
     std::string name;
+    // An empty nickname is no nickname: the welcome would greet nobody.
     if (userInfomation)
-        name = userInfomation->nickName.value_or(userInfomation->userName.value_or(""));
+        name = userInfomation->nickName.value_or("");
+    if (name.empty() && userInfomation)
+        name = userInfomation->userName.value_or("");
     HostArea host = Host();
     m_WelcomeView = std::make_unique<LoginStatusView>(host.rect, 1, name, ItemFrame(host, kWelcomeBannerHeight));
     if (host.parent != nullptr)

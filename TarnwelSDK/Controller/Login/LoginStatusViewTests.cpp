@@ -96,3 +96,32 @@ TEST_F(LoginStatusViewTest, TheFormsShowTheirRowsAndOnlyTheFirstTurns)
     EXPECT_EQ(welcome.separator(), nullptr);
     EXPECT_EQ(welcome.loginSign()->Layer().AnimationForKey("rotationAnimation"), nullptr);
 }
+
+// Both forms cover the whole game, so a tap far from the box never reaches
+// it; the welcome names the user by nickname, by user name when the reply
+// has none or an empty one.
+TEST_F(LoginStatusViewTest, TheBannersSwallowTheGamesTapsAndTheWelcomeNamesTheUser)
+{
+    struct Case
+    {
+        const char* nickname;  // the reply's member, with the user name "ann"
+        const char* shown;
+    };
+    const Case cases[] = {{R"(,"nickname":"Ann")", "Ann"}, {"", "ann"}, {R"(,"nickname":"")", "ann"}};
+    for (const Case& c : cases)
+    {
+        ZQPlatform::ResetForTesting();
+        LoginStatusView* banner = StartLogin();
+        ASSERT_NE(banner, nullptr);
+        UIView* game = m_GameRoot->View();
+        EXPECT_EQ(game->HitTest({5, 5}, nullptr), banner);
+        Run(3.1);
+        Reply(1000, std::string(R"({"msg_code":2000,"msg_desc":"ok","mid":"9001","emi":"e","username":"ann")") +
+                        c.nickname + "}");
+        Run(0.1);
+        LoginStatusView* welcome = ZQPlatform::shared().loginSuccessView();
+        ASSERT_NE(welcome, nullptr) << c.nickname;
+        EXPECT_EQ(welcome->firstRowLabel()->text, c.shown) << c.nickname;
+        EXPECT_EQ(game->HitTest({5, 5}, nullptr), welcome);
+    }
+}
