@@ -124,10 +124,14 @@ void ZQPlatform::ZQVerifiCode(const std::string& address)
     screen->modalPresentationStyle = UIModalPresentationCurrentContext;
     screen->dissapear = [] { ZQPlatform::shared().dismissSDKScreen(); };
     screen->vcodeConfirm = [](const std::string& code) {
+        // Without a pending login there is nobody to log in: a login with
+        // no name would only come back refused.
         std::optional<Entry> temporary = ZQUtil::getVcodeTempUserPsd();
-        const Entry credentials = temporary.value_or(Entry {});
+        if (!temporary)
+            return;
+        const Entry& credentials = *temporary;
         const std::string user = ValueOf(credentials, "username").value_or("");
-        if (temporary && NonEmpty(credentials, "password"))
+        if (NonEmpty(credentials, "password"))
             TarnwelAPI::Login(user, credentials.at("password"), std::nullopt, code);
         else
             TarnwelAPI::Login(user, std::nullopt, ValueOf(credentials, "emi"), code);

@@ -135,3 +135,41 @@ TEST(CaptchaPictureTest, KeyCharactersSkipTheListsPunctuation)
     EXPECT_EQ(CaptchaKeyCharacters("\xff[x\xe5\xa4"), (std::vector<std::string> {"\xEF\xBF\xBD", "x", "\xEF\xBF\xBD", "\xEF\xBF\xBD"}));
     EXPECT_TRUE(CaptchaKeyCharacters("[ , ]").empty());
 }
+
+// The confirmed code resends the pending login as it was made: a typed
+// password as the password, a saved account's token as "emi"; with no
+// pending login nothing is sent.
+TEST_F(VerifiCodeViewTest, TheCodeResendsThePendingLoginAsItWasMade)
+{
+    struct Case
+    {
+        std::optional<Entry> pending;
+        bool sent;
+        std::string password, emi;  // as the login keeps them
+    };
+    const Case cases[] = {
+        {Entry {{"username", "bob"}, {"password", "pw"}, {"emi", ""}}, true, "pw", "nil"},
+        {Entry {{"username", "bob"}, {"password", ""}, {"emi", "emi-1"}}, true, "nil", "emi-1"},
+        {std::nullopt, false, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        ZQPlatform::ResetForTesting();
+        TarnwelAPI::defaultTarnwelAPI().LoginParams.clear();
+        ZQPlatform::shared().ZQVerifiCode("https://channel.example/vcode?x=1");
+        Run(0.1);
+        auto* screen =
+            dynamic_cast<VerifiCodeController*>(ZQPlatform::shared().rootViewController()->PresentedViewController());
+        ASSERT_NE(screen, nullptr);
+        ZQUtil::setVCodeTempUserPsd(c.pending);
+        screen->vcodeConfirm("abcd");
+        const std::map<std::string, std::string>& params = TarnwelAPI::defaultTarnwelAPI().LoginParams;
+        EXPECT_EQ(!params.empty(), c.sent) << c.password << "/" << c.emi;
+        if (!c.sent)
+            continue;
+        EXPECT_EQ(params.at("username"), "bob");
+        EXPECT_EQ(params.at("password"), c.password);
+        EXPECT_EQ(params.at("emi"), c.emi);
+        EXPECT_EQ(params.at("code"), "abcd");
+    }
+}
