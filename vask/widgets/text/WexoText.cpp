@@ -459,9 +459,7 @@ WexoText::GlyphInfo* WexoText::GetGlyph(int32_t ch, int32_t prev)
 {
     const bool thin = ch == kThinSpace;
     const int32_t code = thin ? 32 : ch;
-    BMGlyph* bmg = table == nullptr ? nullptr : table->FastGlyph(code);
-    if (bmg == nullptr && table != nullptr)
-        bmg = table->GetGlyph(code);
+    BMGlyph* bmg = table != nullptr ? table->GetGlyph(code) : nullptr;
     if (bmg == nullptr)
         return 0;
     const int32_t kern = prev != 0 && bmg->kerning != nullptr ? bmg->GetKerning(prev) : 0;
