@@ -140,17 +140,6 @@ void SpeedTreeWindManager::Insert(WindMap& map, uint32_t key, WindData* data)
     map.insert(it, std::make_pair(key, data));
 }
 
-void SpeedTreeWindManager::WidenLocalCentres(const Vector3f& centre)
-{
-    if (m_LocalWinds.empty())
-    {
-        m_LocalCentreMin = m_LocalCentreMax = centre;
-        return;
-    }
-    m_LocalCentreMin = min(m_LocalCentreMin, centre);
-    m_LocalCentreMax = max(m_LocalCentreMax, centre);
-}
-
 void SpeedTreeWindManager::Free(WindData* data)
 {
     data->~WindData();
@@ -202,12 +191,9 @@ void SpeedTreeWindManager::Update(float time)
     AdvanceOrFree(m_GlobalWinds, global, false, time);
     AdvanceOrFree(m_LocalWinds, global, true, time);
     // Freed winds may leave the box larger than it need be; make it again.
-    for (size_t i = 0; i < m_LocalWinds.size(); ++i)
-    {
-        const Vector3f& centre = m_LocalWinds[i].second->bounds.GetCenter();
-        m_LocalCentreMin = i == 0 ? centre : min(m_LocalCentreMin, centre);
-        m_LocalCentreMax = i == 0 ? centre : max(m_LocalCentreMax, centre);
-    }
+    m_LocalCentres.Init();
+    for (const auto& entry : m_LocalWinds)
+        m_LocalCentres.Encapsulate(entry.second->bounds.GetCenter());
     m_LastUpdateTime = time;
 }
 
@@ -267,12 +253,13 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpLocalWind(const AABB
     // Spherical zones are looked for once an update, with the global sum.
     const Vector3f local =
         m_CachedAnySpherical ? ComputeAccumulatedWindVector(bounds, WindZone::Spherical) : Vector3f::zero;
-    // Without local wind here or near there is nothing to look up.
+    // Without local wind here or near there is nothing to look up (the box
+    // is empty while there are no local winds).
     const Vector3f& centre = bounds.GetCenter();
-    if (local == Vector3f::zero &&
-        (m_LocalWinds.empty() || !(centre.x >= m_LocalCentreMin.x && centre.y >= m_LocalCentreMin.y &&
-                                   centre.z >= m_LocalCentreMin.z && centre.x <= m_LocalCentreMax.x &&
-                                   centre.y <= m_LocalCentreMax.y && centre.z <= m_LocalCentreMax.z)))
+    const Vector3f& low = m_LocalCentres.GetMin();
+    const Vector3f& high = m_LocalCentres.GetMax();
+    if (local == Vector3f::zero && !(centre.x >= low.x && centre.y >= low.y && centre.z >= low.z &&
+                                     centre.x <= high.x && centre.y <= high.y && centre.z <= high.z))
         return result;
     return FindOrMakeLocalWind(bounds, settings, global, local, key, result);
 }
@@ -300,7 +287,7 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::FindOrMakeLocalWind(const 
         localData = CreateWindData(bounds, result, settings, global + local);
         if (localData == nullptr)
             return result;
-        WidenLocalCentres(bounds.GetCenter());
+        m_LocalCentres.Encapsulate(bounds.GetCenter());
         Insert(m_LocalWinds, localKey, localData);
     }
 

@@ -120,8 +120,6 @@ private:
     void Steer(WindData& data, const Vector3f& wind) const;
     void AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time);
     void Free(WindData* data);
-    void WidenLocalCentres(const Vector3f& centre);
-
 
     MemoryPool* m_Pool;
     WindMap m_GlobalWinds;
@@ -133,8 +131,7 @@ private:
     // The box around the centres of the local winds' bounds: a tree whose
     // centre lies outside it has no local wind, and one outside every
     // spherical zone then needs no key made and looked up.
-    Vector3f m_LocalCentreMin = Vector3f::zero;
-    Vector3f m_LocalCentreMax = Vector3f::zero;
+    MinMaxAABB m_LocalCentres;
     // The last global answer, by the asset's settings hash, until an update
     // or a new simulation changes what the lookup would find.
     struct SharedGlobal
