@@ -1,7 +1,6 @@
 #include "vask/zuv/battle/FireBout.h"
 
 #include <iterator>
-#include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoRefill.h"
 #include "vask/zuv/battle/BattleSkill.h"
@@ -128,11 +127,8 @@ System::Object* FireBout::GetByLuaIndex(System::String* key)
 {
     if (luaKeys == nullptr)
     {
-        auto* keys = Kelto::New<LuaKeys>();
         const char* const names[] = {DAMAGE, TARGET, CURE, CURR_HARM, TOTLE_HARM, CURR_ATTACK_TIMES, MAX_ATTACK_TIMES};
-        for (int32_t k = 0; k < static_cast<int32_t>(std::size(names)); ++k)
-            keys->set_Item(Kelto::Str(names[k]), k);
-        luaKeys = keys;
+        luaKeys = BattlerLuaKeys::MakeTable(names, static_cast<int32_t>(std::size(names)));
     }
     int32_t at = -1;
     if (key == nullptr || !luaKeys->TryGetValue(key, at))

@@ -1,5 +1,6 @@
 #include "vask/zuv/battle/SkillFirer.h"
 
+#include <iterator>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -208,11 +209,8 @@ System::Object* SkillFirer::GetByLuaIndex(System::String* key)
 {
     if (luaKeys == nullptr)
     {
-        auto* keys = Kelto::New<LuaKeys>();
-        keys->set_Item(Kelto::Str(RELEASER), 0);
-        keys->set_Item(Kelto::Str(SKILL), 1);
-        keys->set_Item(Kelto::Str(SKILL_LEVEL), 2);
-        luaKeys = keys;
+        const char* const names[] = {RELEASER, SKILL, SKILL_LEVEL};
+        luaKeys = BattlerLuaKeys::MakeTable(names, static_cast<int32_t>(std::size(names)));
     }
     int32_t at = -1;
     if (key == nullptr || !luaKeys->TryGetValue(key, at))

@@ -1293,12 +1293,17 @@ BattlerLuaKeys::Table* BattlerLuaKeys::GetTable()
         const char* const keys[] = {MAX_MP, MP, MAX_HP, HP, ATTACK, PHY_DEFEND, MAG_DEFEND, ATTACK_SPEED,
                                     CRIT, CRIT_DAMAGE, DECRIT, MP_REVERT, HIT, AVOID, BLOCK, STRIKE,
                                     CURE, BE_CURE, DAMAGE_INC_PCT, DAMAGE_RED_PCT, DAMAGE_INC, DAMAGE_RED, HP_REVERT, LEVEL};
-        auto* made = Kelto::New<Table>();
-        for (int32_t i = 0; i < static_cast<int32_t>(std::size(keys)); ++i)
-            made->set_Item(Kelto::Str(keys[i]), i);
-        table = made;
+        table = MakeTable(keys, static_cast<int32_t>(std::size(keys)));
     }
     return table;
+}
+
+BattlerLuaKeys::Table* BattlerLuaKeys::MakeTable(const char* const* names, int32_t count)
+{
+    auto* made = Kelto::New<Table>();
+    for (int32_t i = 0; i < count; ++i)
+        made->set_Item(Kelto::Str(names[i]), i);
+    return made;
 }
 
 System::Object* ZuvBattler::GetByLuaIndex(System::String* key)

@@ -97,6 +97,9 @@ public:
     using Table = System::Collections::Generic::Dictionary<System::String*, int32_t>;
     // Each key's place in the list above.
     static Table* GetTable();
+    // Each of the count names' place among them, for a reader's switch over
+    // the places (the firer's and the bout's keys too).
+    static Table* MakeTable(const char* const* names, int32_t count);
     KELTO_STATIC_MEMBER(Table*, table);
 };
 
