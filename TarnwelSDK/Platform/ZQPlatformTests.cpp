@@ -102,6 +102,48 @@ TEST_F(ZQPlatformTest, PresentationShowsTheSdkWindowAndItsDismissalGivesTheGameB
     EXPECT_EQ(m_Posted, std::vector<std::string>{kZQPlatformCloseNotification});
 }
 
+// The button follows the key window: hidden while nobody is logged in,
+// else as the host's wish, which may come before the assistant exists.
+TEST_F(ZQPlatformTest, TheAssistantFollowsTheKeyWindowByLoginAndWish)
+{
+    struct Case
+    {
+        bool loggedIn;
+        bool wishHidden;
+        bool hidden;
+    };
+    for (const Case& c : {Case {false, false, true}, Case {true, false, false}, Case {true, true, true}})
+    {
+        ZQPlatform::ResetForTesting();
+        ZQPlatform& platform = ZQPlatform::shared();
+        platform.setZQAssistiveTouchHidden(c.wishHidden);
+        EXPECT_EQ(platform.zqAssistiveTouch(), nullptr);
+        EXPECT_EQ(platform.ZQtouchShouldHidden, c.wishHidden);
+        if (c.loggedIn)
+            LogInMember();
+        platform.platformWindow();
+        m_Posted.clear();
+        NotificationCenter::DefaultCenter().Post(UIWindowDidBecomeKeyNotification, m_Game.get());
+        ASSERT_NE(platform.zqAssistiveTouch(), nullptr);
+        EXPECT_EQ(platform.zqAssistiveTouch()->IsHidden(), c.hidden) << c.loggedIn << c.wishHidden;
+        EXPECT_EQ(platform.zqAssistiveTouch()->assistiveButton().Window(), m_Game.get());
+        EXPECT_EQ(Count(kZQPlatformCloseNotification), 1);
+    }
+}
+
+// Any SDK component takes the SDK window away and brings it back by name.
+TEST_F(ZQPlatformTest, TheSdkWindowHidesAndShowsOnItsNotifications)
+{
+    UIWindow* window = ZQPlatform::shared().platformWindow();
+    NotificationCenter::DefaultCenter().Post(kShowSDKWindowNotification, nullptr);
+    EXPECT_TRUE(window->IsKeyWindow());
+    EXPECT_FALSE(window->IsHidden());
+    EXPECT_EQ(window->windowLevel, UIWindowLevelNormal + 1);
+    NotificationCenter::DefaultCenter().Post(kHideSDKWindowNotification, nullptr);
+    EXPECT_FALSE(window->IsKeyWindow());
+    EXPECT_TRUE(window->IsHidden());
+}
+
 TEST_F(ZQPlatformTest, InitialisationFailuresShowTheirTips)
 {
     struct Case
