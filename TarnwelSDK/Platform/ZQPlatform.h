@@ -48,8 +48,7 @@ inline constexpr size_t kMaxReplyItems = 500;
 // Texts compared with their runs of digits as numbers of any length
 // ("1.10" comes after "1.9"): negative, zero or positive.
 int CompareNumeric(const std::string& a, const std::string& b);
-// Whether a server's version is newer than the application's; a version of
-// more than 8 numbers is none.
+// Whether a server's version is newer than the application's.
 bool IsNewerVersion(const std::string& offered, const std::string& current);
 // The advertisements of an initialisation's "advs", in order.
 std::vector<adv> AdvertisementsOf(const Raw& advs);

@@ -19,24 +19,11 @@ namespace
 constexpr int kInitTag = 1027;
 constexpr int kUpdateTag = 1034;
 constexpr int kMaintenanceCode = 5000;
-// Versions of more parts than this are no version.
-constexpr int kMaxVersionParts = 8;
 
 constexpr char kInitialising[] = "正在初始化...";
 constexpr char kChannelMissing[] = "SDK文件缺失，初始化失败";
 constexpr char kNoNetwork[] = "网络不通，不能进行游戏，请检查你的设备联网情况。";
 constexpr char kNoAnswer[] = "服务器无响应，请稍后重试。";
-
-int CountParts(const std::string& text)
-{
-    int parts = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (std::isdigit(static_cast<unsigned char>(text[i])) &&
-            (i == 0 || !std::isdigit(static_cast<unsigned char>(text[i - 1]))))
-            ++parts;
-    return parts;
-}
-
 }  // namespace
 
 int CompareNumeric(const std::string& a, const std::string& b)
@@ -77,7 +64,7 @@ int CompareNumeric(const std::string& a, const std::string& b)
 
 bool IsNewerVersion(const std::string& offered, const std::string& current)
 {
-    if (offered.empty() || CountParts(offered) > kMaxVersionParts || CountParts(current) > kMaxVersionParts)
+    if (offered.empty())
         return false;
     return CompareNumeric(offered, current) > 0;
 }
@@ -159,7 +146,8 @@ void ZQPlatform::initInfoResponse(const Notification& notification)
         TarnwelAPI::checkIpaUpdate();
         return;
     }
-    // The tip covers the game: the overlay goes under it.
+    // The tip's clear background would show "正在初始化..." beside the
+    // failure it reports, for as long as the overlay lasts: it goes first.
     HideInitOverlay();
     std::unique_ptr<ZQInitTipViewController> tip;
     if (info && CodeOf(info->msgCode) == kMaintenanceCode)

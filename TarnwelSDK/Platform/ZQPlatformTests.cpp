@@ -216,7 +216,7 @@ TEST_F(ZQPlatformTest, OnlyANewerBuildStopsInitialisationAtTheUpdateTip)
     const Case cases[] = {
         {"1.10", "https://dl/x.plist", true}, {"1.9", "https://dl/x.plist", false},
         {"1.8.9", "https://dl/x.plist", false}, {"", "https://dl/x.plist", false},
-        {"2.0", "", false}, {"1.2.3.4.5.6.7.8.9", "https://dl/x.plist", false},
+        {"2.0", "", false}, {"1.9.0.0.0.0.0.0.1", "https://dl/x.plist", true},
     };
     // The crash handler submitInit installs stays once initialisation is over.
     const std::terminate_handler host = std::set_terminate([] { std::_Exit(3); });
@@ -224,6 +224,7 @@ TEST_F(ZQPlatformTest, OnlyANewerBuildStopsInitialisationAtTheUpdateTip)
     {
         ZQPlatform::ResetForTesting();
         m_Posted.clear();
+        UIApplication::Shared().openedURLs.clear();
         InitUntilUpdate(kInitOk, UpdateReply(c.version, c.url));
         EXPECT_EQ(ZQUncaughtExceptionHandler::getHandler(), &ZQuncaughtExceptionHandler) << c.version;
         auto* tip = Presented<ZQInitTipViewController>();
