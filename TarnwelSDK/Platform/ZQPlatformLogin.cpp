@@ -274,6 +274,8 @@ void ZQPlatform::appearIsLoginingView(const Notification& notification)
     if (m_Assistant)
         m_Assistant->setAssistiveTouchHiden(ZQtouchShouldHidden, nullptr);
     const auto* name = static_cast<const std::string*>(notification.object);
+    // The banner view spans the host and lays its box at the item frame
+    // inside it, as the banner class itself takes its two rectangles.
     HostArea host = Host();
     m_LoginingView = std::make_unique<LoginStatusView>(host.rect, 0, name != nullptr ? *name : std::string(),
                                                        ItemFrame(host, kLoginingBannerHeight));

@@ -155,6 +155,22 @@ TEST_F(ZQPlatformLoginTest, AutomaticLoginWithTheSavedAccountReachesTheHost)
     EXPECT_EQ(platform.loginSuccessView(), nullptr);
 }
 
+// A saved account without a name is nothing to log in automatically with.
+TEST_F(ZQPlatformLoginTest, AutomaticLoginWithANamelessAccountOpensTheLoginScreen)
+{
+    ZQUtil::saveMidUserName(std::string("9001"), std::string(""));
+    ZQUtil::saveMidPassword(std::string("9001"), std::string("emi-1"));
+    ZQUtil::setIsAutoLogin(true);
+    ASSERT_FALSE(ZQUtil::defaultUser().empty());
+    SkipNotices();
+    ZQPlatform::shared().ZQLogin();
+    Run(3.5);
+    EXPECT_TRUE(SentWithTag(1000).empty());
+    auto* screen = Presented<ZQLoginViewController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->lastLoginSuccess);
+}
+
 TEST_F(ZQPlatformLoginTest, FailedLoginsSayWhyAndTurnAutomaticLoginOff)
 {
     struct Case
