@@ -59,8 +59,9 @@ inline constexpr size_t kMaxMessageKeys = 10000;
 std::string MessageKeysCacheKey();
 // Empty when the entry is missing, damaged or no list of texts.
 std::vector<std::string> ReadKnownMessageKeys();
-// The messages of a list reply's "msgs" (kMaxReplyItems at most; elements
-// without an identifier skipped).
+// The messages of a list reply's "msgs" (kMaxReplyItems at most). Elements
+// without an identifier are skipped: the message list could never record
+// them as received, so every poll would count them new and pop the menu.
 std::vector<ZQSystemMsgInfo> MessagesOfReply(const JsonValue* reply);
 // Not read, and not yet received in the message list: the poll's rule, for
 // which any read flag but "1" is unread.
@@ -187,9 +188,8 @@ public:
 
     // --- Message polling, the member centre and the assistant's menu ---
     static constexpr double kNewMessageSeconds = 3.0;
-    // The poll's period without a usable one, and the longest (minutes).
+    // The poll's period without a usable one (minutes).
     static constexpr int kDefaultPollMinutes = 5;
-    static constexpr int kMaxPollMinutes = 1440;
     static constexpr char kNotLoggedIn[] = "您还没有登录，请先登录";
     // One poll now, the next armed.
     void pollingSystemMessages();

@@ -80,7 +80,7 @@ double ZQPlatform::PollSeconds()
     int minutes = info && info->msg_loop_action ? info->msg_loop_action->fqcy_msg : 0;
     if (minutes <= 0)
         minutes = kDefaultPollMinutes;
-    return 60.0 * std::min(minutes, kMaxPollMinutes);
+    return 60.0 * minutes;
 }
 
 void ZQPlatform::pollingSystemMessages()

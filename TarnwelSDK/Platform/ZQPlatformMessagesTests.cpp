@@ -91,7 +91,8 @@ TEST_F(ZQPlatformMessagesTest, ThePollAsksForTheSwitchedOnTypesAndIsAlwaysArmedA
     Run(120.0);
     EXPECT_EQ(SentTypes(), std::vector<std::string> {"2"});
 
-    // Without a usable period the poll comes every five minutes, at most daily.
+    // Without a usable period the poll comes every five minutes; the
+    // server's period holds however long it is.
     struct Period
     {
         const char* init;
@@ -99,7 +100,7 @@ TEST_F(ZQPlatformMessagesTest, ThePollAsksForTheSwitchedOnTypesAndIsAlwaysArmedA
     };
     for (const Period& p : {Period {"{}", 300}, Period {R"({"msg_loop_action":{"fqcy_msg":0}})", 300},
                             Period {R"({"msg_loop_action":{"fqcy_msg":-4}})", 300},
-                            Period {R"({"msg_loop_action":{"fqcy_msg":3000}})", 86400}})
+                            Period {R"({"msg_loop_action":{"fqcy_msg":3000}})", 180000}})
     {
         std::optional<JsonValue> init = ParseJson(p.init).value;
         ZQUtil::setInitInfo(ZQInitInfo::InitInfoWithDictionary(&*init));
