@@ -150,7 +150,6 @@ std::string CharsetFor(const NSURLResponse& response)
 struct BodyText
 {
     std::optional<std::string_view> text;  // no value: the charset cannot read the bytes
-    bool escapesValid = true;
     std::string storage;
 };
 
@@ -177,7 +176,6 @@ void DecodeBody(const NSURLResponse& response, std::string_view data, BodyText& 
     if (*body.text != " " && body.text->find('%') != std::string_view::npos)
     {
         std::optional<std::string> unescaped = RemovingPercentEncoding(*body.text);
-        body.escapesValid = unescaped.has_value();
         body.storage = unescaped ? std::move(*unescaped) : std::string();
         body.text = unescaped ? std::optional<std::string_view>(body.storage) : std::nullopt;
     }
@@ -301,12 +299,8 @@ ReplyOutcome CompleteReply(const NSURLResponse& response, std::string_view data,
         return outcome;  // no body, no error
     BodyText body;
     DecodeBody(response, data, body);
-    // An escape that does not decode is no JSON either, never a success.
-    if (!body.escapesValid)
-    {
-        outcome.error = ParseError("The reply holds an invalid percent escape.");
-        return outcome;
-    }
+    // A text that cannot be decoded, or whose percent escapes do not undo
+    // (a literal "100%"), is parsed as the bytes that came.
     bool decoded = body.text && *body.text != " " && !body.text->empty();
     JsonParseResult parsed = decoded ? ParseJson(*body.text, JsonText::Utf8) : ParseJson(data);
     if (!parsed.value)

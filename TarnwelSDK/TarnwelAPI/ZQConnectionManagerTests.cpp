@@ -169,7 +169,7 @@ TEST_F(ConnectionManagerTest, RepliesDecodeByCharsetAndFailAsThePlatformDoes)
         {"one space", reply(" "), false, true, kJsonErrorCode},
         {"empty", reply(""), false, false, 0},
         {"status 500", reply(R"({"msg_code":5000})", "application/json", 500), true, false, 0},
-        {"bad escape", reply(R"({"a":"100%"})"), false, true, kJsonErrorCode},
+        {"bad escape", reply(R"({"a":"100%"})"), true, false, 0},
         {"unknown charset", reply(R"({"a":1})", "text/plain; charset=x-nothing"), true, false, 0},
         {"utf-8 without charset", reply(R"({"a":"é"})", "text/plain"), true, false, 0},
     };
@@ -188,6 +188,10 @@ TEST_F(ConnectionManagerTest, RepliesDecodeByCharsetAndFailAsThePlatformDoes)
         if (std::string(c.name) == "gbk" && got.object)
         {
             EXPECT_EQ(got.object->Find("msg_desc")->string(), "登录成功");
+        }
+        if (std::string(c.name) == "bad escape" && got.object)
+        {
+            EXPECT_EQ(got.object->Find("a")->string(), "100%");
         }
         if (std::string(c.name) == "escaped braces" && got.object)
         {
