@@ -511,14 +511,30 @@ OptionalText basestationTitle(const OptionalText&)
 
 std::string trim(std::string_view text)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && blank(text[b]))
-        ++b;
-    while (e > b && blank(text[e - 1]))
-        --e;
-    return std::string(text.substr(b, e - b));
+    // White space is the tab and every space separator, the no-break and
+    // the ideographic (full-width) space among them; line breaks are not.
+    static constexpr std::string_view kBlanks[] = {
+        "\t", " ", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
+        "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u202f", "\u205f", "\u3000"};
+    bool cut = true;
+    while (cut && !text.empty())
+    {
+        cut = false;
+        for (std::string_view blank : kBlanks)
+        {
+            if (text.starts_with(blank))
+            {
+                text.remove_prefix(blank.size());
+                cut = true;
+            }
+            if (text.ends_with(blank))
+            {
+                text.remove_suffix(blank.size());
+                cut = true;
+            }
+        }
+    }
+    return std::string(text);
 }
 
 bool isEmailAddress(std::string_view text)

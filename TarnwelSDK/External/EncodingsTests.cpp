@@ -81,6 +81,7 @@ TEST_F(EncodingsTest, EscapesAndBase64Forms)
     EXPECT_EQ(NSStringBase64::stringFromBase64String("aGV s\nbG8="), "hello");
     EXPECT_FALSE(NSStringBase64::stringFromBase64String("/w=="));
     EXPECT_EQ(NSStringEncode::trim(" \t x y \t\n"), "x y \t\n");
+    EXPECT_EQ(NSStringEncode::trim("\u3000\u00a0答案 x\u3000 "), "答案 x");
     EXPECT_EQ(NSStringEncode::asciiCharLength("ab中文"), 6u);
     EXPECT_TRUE(NSStringEncode::isEmailAddress("a.b+c@mail.example.com"));
     EXPECT_FALSE(NSStringEncode::isEmailAddress("a@localhost"));
