@@ -662,4 +662,11 @@ std::string FormatValue(const std::optional<JsonValue>& value)
 {
     return value ? value->Description() : std::string("(null)");
 }
+
+JsonValue NSStringNotNull::notNullString(const std::optional<JsonValue>& value)
+{
+    if (!value || value->IsNull())
+        return JsonValue::String("");
+    return *value;
+}
 }  // namespace tarnwel

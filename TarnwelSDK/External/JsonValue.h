@@ -140,4 +140,11 @@ float FloatValue(const std::optional<JsonValue>& value);
 bool BoolValue(const std::optional<JsonValue>& value);
 // "%@" formatting: no value gives "(null)".
 std::string FormatValue(const std::optional<JsonValue>& value);
+
+namespace NSStringNotNull
+{
+// A reply field the screens show: no value or null gives the empty text,
+// anything else the value itself (a number stays a number).
+JsonValue notNullString(const std::optional<JsonValue>& value);
+}  // namespace NSStringNotNull
 }  // namespace tarnwel

@@ -91,6 +91,9 @@ TEST(JsonValueTest, ConversionsReadRepliesAsTheModelsDo)
         EXPECT_FLOAT_EQ(tarnwel::FloatValue(c.value), c.real) << label;
         EXPECT_EQ(tarnwel::BoolValue(c.value), c.flag) << label;
         EXPECT_EQ(tarnwel::FormatValue(c.value), c.formatted) << label;
+        // Absent and null fields are shown as empty text; the rest unchanged.
+        const JsonValue shown = tarnwel::NSStringNotNull::notNullString(c.value);
+        EXPECT_EQ(shown, c.value && !c.value->IsNull() ? *c.value : JsonValue::String("")) << label;
     }
 }
 
