@@ -363,3 +363,37 @@ TEST_F(ZQRegisterVCTest, InLandscapeTheDialogMakesRoomForTheKeyboard)
     Run(0.4);
     EXPECT_EQ(screen->mainView()->Frame().y, 50);
 }
+
+// The eye shows the password and the switch of mode keeps it shown while
+// emptying both fields; return in the first field does nothing, in the
+// password field it submits.
+TEST_F(ZQRegisterVCTest, TheEyeSurvivesAModeSwitchAndOnlyThePasswordsReturnSubmits)
+{
+    Offer(R"([{"type":3,"support":1}])");
+    ZQRegisterVC* screen = OpenRegistration();
+    ASSERT_NE(screen, nullptr);
+    UITextField& first = *screen->usernameTextField();
+    UITextField& password = *screen->passwordTextField();
+    EXPECT_TRUE(password.secureTextEntry);
+    screen->onShowPsd(screen->isShowPsdButton());
+    EXPECT_FALSE(password.secureTextEntry);
+    EXPECT_EQ(screen->isShowPsdButton()->ImageForState(UIControlStateNormal),
+              ZQUtil::imageNamed(std::string("tqx_show_psd_on")));
+
+    screen->emailRegister(screen->emailIcon());
+    first.SetText("a@b.cn");
+    password.SetText("abc123");
+    screen->phoneRegister(screen->phoneIcon());
+    Run(0.1);
+    EXPECT_EQ(screen->titleLabel()->text, "手机号注册");
+    EXPECT_EQ(first.placeholder, "请输入你的手机号");
+    EXPECT_EQ(first.Text() + password.Text(), "");
+    EXPECT_FALSE(password.secureTextEntry) << "the eye's choice stays";
+
+    NewTexts();
+    EXPECT_TRUE(screen->TextFieldShouldReturn(first));
+    EXPECT_EQ(NewTexts(), (std::vector<std::string> {}));
+    EXPECT_FALSE(password.IsFirstResponder());
+    EXPECT_TRUE(screen->TextFieldShouldReturn(password));
+    EXPECT_EQ(NewTexts(), (std::vector<std::string> {"请输入手机号"}));
+}
