@@ -59,6 +59,18 @@ TEST_F(CheckBoxTest, StyleTwoPlacesTheBoxByItsHint)
     EXPECT_FALSE(box.lbTitle()->IsHidden());
     EXPECT_EQ(box.btnCheck()->Frame(), (CGRect {2, 3.5f, 23, 23}));
     EXPECT_EQ(box.lbTitle()->Frame(), (CGRect {27, 0, 13, 30}));
+
+    // Title above and second line below, each as wide as its text.
+    box.SetFrame({0, 0, 200, 50});
+    box.setTitle("Hi");
+    box.subTitle()->text = "a";
+    box.setStyle(1);
+    EXPECT_EQ(box.btnCheck()->Frame(), (CGRect {2, 13.5f, 23, 23}));
+    EXPECT_EQ(box.lbTitle()->Frame().origin(), (CGPoint {27, 2}));
+    EXPECT_EQ(box.lbTitle()->Frame().size(), MeasureText("Hi", box.lbTitle()->font));
+    const CGRect second = box.subTitle()->Frame();
+    EXPECT_EQ(second.x, 27);
+    EXPECT_EQ(second.y + second.height, 48);
 }
 
 // Every reported change reaches the callback and the delegate, an unchanged
