@@ -2,7 +2,8 @@
 // channel logo, the announcement's title, a close button and the detail
 // address in a web view, with a spinner while a page loads. It fades in
 // when opened (the opener does that) and out when closed, then leaves the
-// navigation stack. Only web addresses and the blank page load in it.
+// navigation stack. Only web addresses and the blank page load in it: a
+// page from outside must not reach the device's files or run a script link.
 #pragma once
 
 #include <memory>

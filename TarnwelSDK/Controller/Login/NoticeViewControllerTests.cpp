@@ -182,3 +182,18 @@ TEST_F(NoticeDialogTest, TheDialogIsSizedForTheDevice)
     EXPECT_EQ(dialog->btnKnown()->Frame(), (CGRect {457, 364.5f, 71, 23}));
     EXPECT_EQ(dialog->btnClose()->Frame(), (CGRect {508, 11, 20, 20}));
 }
+
+// A rotation lays the detail page out again for the long side.
+TEST_F(NoticeDialogTest, TheDetailPageFollowsARotation)
+{
+    NoticeViewController* dialog = Open(kThree);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(
+        dialog->contentWebview()->SimulateNavigation(NSURLRequest::WithURL("https://127.0.0.1/api/ann_detail?id=11")));
+    auto* detail = Presented<NoticeDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    UIApplication::Shared().SetStatusBarOrientation(UIInterfaceOrientationLandscapeRight);
+    detail->WillAnimateRotationToInterfaceOrientation(UIInterfaceOrientationLandscapeRight, 0);
+    EXPECT_EQ(detail->btnClose()->Frame(), (CGRect {536, 31, 20, 20}));
+    EXPECT_EQ(detail->contentWebview()->Frame(), (CGRect {12, 67.5f, 544, 320 - 67.5f}));
+}
