@@ -3,9 +3,10 @@
 // its detail page, a box "never show this again" and a button to go on.
 // The last "知道了" or the close button runs the close block; only
 // "知道了" stores a ticked announcement's id. The server's HTML loads with
-// a blank base address, and its links go by their scheme: a detail address
-// opens the detail page, other web links load in place, anything else is
-// refused.
+// a blank base address, not the app's folder, and its links go by their
+// scheme: a detail address opens the detail page, other web links load in
+// place, anything else is refused; HTML from outside must not reach the
+// app's files or run a script link.
 #pragma once
 
 #include <functional>
