@@ -224,6 +224,7 @@ struct CALayer
     float cornerRadius = 0;
     bool masksToBounds = false;
     float borderWidth = 0;
+    UIColor borderColor = UIColor::Black();
     // Explicit animations by key, as added (Animation.h).
     std::vector<std::pair<std::string, std::shared_ptr<CABasicAnimation>>> animations;
 

@@ -123,6 +123,7 @@ void UserMsgCell::addSubviews()
 
     m_Field = std::make_unique<UITextField>(CGRect {m_OtherMsg->Frame().x, 4.5f, 120, 17.5f});
     m_Field->Layer().borderWidth = 1;
+    m_Field->Layer().borderColor = ZQUtil::colorWithHex("ff7f21");
     m_Field->font = small;
     m_Field->returnKeyType = UIReturnKeyDone;
     m_Field->autocapitalizationType = kAutocapitalizationNone;

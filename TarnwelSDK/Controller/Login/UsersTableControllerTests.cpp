@@ -143,6 +143,8 @@ TEST_F(UsersTableTest, ARemarkIsSentAsTypedAndShowsOnItsRow)
     EXPECT_EQ(cell->msgEditTextField()->Superview(), cell->otherView());
     EXPECT_EQ(cell->otherMsg()->Superview(), nullptr);
     EXPECT_TRUE(cell->msgEditTextField()->IsFirstResponder());
+    EXPECT_EQ(cell->msgEditTextField()->Layer().borderWidth, 1);
+    EXPECT_EQ(cell->msgEditTextField()->Layer().borderColor, ZQUtil::colorWithHex("ff7f21"));
 
     NewTexts();
     NewRequests();
