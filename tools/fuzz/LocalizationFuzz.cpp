@@ -18,11 +18,13 @@
 #include <string>
 #include <string_view>
 
+#include "LudraEngine/GameObject.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Runtime/Utilities/GlobalPreferences.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/localization/Localization.h"
 
@@ -32,6 +34,7 @@ namespace localizationfuzz
 {
 using vask::widgets::ByteReader;
 using vask::widgets::Localization;
+using vask::widgets::UICamera;
 
 constexpr int32_t kMaxLanguages = 32;
 constexpr int32_t kMaxKeys = 512;
@@ -61,6 +64,10 @@ void Start()
     SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
+    // Changing the input scheme shows or hides the cursor: this process has
+    // none.
+    Kelto::AddInternalCall("LudraEngine.Cursor::set_visible", reinterpret_cast<const void*>(+[](bool) {}));
+    Kelto::AddInternalCall("LudraEngine.Cursor::set_lockState", reinterpret_cast<const void*>(+[](int32_t) {}));
     // The language chosen is kept in the player's preferences: a file of
     // this run's own, never read back.
     char pattern[] = "/tmp/ludra_localization_fuzz_XXXXXX";
@@ -72,7 +79,8 @@ void Run(uint8_t mode, std::string_view first, std::string_view second)
 {
     DiscardPlayerPrefsMemory();
     Localization::Reset();
-    Localization::controlScheme = static_cast<Localization::ControlScheme>(mode % 3);
+    // The keys' touch and controller variants follow the input scheme.
+    UICamera::set_currentScheme(static_cast<UICamera::ControlScheme>(mode % 3));
     // The program's static data is scanned by the collector.
     static Kelto::Array<uint8_t>* table = nullptr;
     static Kelto::Array<uint8_t>* merged = nullptr;
