@@ -123,6 +123,8 @@ enum class JsonText
 };
 JsonParseResult ParseJson(std::string_view text, JsonText kind = JsonText::Unchecked);
 
+// A null has no string or collection calls of its own to answer as empty:
+// every read goes through the conversions below, where it is "" or 0.
 // The lookup every reply model reads through: an absent key gives no value,
 // a key holding null the empty text, anything else the value unchanged.
 std::optional<JsonValue> SafeObjectForKey(const JsonValue& object, std::string_view key);

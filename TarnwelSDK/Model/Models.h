@@ -199,6 +199,7 @@ struct RegisterAccountInfo
     static RegisterAccountInfo initWithDict(const JsonValue* dictionary);
 };
 
+// No user icon view is kept here: models hold plain data, never views.
 struct MCUserInfo
 {
     Text userName;
