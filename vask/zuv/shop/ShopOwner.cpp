@@ -34,6 +34,16 @@ ShopGoodsModelImpl* ShopGoods::GetModel()
     return DomainUtil::GetModel<ShopGoodsModelImpl>(ItemID);
 }
 
+System::String* ShopGoodsInfo::get_Name()
+{
+    return DomainUtil::GetModel<ShopGoodsModelImpl>(ItemID)->get_Name();
+}
+
+System::String* ShopGoodsInfo::get_Desc()
+{
+    return DomainUtil::GetModel<ShopGoodsModelImpl>(ItemID)->get_Desc();
+}
+
 System::String* ShopGoods::get_Name()
 {
     return GetModel()->get_Name();

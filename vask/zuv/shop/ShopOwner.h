@@ -67,7 +67,8 @@ public:
     KELTO_METHOD_DECL(bool, IsSoldOut, ()) { return Number <= 0; }
 };
 
-// The same six properties; nothing makes one.
+// The same six properties and the same name and description of the row;
+// nothing makes one.
 class ShopGoodsInfo : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -78,6 +79,9 @@ public:
     KELTO_MEMBER(int32_t, Number);
     KELTO_MEMBER(basal::domain::ActionResult*, BuyAction);
     KELTO_MEMBER(shop::ShopType, ShopType);
+
+    KELTO_METHOD_DECL(System::String*, get_Name, ());
+    KELTO_METHOD_DECL(System::String*, get_Desc, ());
 };
 
 class ShopSpace : public System::Object

@@ -478,3 +478,74 @@ TEST_F(ShopTest, TheMainCitysShopBuildingReachesTheHandlerAndTheShopsShowTheirBu
     EXPECT_EQ(shown, (std::vector<int32_t>{42}));
     EXPECT_EQ(hidden, (std::vector<int32_t>{43}));
 }
+
+TEST_F(ShopTest, TheShopTypesLeadToTheirFeatures)
+{
+    using vask::zuv::basal::domain::ZuvFuncSys;
+    struct Case
+    {
+        ShopType type;
+        const char* view;
+        ZuvFuncSys sys;
+        bool exchange;
+    };
+    for (const Case& c : {Case{ShopType::NORMAL, "", ZuvFuncSys::SHOP, false}, Case{ShopType::BLACK, "", ZuvFuncSys::SHOP, false},
+                          Case{ShopType::MYSTICAL, "", ZuvFuncSys::SHOP, false},
+                          Case{ShopType::EXPEDITION, ViewKeys::EXPEDITION_VIEW, ZuvFuncSys::EXPEDITION, true},
+                          Case{ShopType::COLOSSEO, ViewKeys::COLOSSEO_VIEW, ZuvFuncSys::COLOSSEO, true},
+                          Case{ShopType::UNION, ViewKeys::UNION_VIEW, ZuvFuncSys::UNION, true},
+                          Case{ShopType::TOTEM, ViewKeys::TOTEMSECRET_VIEW, ZuvFuncSys::TOTEM, true}})
+    {
+        const int32_t value = static_cast<int32_t>(c.type);
+        EXPECT_EQ(ShopTypes::GetShopTypeViewKey(c.type)->ToUTF8(), c.view) << value;
+        EXPECT_EQ(ShopTypes::GetShopTypeSys(c.type), c.sys) << value;
+        EXPECT_EQ(ShopTypes::IsExchangeShopType(c.type), c.exchange) << value;
+        EXPECT_EQ(ShopTypes::GetTabDesc(c.type)->ToUTF8(), L::kShopTabDescs[value - 1]) << value;
+    }
+    std::vector<ShopType> order;
+    for (int32_t i = 0; i < ShopTypes::get_ExchangeShopTypeList()->get_Count(); ++i)
+        order.push_back(ShopTypes::get_ExchangeShopTypeList()->get_Item(i));
+    EXPECT_EQ(order, (std::vector<ShopType>{ShopType::COLOSSEO, ShopType::EXPEDITION, ShopType::TOTEM, ShopType::UNION}));
+    EXPECT_THROW(ShopTypes::GetTabDesc(static_cast<ShopType>(8)), Kelto::ScriptThrow);
+}
+
+TEST_F(ShopTest, TheTipShowsOnceAScheduledRefreshPointHasPassed)
+{
+    // Refreshes at noon and at midnight.
+    AddShopRows("function ShopRule:RefreshTimePointNORMAL(h) if h <= 12 then return 12 end return 24 end\n");
+    // 10 o'clock on the device's clock.
+    const int32_t toTen = ((10 - ZuvClock::GetServerDateTime().get_Hour()) + 24) % 24;
+    ZuvClock::set_ServerStartTime(kStart + int64_t{toTen} * 3600 * 1000);
+    owner->SetLastRefreshTimePoint(ShopType::NORMAL, ZuvClock::GetServerDateTime());
+    EXPECT_FALSE(owner->NeedToShowTip(ShopType::NORMAL));
+    Second(3600);  // 11 o'clock: noon is still ahead
+    EXPECT_FALSE(owner->NeedToShowTip(ShopType::NORMAL));
+    Second(2 * 3600);  // 13 o'clock: noon has passed
+    EXPECT_TRUE(owner->NeedToShowTip(ShopType::NORMAL));
+    owner->SetLastRefreshTimePoint(ShopType::NORMAL, ZuvClock::GetServerDateTime());
+    EXPECT_FALSE(owner->NeedToShowTip(ShopType::NORMAL));
+}
+
+TEST_F(ShopTest, TheSecondGoodsRecordNamesItsRowLikeAnOffer)
+{
+    auto* registry = DomainUtil::get_ItemModelOwner();
+    auto* target = Kelto::New<ShopModel>();
+    target->ItemID = 1042000009;
+    target->Alias = Kelto::Str("arrows");
+    target->Desc = Kelto::Str("Ten arrows");
+    registry->AddModel(target);
+    auto* row = Kelto::New<ShopGoodsModelImpl>();
+    row->set_ItemID(1043000001);
+    row->set_Alias(Kelto::Str("quiver"));
+    row->set_Name(Kelto::Str("Quiver"));
+    row->set_GoodsAlias(Kelto::Str("arrows"));
+    registry->AddModel(row);
+
+    auto* info = Kelto::New<ShopGoodsInfo>();
+    info->ItemID = 1043000001;
+    auto* offer = Kelto::New<ShopGoods>();
+    offer->ItemID = 1043000001;
+    EXPECT_EQ(info->get_Name()->ToUTF8(), "Quiver");
+    EXPECT_EQ(info->get_Desc()->ToUTF8(), "Ten arrows");
+    EXPECT_EQ(offer->get_Desc()->ToUTF8(), "Ten arrows");
+}
