@@ -25,6 +25,8 @@ void ShopSOHandler::ShopInfoHandler(basal::ZuvResponse* response)
     auto* owner = basal::domain::DomainUtil::GD<ShopOwner>();
     if (info == nullptr || owner == nullptr || !owner->ApplyShopInfo(info))
         return;
+    // An empty arguments object rather than none, so that a script listener
+    // that reads its arguments never meets a null.
     ShopEvents::get_INS()->onChangedShopDomain->Trigger(this, Kelto::New<vask::core::EventArgs>());
 }
 }  // namespace vask::zuv::shop
