@@ -311,6 +311,29 @@ ShopGoodsItemController* Widget(ShopPanelController* screen, int32_t i)
     return screen->itemList->get_Item(i)->GetComponent<ShopGoodsItemController>();
 }
 
+// How many of a widget's shown labels read the text, colour markup aside.
+int LabelsReading(GameObject* widget, const std::string& text)
+{
+    int n = 0;
+    Kelto::Array<vask::widgets::UILabel*>* labels = widget->get_transform()->GetComponentsInChildren<vask::widgets::UILabel>(false);
+    for (int32_t i = 0; i < labels->m_Length; ++i)
+    {
+        System::String* shown = (*labels)[i]->get_text();
+        std::string plain;
+        const std::string raw = shown != nullptr ? shown->ToUTF8() : std::string();
+        for (size_t at = 0; at < raw.size(); ++at)
+        {
+            const size_t close = raw[at] == '[' ? raw.find(']', at) : std::string::npos;
+            if (close != std::string::npos)
+                at = close;
+            else
+                plain += raw[at];
+        }
+        n += plain == text ? 1 : 0;
+    }
+    return n;
+}
+
 int Shown(ShopPanelController* screen)
 {
     int n = 0;
@@ -676,6 +699,8 @@ int RunShopGolden()
     harness.RunFrames(4);
     harness.Check(Shown(screen) == 3 && screen->countDonwContainer->get_activeSelf() && screen->dialogue->get_activeSelf(),
                   "three offers, the count-down and the entry line");
+    // The pill pack delivers 5 a purchase: its icon says so, and nothing else on the offer.
+    harness.Check(LabelsReading(screen->itemList->get_Item(0), "5") == 1, "the offer's count is drawn once");
     harness.MatchesGolden("shop-normal");
     vask::zuv::Zuv::IconManager = nullptr;
     return harness.Finish();
