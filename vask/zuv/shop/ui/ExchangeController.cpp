@@ -254,9 +254,8 @@ void ExchangeController::OnClickBuyCoinHandler(GameObject*)
 
 void ExchangeController::OnClickBuyDiamondHandler(GameObject*)
 {
-    // The VIP screen has one page, which holds the charge rows.
     if (auto* vip = DomainUtil::GD<player::VIPOwner>())
-        vip->OpenVIPView(player::VIPViewType::VIP);
+        vip->OpenVIPView(player::VIPViewType::CHARGE);
 }
 
 void ExchangeController::OnClickOpenSysHandler(GameObject*)

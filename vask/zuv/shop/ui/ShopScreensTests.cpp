@@ -40,6 +40,7 @@
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
@@ -67,6 +68,7 @@
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ShopScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "ShopScreensIconPictures")
+KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ShopScreensNeverLoadedRoot")
 
 namespace shop_screens_tests
 {
@@ -652,6 +654,14 @@ int RunExchange()
                       ctx.opened.size() == opened,
                   "the level tip with the opening level, for 1.5 s");
     vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->RemoveAll();
+
+    // Getting diamonds is the VIP screen on its charge page.
+    ctx.AddView(vask::zuv::basal::ViewKeys::VIP_VIEW);
+    auto* vip = ctx.host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
+    panel->OnClickBuyDiamondHandler(nullptr);
+    harness.Check(vip->get_VIPViewType() == vask::zuv::player::VIPViewType::CHARGE && ctx.opened.size() == opened + 1 &&
+                      ctx.opened.back().key == vask::zuv::basal::ViewKeys::VIP_VIEW,
+                  "the VIP screen opens on its charge page");
     return harness.Finish();
 }
 void DeclareBundleClasses()
