@@ -1,5 +1,6 @@
 #include "vask/zuv/totemsecret/TotemSecret.h"
 
+#include <cstdint>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -139,9 +140,10 @@ TotemSecretOwner::Totems* TotemSecretOwner::GetTotemSecretList()
 
 int32_t TotemSecretOwner::CompareByItemID(TotemSecretInfo* a, TotemSecretInfo* b)
 {
-    const int32_t x = Kelto::NotNull(a)->ItemID;
-    const int32_t y = Kelto::NotNull(b)->ItemID;
-    return x < y ? -1 : (x > y ? 1 : 0);
+    // The difference of the ids, held to 32 bits so that ids from the server
+    // far apart cannot overflow it.
+    const int64_t difference = int64_t{Kelto::NotNull(a)->ItemID} - int64_t{Kelto::NotNull(b)->ItemID};
+    return difference > INT32_MAX ? INT32_MAX : (difference < INT32_MIN ? INT32_MIN : static_cast<int32_t>(difference));
 }
 
 TotemSecretInfo* TotemSecretOwner::SetTotemSecretInfo(dto::TotemSecretDTO* record)

@@ -129,6 +129,8 @@ TEST_F(TotemSecretTest, AListReplyReplacesTheTotemsSortedWithAnEventEach)
     handler->GetTotemSecretInfoHandler(Reply({Record(3), Record(1, true), Record(2)}));
     EXPECT_EQ(Ids(owner), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(owner->GetTotemSecretList(), owner->GetTotemSecretList());
+    auto* list = owner->GetTotemSecretList();
+    EXPECT_EQ(TotemSecretOwner::CompareByItemID(list->get_Item(2), list->get_Item(0)), 2);
     EXPECT_TRUE(owner->GetTotemSecret(1)->Open);
     EXPECT_EQ(owner->GetTotemSecret(1)->Formation, nullptr);
     EXPECT_EQ(changes, 3);
