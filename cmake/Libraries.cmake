@@ -1344,7 +1344,7 @@ ludra_library(zuv_totemsecret
   FOLDERS
     vask/zuv/totemsecret
   PUBLIC
-    TotemSecret.h TotemSecretConfig.h TotemSecretEvents.h
+    TotemSecret.h TotemSecretConfig.h TotemSecretEventHandler.h TotemSecretEvents.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context zuv_manor zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers zuv_trial)

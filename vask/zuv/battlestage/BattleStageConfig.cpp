@@ -20,6 +20,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
 
 namespace vask::zuv::battlestage
 {
@@ -167,9 +168,15 @@ Kelto::Enumerator BattleStageEventHandler::DelayShowStage(StageBattlefield* batt
         root->OpenWidgetUIView();
 }
 
-void BattleStageEventHandler::OnStageClosed(StageInfo*)
+void BattleStageEventHandler::OnStageClosed(StageInfo* info)
 {
     fighter::FighterEventHandler::ReportHeldLevelUps();
+    // The totem module sits below the stage and cannot listen to it: the
+    // stage hands it the closed battlefield's type, and a totem battle's
+    // end asks for the totem list again.
+    auto* stage = info != nullptr ? dynamic_cast<BattleStage*>(info->Sender.Get()) : nullptr;
+    if (StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr)
+        totemsecret::TotemSecretEventHandler::OnBattleStageClosedHandler(field->get_Type());
     SetDefaultUIActive(true);
     if (basal::ViewManager* views = Zuv::get_ViewManager())
         views->OpenMainCamera(CameraTag());

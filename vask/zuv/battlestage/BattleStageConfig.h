@@ -45,9 +45,12 @@ public:
 
     KELTO_MEMBER(battle::LocalBattleService*, service);
 
+    // The default interface and the city's camera back, held level-ups
+    // reported, and a totem battle's end handed to the totem module.
+    static void OnStageClosed(StageInfo* info);
+
 private:
     void OnReadyToStartBattle(FieldInfo* info);
-    static void OnStageClosed(StageInfo* info);
     static void OnWillRunToStandingPoint(FieldInfo* info);
 };
 }  // namespace vask::zuv::battlestage

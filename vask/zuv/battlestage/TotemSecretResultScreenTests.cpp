@@ -13,6 +13,7 @@
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/FeatureTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenTestSteps.h"
 #include "Tests/StageScreenSupport.h"
@@ -29,6 +30,9 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageConfig.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/TotemSecretResultScreen.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
@@ -228,4 +232,20 @@ TEST(TotemSecretResultScreen, WithoutTimingKeysEveryStepFollowsOnTheNextFrame)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunUntimed()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(TotemSecretResultScreen, ATotemBattlesStageClosingAsksForTheTotemsAgain)
+{
+    vask::zuv::testing::FeatureTestContext ctx;
+    for (auto type : {vask::zuv::battle::BattleType::DAILY_EXPERIENCE, vask::zuv::battle::BattleType::TOTEM_SECRET})
+    {
+        auto* field = Kelto::New<StageBattlefield>();
+        field->mType = type;
+        auto* stage = Kelto::New<BattleStage>();
+        stage->battlefield = field;
+        auto* info = Kelto::New<BattleStageEvents::StageEvent::Info>();
+        info->Sender = stage;
+        BattleStageEventHandler::OnStageClosed(info);
+    }
+    EXPECT_EQ(ctx.RequestIDs(), (std::vector<int32_t>{105901}));
 }

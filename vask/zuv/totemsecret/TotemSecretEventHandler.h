@@ -29,6 +29,6 @@ public:
     // The main city's onBuildingClick.
     KELTO_METHOD_DECL(void, OnBuildingClickEvent, (BuildingEvent* info));
     // The type of the closing stage's battlefield.
-    KELTO_METHOD_DECL(void, OnBattleStageClosedHandler, (battle::BattleType type));
+    KELTO_METHOD_DECL(static void, OnBattleStageClosedHandler, (battle::BattleType type));
 };
 }  // namespace vask::zuv::totemsecret
