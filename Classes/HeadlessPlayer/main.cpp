@@ -3879,7 +3879,10 @@ std::string ShownOffers(vask::zuv::shop::ShopPanelController* screen)
             continue;
         if (offer->isChanged)
             return std::string();
-        listed += (listed.empty() ? "" : ", ") + LabelText(offer->nameLabel) + " x" + LabelText(offer->numLabel) +
+        // The count is the one the offer's icon draws.
+        auto* icon = offer->iconItem != nullptr ? offer->iconItem->GetComponent<vask::zuv::package::PackageIconController>() : nullptr;
+        listed += (listed.empty() ? "" : ", ") + LabelText(offer->nameLabel) + " x" +
+                  LabelText(icon != nullptr ? icon->numLabel : nullptr) +
                   (offer->get_ShopGoods()->Number <= 0 ? " sold out" : " for " + LabelText(offer->costLabel));
     }
     return listed;
