@@ -26,6 +26,7 @@ inline constexpr const char* kBoxConfirmCaption = "Confirm";
 inline constexpr const char* kBoxVipCaption = "Become VIP";
 inline constexpr const char* kBuyResOfferLead = "Spend ";
 inline constexpr const char* kBuyResOfferFor = " to buy ";
+inline constexpr const char* kBuyResNumberNameSpace = " ";
 inline constexpr const char* kBuyResOfferEnd = "? ";
 inline constexpr const char* kBuyResTimesLead = "\n(";
 inline constexpr const char* kBuyResTimesEnd = " today)";

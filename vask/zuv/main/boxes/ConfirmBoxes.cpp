@@ -98,10 +98,12 @@ basal::domain::DemandResult* BuyResBoxController::NextPrice(Resource* res)
 System::String* BuyResBoxController::OfferLead(Resource* res)
 {
     basal::domain::DemandResult* price = NextPrice(res);
+    // A space between each number and the name after it: the words of the
+    // game's language are written apart ("Spend 20 Diamonds", not "20Diamonds").
     std::string text = L::kBuyResOfferLead;
-    text += std::to_string(price != nullptr ? price->GetExpectValue() : 0);
+    text += std::to_string(price != nullptr ? price->GetExpectValue() : 0) + L::kBuyResNumberNameSpace;
     text += Text(price != nullptr ? price->GetName() : nullptr);
-    text += L::kBuyResOfferFor + std::to_string(res->GetBaseBuyNum());
+    text += L::kBuyResOfferFor + std::to_string(res->GetBaseBuyNum()) + L::kBuyResNumberNameSpace;
     text += Text(basal::domain::ResourcesTypes::GetDesc(res->GetResType())) + L::kBuyResOfferEnd;
     return Kelto::Str(text);
 }

@@ -96,7 +96,10 @@ TEST_F(BoxesTest, AnOfferBuysOneUntilTheAllowanceIsUsedUpThenLeadsToTheVipPage)
         Resource* energy = Energy(c.bought, 5);
         const std::string text = BuyResBoxController::OfferText(energy)->ToUTF8();
         EXPECT_NE(text.find(c.shows), std::string::npos) << text;
-        EXPECT_EQ(text.find(std::string(L::kBuyResOfferFor) + "120") != std::string::npos, !c.usedUp) << text;
+        // The number and the name apart.
+        EXPECT_EQ(text.find(std::string(L::kBuyResOfferFor) + "120 Energy" + L::kBuyResOfferEnd) != std::string::npos,
+                  !c.usedUp)
+            << text;
         EXPECT_EQ(BuyResBoxController::IsUsedUp(energy), c.usedUp);
 
         // The box as its offer leaves it (the labels are the screens' own).
