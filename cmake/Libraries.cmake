@@ -1212,7 +1212,7 @@ ludra_library(zuv_main_icon
     vask/zuv/main/icon
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_main_shared zuv_fighter_model zuv_mission
        zuv_package vask_widgets
-  TEST_DEPS zuv_main_demand ludra_screen_harness)
+  TEST_DEPS zuv_main_demand ludra_screen_harness zuv_asset zuv_context)
 
 # The main module's configuration (vask.zuv.main): the shared domains and
 # tables, its event handler, the purchase replies' handler, the blocked-word
@@ -1527,7 +1527,7 @@ ludra_library(zuv_campaign_ui
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_netx zuv_server
        zuv_view zuv_context zuv_asset zuv_fiber zuv_main_shared zuv_manor zuv_package zuv_campaign zuv_fighter_model
        zuv_formation zuv_manor_ui zuv_common zuv_main_common_icon vask_widgets zuv_battlestage zuv_content_tip
-       zuv_mission zuv_player zuv_ranking zuv_shop zuv_util zuv_campaign_fighter_item zuv_main_tips
+       zuv_mission zuv_player zuv_ranking zuv_shop zuv_util zuv_campaign_fighter_item zuv_main_tips zuv_package_icon
   TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers ludra_screen_harness vask_dto)
 
 # The story scenes (vask.zuv.drama): the drama-group and drama rows with their

@@ -3,17 +3,27 @@
 // markers in front and recolours an interface icon's sprites.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "LudraEngine/Color.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvGameEntryLiterals.h"
+#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
 #include "Runtime/Literals/ZuvMainIconLiterals.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/package/GoodsModel.h"
 
 namespace IconScreenTests
@@ -34,6 +44,7 @@ public:
 };
 }  // namespace IconScreenTests
 KELTO_DEFINE_NAMED(IconScreenTests::IconSprites, "Tests", "IconSprites")
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "IconScreenFiberRoot")
 
 namespace
 {
@@ -157,4 +168,72 @@ TEST(ZuvIconManagerScreen, GoodsIconsWearTheirMarkerInFrontAndRecolourAsOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunIcons()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// The numbers a test content table gives under the key, each once.
+std::set<std::string> TableNumbers(const char* table, const char* key)
+{
+    std::ifstream in(std::string(LUDRA_SOURCE_ROOT) + "/tools/assetwriter/test-content/config/" + table);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    std::set<std::string> numbers;
+    const std::regex field(std::string("\"") + key + "\": *([0-9]+)");
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), field); it != std::sregex_iterator(); ++it)
+        numbers.insert((*it)[1].str());
+    return numbers;
+}
+
+int RunShippedAtlases()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<assettest::FiberRoot>();
+        Kelto::ClassOf<ZuvIconManager>();
+        Kelto::ClassOf<vask::widgets::UIAtlas>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "main-bundles.txt", "icon"))
+        return harness.Finish();
+    GameObject* loaded = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), vask::zuv::main::MainAssetBundleName::ICON(),
+                                               L::kIconManagerPrefabName);
+    auto* icons = loaded != nullptr ? loaded->GetComponent<ZuvIconManager>() : nullptr;
+    harness.Check(icons != nullptr, "the icon bundle's prefab carries the icon manager");
+    if (icons == nullptr)
+        return harness.Finish();
+    std::string missing;
+    auto need = [&](vask::widgets::UIAtlas* atlas, const std::string& name) {
+        if (atlas == nullptr || atlas->GetSprite(Kelto::Str(name)) == nullptr)
+            missing += name + " ";
+    };
+    for (const std::string& id : TableNumbers("PackageGoods.json", "ItemID"))
+        need(icons->iconAtlas, L::kIconGoodsPrefix + id);
+    for (const char* marker : L::kIconDecorationNames)  // drawn from the goods' atlas
+        need(icons->iconAtlas, marker);
+    for (const std::string& id : TableNumbers("ResourceTable.json", "ItemID"))
+        need(icons->iconAtlas, L::kIconResourcePrefix + id);
+    for (const std::string& id : TableNumbers("HeadModel.json", "ItemID"))
+        need(icons->iconAtlas, L::kIconHeadPrefix + id);
+    for (const char* table : {"DailyMissionModel.json", "GoalMissionModel.json", "ActivityMissionModel.json"})
+        for (const std::string& id : TableNumbers(table, "IconID"))
+            need(icons->iconAtlas, L::kIconMissionPrefix + id);
+    need(icons->iconAtlas, std::string(L::kIconFighterPrefix) + "avatar_lord");  // the lord's first-quality avatar
+    for (const std::string& id : TableNumbers("SkillModel.json", "ItemID"))
+    {
+        need(icons->skillIconAtlas, L::kIconSkillPrefix + id);
+        need(icons->stageSkillIconAtlas, L::kIconStageSkillPrefix + id);
+    }
+    harness.Check(missing.empty(), ("every item of the content has its sprite; missing: " + missing).c_str());
+    return harness.Finish();
+}
+}  // namespace
+
+// What the screens draw comes from the shipped manager's atlases: an item of
+// the content without its sprite would show an empty frame.
+TEST(ZuvIconManagerScreen, TheShippedAtlasesHoldEveryContentItemsSprite)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunShippedAtlases()), ::testing::ExitedWithCode(0), "");
 }
