@@ -11,16 +11,21 @@
 #include <vector>
 
 #include "LudraEngine/Animator.h"
+#include "LudraEngine/Bounds.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvGameEntryLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Tests/ContentBuilderBundles.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
@@ -29,10 +34,12 @@
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
+#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/manor/ui/ManorUI.h"
 
 namespace buttonstest
 {
@@ -262,7 +269,88 @@ int RunButtons()
     vask::zuv::Zuv::ScreenRatioType = vask::zuv::basal::ZuvScreenRatioType::R1609;
     return harness.Finish();
 }
+
+// Where an object's widgets lie on the screen, left to right and bottom to
+// top.
+struct Area
+{
+    float left, bottom, right, top;
+    bool Meets(const Area& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    std::string Text() const
+    {
+        return std::to_string(int(left)) + ".." + std::to_string(int(right)) + " x " + std::to_string(int(bottom)) + ".." +
+               std::to_string(int(top));
+    }
+};
+
+Area AreaOf(GameObject* go)
+{
+    const LudraEngine::Bounds bounds = vask::widgets::WexoMath::CalculateAbsoluteWidgetBounds(Kelto::NotNull(go)->get_transform());
+    return {bounds.get_min().x, bounds.get_min().y, bounds.get_max().x, bounds.get_max().y};
+}
+
+// The shipped bar on both screen shapes: the chapter's name stands clear of
+// its stars, and the boxes' button of the corner where the city's menu
+// button, which stays shown over the campaign, sits on a taller screen (the
+// city's interface as its bundle ships it, placed as it places itself).
+int RunShippedBar()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        DeclareCampaignSceneClasses();
+        Kelto::ClassOf<vask::widgets::UIPanel>();
+        Kelto::ClassOf<vask::zuv::manor::ManorUIController>();
+        Kelto::ClassOf<vask::zuv::manor::MenuUIController>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string content = vask::zuv::testing::ContentBuilderBundle("campaign-bundles.txt", L::kCampaignBundles[0]) +
+                                vask::zuv::testing::ContentBuilderBundle("city-bundles.txt", L::kManorBundleUI);
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    vask::zuv::testing::FeatureTestContext ctx;
+    ctx.host.Register(Kelto::New<CampaignOwner>());
+    for (const auto ratio : {vask::zuv::basal::ZuvScreenRatioType::R1609, vask::zuv::basal::ZuvScreenRatioType::R1610})
+    {
+        vask::zuv::Zuv::ScreenRatioType = ratio;
+        const std::string shape = ratio == vask::zuv::basal::ZuvScreenRatioType::R1610 ? "16:10" : "16:9";
+        GameObject* panel = harness.Instantiate(L::kCampaignBundles[0], "Assets/UI/Campaign/campaign_panel.prefab");
+        if (panel == nullptr)
+            return harness.Finish();
+        // The bar alone: the maps' loads are the map screen's tests'.
+        auto* maps = Kelto::NotNull(panel->GetComponent<CampaignPanelController>());
+        maps->set_enabled(false);
+        GameObject* buttons = maps->campaignUI;
+        auto* bar = Kelto::NotNull(buttons->GetComponent<CampaignUIBtnController>());
+        buttons->SetActive(true);
+        harness.RunFrames(2);
+        const Area title = AreaOf(bar->titleName);
+        const Area stars = AreaOf(bar->starNumLabel);
+        const Area boxes = AreaOf(bar->boxBtn);
+        harness.Check(!title.Meets(stars), (shape + ": the name " + title.Text() + " clear of the stars " + stars.Text()).c_str());
+        // The city's sections take their places when enabled, before any frame.
+        GameObject* city = harness.Instantiate(L::kManorBundleUI, "Assets/Manor/ManorUI.prefab");
+        if (city == nullptr)
+            return harness.Finish();
+        GameObject* menu = city->GetComponent<vask::zuv::manor::ManorUIController>()->menuUI;
+        const Area cityMenu = AreaOf(Kelto::NotNull(menu->GetComponent<vask::zuv::manor::MenuUIController>())->menuBtn);
+        city->SetActive(false);
+        harness.Check(!boxes.Meets(cityMenu),
+                      (shape + ": the boxes' button " + boxes.Text() + " clear of the city's menu " + cityMenu.Text()).c_str());
+        LudraEngine::Object::Destroy(city);
+        LudraEngine::Object::Destroy(panel);
+        harness.RunFrames(1);
+    }
+    vask::zuv::Zuv::ScreenRatioType = vask::zuv::basal::ZuvScreenRatioType::R1609;
+    return harness.Finish();
+}
 }  // namespace buttonstest
+
+TEST(CampaignUIBtnController, TheShippedBarKeepsItsNameOverItsStarsAndTheCityMenusCornerFree)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(buttonstest::RunShippedBar()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(CampaignUIBtnController, TheSwitchAndThePagesCheckLevelsAndChaptersAndLockTheMapUntilItMoved)
 {
