@@ -18,6 +18,7 @@
 #include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
 #include "vask/zuv/campaign/ui/CampaignZuvAwardPanel.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::campaign
 {
@@ -35,6 +36,7 @@ void DeclareCampaignSceneClasses()
     Kelto::ClassOf<StarBarController>();
     Kelto::ClassOf<ChallengePanelController>();
     Kelto::ClassOf<CampaignIconController>();
+    Kelto::ClassOf<vask::zuv::package::PackageIconController>();
     Kelto::ClassOf<vask::widgets::UIButton>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIToggle>();

@@ -10,9 +10,12 @@
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/tips/ToolTips.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::campaign::parts
 {
@@ -42,10 +45,20 @@ inline System::String* Format(const char* format, int32_t value)
     System::Object* args[1] = {Kelto::Box(value)};
     return Kelto::FormatComposite(Kelto::Str(format), args, 1);
 }
-// The item tip of an icon's award (an empty extra text); nothing without one.
+// The item tip of a goods icon's item (an empty extra text); nothing for an
+// icon without an item, or for an item the tables lack (its frame is empty).
 inline void ShowIconTip(LudraEngine::GameObject* icon)
 {
     if (auto* common = PartOf<main::CommonIconController>(icon))
+    {
         common->ClickHandler(icon);
+        return;
+    }
+    auto* shown = PartOf<package::PackageIconController>(icon);
+    basal::domain::ItemModelOwner* rows = basal::domain::DomainUtil::get_ItemModelOwner();
+    basal::domain::ItemModel* row = nullptr;
+    if (shown == nullptr || rows == nullptr || !rows->TryGetModel(shown->get_ItemID(), row))
+        return;
+    main::ToolTipsManager::GetInstance()->ShowTips(shown->get_ItemID(), System::String::Empty());
 }
 }  // namespace vask::zuv::campaign::parts

@@ -12,11 +12,11 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::campaign
 {
@@ -92,7 +92,7 @@ void CampaignZuvAwardPanelController::OnClickCloseBtnHandler(GameObject*)
 
 void CampaignZuvAwardItemController::Start()
 {
-    controller = PartOf<main::CommonIconController>(goods);
+    controller = PartOf<package::PackageIconController>(goods);
 }
 
 void CampaignZuvAwardItemController::set_Award(basal::domain::Award* value)
@@ -110,12 +110,9 @@ void CampaignZuvAwardItemController::Update()
         return;
     auto* row = award->GetModel<package::GoodsModel>();
     if (controller == nullptr)
-        controller = PartOf<main::CommonIconController>(goods);
+        controller = PartOf<package::PackageIconController>(goods);
     if (controller != nullptr)
-    {
-        controller->set_ShowNum(false);
-        controller->UpdateData(award);
-    }
+        controller->SetIcon(award->get_ItemID(), 1.0f);
     if (row == nullptr)
     {
         // Not goods: the name alone, no description.

@@ -20,9 +20,9 @@ namespace vask::zuv::basal::domain
 {
 class Award;
 }
-namespace vask::zuv::main
+namespace vask::zuv::package
 {
-class CommonIconController;
+class PackageIconController;
 }
 
 namespace vask::zuv::campaign
@@ -72,6 +72,6 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, numLabel);
     KELTO_MEMBER(basal::domain::Award*, award);
     KELTO_MEMBER(bool, isChanged);
-    KELTO_MEMBER(main::CommonIconController*, controller);
+    KELTO_MEMBER(package::PackageIconController*, controller);
 };
 }  // namespace vask::zuv::campaign

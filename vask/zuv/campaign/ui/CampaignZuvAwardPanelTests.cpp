@@ -38,6 +38,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace bonustest
 {
@@ -140,6 +141,14 @@ int RunBonus()
     const LudraEngine::Color gold = vask::zuv::basal::domain::ZuvColors::GetColor(vask::zuv::basal::domain::ZuvColor::GOLD);
     const LudraEngine::Color seen = row(1)->descLable->GetComponent<vask::widgets::UILabel>()->get_color();
     harness.Check(seen.r == gold.r && seen.g == gold.g && seen.b == gold.b, "the descriptions in gold");
+    std::string icons;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        auto* icon = row(i)->goods->GetComponent<vask::zuv::package::PackageIconController>();
+        icons += icon != nullptr && icon == row(i)->controller ? std::to_string(icon->get_ItemID()) + ";" : "none;";
+    }
+    harness.Check(icons == std::to_string(fix::kSoulA) + ";" + std::to_string(fix::kHelmGoods) + ";" + std::to_string(fix::kPill30) + ";",
+                  ("each row's goods icon shows its award's item: " + icons).c_str());
     harness.RunFrames(2);
     harness.MatchesGolden("campaign-bonus-awards");
 
