@@ -1528,7 +1528,8 @@ ludra_library(zuv_campaign_ui
        zuv_view zuv_context zuv_asset zuv_fiber zuv_main_shared zuv_manor zuv_package zuv_campaign zuv_fighter_model
        zuv_formation zuv_manor_ui zuv_common zuv_main_common_icon vask_widgets zuv_battlestage zuv_content_tip
        zuv_mission zuv_player zuv_ranking zuv_shop zuv_util zuv_campaign_fighter_item zuv_main_tips zuv_package_icon
-  TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers ludra_screen_harness vask_dto)
+  TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers ludra_screen_harness vask_dto
+            zuv_main_icon)
 
 # The story scenes (vask.zuv.drama): the drama-group and drama rows with their
 # kind rows and parameter records, the action and criterion kind tables and

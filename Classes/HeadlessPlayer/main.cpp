@@ -193,6 +193,7 @@
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
@@ -2215,11 +2216,12 @@ std::string PreviewAwards(vask::zuv::campaign::ChallengePanelController* challen
     for (int32_t i = 0; challenge->itemList != nullptr && i < challenge->itemList->get_Count(); ++i)
     {
         LudraEngine::GameObject* go = challenge->itemList->get_Item(i);
-        auto* icon = go->GetComponent<vask::zuv::main::CommonIconController>();
-        vask::zuv::basal::domain::Award* award = icon != nullptr ? icon->get_Award() : nullptr;
-        if (!go->get_activeInHierarchy() || award == nullptr)
+        auto* icon = go->GetComponent<vask::zuv::package::PackageIconController>();
+        if (!go->get_activeInHierarchy() || icon == nullptr)
             continue;
-        System::String* name = award->GetModel() != nullptr ? award->get_Name() : nullptr;  // none for an item without a row
+        vask::zuv::basal::domain::ItemModel* row = nullptr;  // none for an item without a row
+        auto* rows = vask::zuv::basal::domain::DomainUtil::get_ItemModelOwner();
+        System::String* name = rows != nullptr && rows->TryGetModel(icon->get_ItemID(), row) ? row->get_Name() : nullptr;
         names += (names.empty() ? "" : ", ") + (name != nullptr ? name->ToUTF8() : std::string("?"));
     }
     return names.empty() ? "none" : names;

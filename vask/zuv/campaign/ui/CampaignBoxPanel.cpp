@@ -19,7 +19,7 @@
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 
@@ -123,10 +123,10 @@ void CampaignBoxItemController::set_CampaignChapterBoxInfo(CampaignChapterBoxInf
     for (int32_t i = 0; i < count; ++i)
     {
         GameObject* icon = itemList->get_Item(i);
-        if (auto* common = icon->GetComponent<main::CommonIconController>())
+        if (auto* shown = icon->GetComponent<package::PackageIconController>())
         {
-            common->set_ShowNum(true);
-            common->UpdateData(awards->get_Item(i));
+            shown->SetIcon(parts::IconItemID(awards->get_Item(i)), 1.0f);
+            shown->SetNum(Kelto::Str(std::to_string(awards->get_Item(i)->get_Num())), ZuvColor::WHITE);
         }
         SetOnClick(icon, Click::Bind<&CampaignBoxItemController::OnClickItemHandler>(this));
     }

@@ -32,8 +32,10 @@
 #include "vask/zuv/campaign/ui/CampaignBoxRedDot.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/util/LocalData.h"
@@ -55,6 +57,7 @@ void DeclareClasses()
 {
     DeclareCampaignSceneClasses();
     Kelto::ClassOf<vask::zuv::mission::MissionGoodsRewardController>();
+    Kelto::ClassOf<vask::zuv::main::CommonIconController>();  // the reward's icons
     Kelto::ClassOf<vask::zuv::testing::MemoryLocalStore>();
     Kelto::ClassOf<assettest::FiberRoot>();
 }
@@ -165,6 +168,20 @@ int RunBoxes()
     for (int32_t i = 0; i < panel->itemList->get_Count(); ++i)
         marksShown += Shown(panel->itemList->get_Item(i)->GetComponent<CampaignBoxItemController>()) + ";";
     harness.Check(marksShown == "claim;claim;not reached;", ("12 stars of 5, 10, 15: " + marksShown).c_str());
+    // Each box's awards as goods icons: the item and its amount.
+    std::string awardIcons;
+    for (int32_t i = 0; i < panel->itemList->get_Count(); ++i)
+    {
+        auto* box = panel->itemList->get_Item(i)->GetComponent<CampaignBoxItemController>();
+        for (int32_t j = 0; box->itemList != nullptr && j < box->itemList->get_Count(); ++j)
+            if (auto* icon = box->itemList->get_Item(j)->GetComponent<vask::zuv::package::PackageIconController>())
+                awardIcons += std::to_string(icon->get_ItemID()) + "x" +
+                              vask::zuv::basal::ZuvLudraUtil::GetLabelText(icon->numLabel)->ToUTF8() + ";";
+        awardIcons += "|";
+    }
+    const std::string helm = std::to_string(kHelmGoods);
+    harness.Check(awardIcons == helm + "x1;|" + helm + "x2;" + std::to_string(kPill30) + "x5;|" + helm + "x3;|",
+                  ("the boxes' award icons: " + awardIcons).c_str());
     auto* label = panel->starNumLabel->GetComponent<vask::widgets::UILabel>();
     const LudraEngine::Color yellow = vask::zuv::basal::domain::ZuvColors::GetColor(vask::zuv::basal::domain::ZuvColor::YELLOW);
     const LudraEngine::Color seen = label->get_color();

@@ -23,7 +23,7 @@
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 
 namespace vask::zuv::campaign
@@ -382,10 +382,10 @@ CampaignMopUpAwardController::Awards* CampaignMopUpAwardController::SetAwardList
     for (int32_t i = 0; i < count; ++i)
     {
         GameObject* icon = awardObjList->get_Item(i);
-        if (auto* common = icon->GetComponent<main::CommonIconController>())
+        if (auto* shown = icon->GetComponent<package::PackageIconController>())
         {
-            common->set_ShowNum(true);
-            common->UpdateData(items->get_Item(i));
+            shown->SetIcon(items->get_Item(i), 1.0f);
+            shown->SetNum(Kelto::Str(std::to_string(items->get_Item(i)->get_Num())), ZuvColor::WHITE);
         }
         LudraEngine::Transform* place = icon->get_transform();
         place->set_localPosition(Vector3(static_cast<float>(kStep * (i % kPerRow)), static_cast<float>(-kStep * (i / kPerRow)), 0));

@@ -34,6 +34,7 @@
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -198,6 +199,14 @@ int RunMopUp()
                       !block(3)->coinLabel->get_activeInHierarchy() && block(3)->awardObjList->get_Count() == 1 &&
                       block(3)->awardObjList->get_Item(0)->get_activeInHierarchy(),
                   "the extra awards show their icon, without a number, experience or coins");
+    std::string icons;
+    for (int32_t j = 0; j < block(0)->awardObjList->get_Count(); ++j)
+        if (auto* icon = block(0)->awardObjList->get_Item(j)->GetComponent<vask::zuv::package::PackageIconController>())
+            icons += std::to_string(icon->get_ItemID()) + "x" + Text(icon->numLabel) + ";";
+    std::string helms;
+    for (int32_t n = 1; n <= 5; ++n)
+        helms += std::to_string(kHelmGoods) + "x" + std::to_string(n) + ";";
+    harness.Check(icons == helms, ("each goods icon shows its item and its amount: " + icons).c_str());
     harness.RunFrames(2);
     harness.MatchesGolden("campaign-mop-up");
 

@@ -13,7 +13,6 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
@@ -45,15 +44,17 @@ inline System::String* Format(const char* format, int32_t value)
     System::Object* args[1] = {Kelto::Box(value)};
     return Kelto::FormatComposite(Kelto::Str(format), args, 1);
 }
+// The award's item id for its goods icon; 0 (no item: the plain frame, no
+// picture, no tip) for an award of an item the tables lack.
+inline int32_t IconItemID(basal::domain::Award* award)
+{
+    return award != nullptr && award->GetModel() != nullptr ? award->get_ItemID() : 0;
+}
+
 // The item tip of a goods icon's item (an empty extra text); nothing for an
 // icon without an item, or for an item the tables lack (its frame is empty).
 inline void ShowIconTip(LudraEngine::GameObject* icon)
 {
-    if (auto* common = PartOf<main::CommonIconController>(icon))
-    {
-        common->ClickHandler(icon);
-        return;
-    }
     auto* shown = PartOf<package::PackageIconController>(icon);
     basal::domain::ItemModelOwner* rows = basal::domain::DomainUtil::get_ItemModelOwner();
     basal::domain::ItemModel* row = nullptr;

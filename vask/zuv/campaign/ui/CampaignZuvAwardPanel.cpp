@@ -112,7 +112,7 @@ void CampaignZuvAwardItemController::Update()
     if (controller == nullptr)
         controller = PartOf<package::PackageIconController>(goods);
     if (controller != nullptr)
-        controller->SetIcon(award->get_ItemID(), 1.0f);
+        controller->SetIcon(parts::IconItemID(award), 1.0f);
     if (row == nullptr)
     {
         // Not goods: the name alone, no description.

@@ -26,7 +26,7 @@
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -238,10 +238,9 @@ void ChallengePanelController::ShowAwards(CampaignLevelInfo* level)
     if (grid != nullptr)
         grid->Reposition();
     for (int32_t i = 0; i < count; ++i)
-        if (auto* icon = itemList->get_Item(i)->GetComponent<main::CommonIconController>())
+        if (auto* icon = itemList->get_Item(i)->GetComponent<package::PackageIconController>())
         {
-            icon->set_ShowNum(false);
-            icon->UpdateData(awards->get_Item(i));
+            icon->SetIcon(parts::IconItemID(awards->get_Item(i)), 1.0f);
             SetOnClick(icon->get_gameObject(), Click::Bind<&ChallengePanelController::OnClickItemHandler>(this));
         }
     ResetAwardScroll();
@@ -250,10 +249,7 @@ void ChallengePanelController::ShowAwards(CampaignLevelInfo* level)
 void ChallengePanelController::OnClickItemHandler(GameObject* obj)
 {
     PlaySound(main::ZuvAudioName::COMMON_CLICK());
-    auto* icon = PartOf<main::CommonIconController>(obj);
-    basal::domain::Award* award = icon != nullptr ? icon->get_Award() : nullptr;
-    if (award != nullptr && award->GetModel() != nullptr)
-        main::ToolTipsManager::GetInstance()->ShowTips(award->get_ItemID(), System::String::Empty());
+    parts::ShowIconTip(obj);
 }
 
 void ChallengePanelController::ClickCloseBtnHandler(GameObject*)

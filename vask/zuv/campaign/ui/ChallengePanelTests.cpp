@@ -28,6 +28,7 @@
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
@@ -37,7 +38,9 @@
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/icon/ZuvIconManager.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/MainTypes.h"
@@ -65,7 +68,7 @@ void DeclareClasses()
     Kelto::ClassOf<ChallengePanelController>();
     Kelto::ClassOf<CampaignIconController>();
     Kelto::ClassOf<StarBarController>();
-    Kelto::ClassOf<vask::zuv::main::CommonIconController>();
+    Kelto::ClassOf<vask::zuv::package::PackageIconController>();
 }
 
 void DeclareShippedClasses()
@@ -77,7 +80,7 @@ void DeclareShippedClasses()
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
-    Kelto::ClassOf<vask::zuv::main::CommonIconController>();
+    Kelto::ClassOf<vask::zuv::package::PackageIconController>();
 }
 
 using testtree::NewObject;
@@ -146,10 +149,13 @@ std::string ShownAwards(ChallengePanelController* panel)
     for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
     {
         GameObject* item = panel->itemList->get_Item(i);
-        auto* award = item->GetComponent<vask::zuv::main::CommonIconController>()->get_Award();
-        System::String* alias = award != nullptr ? static_cast<System::String*>(award->alias) : nullptr;
-        if (item->get_activeSelf() && alias != nullptr)
-            order += alias->ToUTF8() + (award->get_Num() == 0 ? ";" : "(counted);");
+        auto* icon = item->GetComponent<vask::zuv::package::PackageIconController>();
+        if (!item->get_activeSelf() || icon == nullptr)
+            continue;
+        vask::zuv::basal::domain::ItemModel* row = nullptr;
+        const bool known = DomainUtil::get_ItemModelOwner()->TryGetModel(icon->get_ItemID(), row);
+        const bool counted = icon->numLabel != nullptr && !vask::zuv::basal::ZuvLudraUtil::GetLabelText(icon->numLabel)->ToUTF8().empty();
+        order += (known ? row->get_Alias()->ToUTF8() : std::string("no row")) + (counted ? "(counted);" : ";");
     }
     return order;
 }
@@ -187,9 +193,14 @@ int RunPanel()
     panel->awardGrid = NewObject("Awards", root);
     panel->awardGrid->AddComponent<vask::widgets::UIGrid>();
     panel->awardIcon = NewObject("Award", root);
-    auto* awardIcon = panel->awardIcon->AddComponent<vask::zuv::main::CommonIconController>();
+    auto* awardIcon = panel->awardIcon->AddComponent<vask::zuv::package::PackageIconController>();
     awardIcon->bg = NewObject("Frame", panel->awardIcon);
     awardIcon->bg->AddComponent<vask::widgets::UISprite>();
+    awardIcon->iconContainer = NewObject("Picture", panel->awardIcon);
+    awardIcon->iconContainer->AddComponent<vask::widgets::UISprite>();
+    // The game's icon manager, which names a picture by the item's row.
+    auto* icons = NewObject("Icons", nullptr)->AddComponent<vask::zuv::main::ZuvIconManager>();
+    vask::zuv::Zuv::IconManager = icons;
     root->SetActive(true);
     panel->set_Model(DomainUtil::GetModel<ZuvCampaignLevelsModel>(kBoss));
     harness.RunFrames(2);
@@ -203,11 +214,13 @@ int RunPanel()
     harness.Check(panel->sweep->get_activeSelf() && !Usable(panel->batchSweepBtn) && !Usable(panel->singleSweepBtn),
                   "a boss level with two stars shows the mop-up buttons, both unusable");
     harness.Check(lit() == 2, "its star bar lights two stars");
-    harness.Check(ShownAwards(panel) == "stone;blue_goods;gone;",
+    harness.Check(ShownAwards(panel) == "stone;blue_goods;no row;",
                   ("the soul stone's icon first, the item without a row last, no amounts: " + ShownAwards(panel)).c_str());
     GameObject* rowless = panel->itemList->get_Item(2);
-    harness.Check(!LudraEngine::Object::op_Implicit(rowless->GetComponent<vask::zuv::main::CommonIconController>()->uiIcon),
-                  "the item without a row shows no picture");
+    harness.Check(!LudraEngine::Object::op_Implicit(rowless->GetComponent<vask::zuv::package::PackageIconController>()->icon) &&
+                      LudraEngine::Object::op_Implicit(
+                          panel->itemList->get_Item(0)->GetComponent<vask::zuv::package::PackageIconController>()->icon),
+                  "the item without a row shows no picture, the others theirs");
     panel->OnClickItemHandler(rowless);  // opens no tip, raises nothing
     auto* picture = icon->icon->GetComponent<vask::widgets::UISprite>();
     harness.Check(icon->ItemID == kBoss && picture->get_width() == CampaignIconController::kBossSize &&
@@ -238,6 +251,7 @@ int RunPanel()
     guide(vask::zuv::basal::ZuvOperationType::MOD_UP_CAMPAIGN);
     harness.Check(boxes == std::vector<ConfirmBoxType>{ConfirmBoxType::BUY_RES_BOX}, "the guide's mop-up asks for energy");
     ConfirmBoxManager::SetOpener(nullptr);
+    vask::zuv::Zuv::IconManager = nullptr;
     return harness.Finish();
 }
 int RunShippedPanel()
@@ -270,7 +284,7 @@ int RunShippedPanel()
     harness.Check(icon != nullptr && icon->ItemID == kBoss && icon->sprite != nullptr &&
                       icon->sprite->get_width() == CampaignIconController::kBossSize,
                   "the level icon shows the boss level at its size");
-    harness.Check(ShownAwards(panel) == "stone;blue_goods;gone;", ("the award row: " + ShownAwards(panel)).c_str());
+    harness.Check(ShownAwards(panel) == "stone;blue_goods;no row;", ("the award row: " + ShownAwards(panel)).c_str());
     return harness.Finish();
 }
 }  // namespace

@@ -75,7 +75,12 @@ void PackageIconController::SetIcon(int32_t id, float scale)
     }
     icon = nullptr;
     auto* place = Alive(iconContainer) ? iconContainer->GetComponent<vask::widgets::UIWidget>() : nullptr;
-    if (main::IconManager* icons = Zuv::IconManager; icons != nullptr && place != nullptr)
+    // An item the tables lack has no picture (the manager names a picture by
+    // the item's row): the plain frame alone, as SetFrame shows it.
+    basal::domain::ItemModelOwner* rows = basal::domain::DomainUtil::get_ItemModelOwner();
+    basal::domain::ItemModel* row = nullptr;
+    const bool known = rows != nullptr && rows->TryGetModel(id, row);
+    if (main::IconManager* icons = Zuv::IconManager; icons != nullptr && place != nullptr && known)
     {
         GameObject* picture = icons->GetUIIcon(id, place->get_width(), place->get_height(), place->get_depth());
         if (Alive(picture))
@@ -164,6 +169,13 @@ void PackageIconController::ShowStars(int32_t count)
 void PackageIconController::SetIcon(basal::domain::Award* award, float scale)
 {
     Kelto::NotNull(award);
+    // An award of an item the tables lack: the plain frame, no name.
+    if (award->GetModel() == nullptr)
+    {
+        SetIcon(0, scale);
+        SetName(System::String::Empty(), basal::domain::Quality::WHITE);
+        return;
+    }
     SetIcon(award->get_ItemID(), scale);
     SetName(award->get_Name(), basal::domain::Quality::WHITE);
     if (award->IsGoods())
