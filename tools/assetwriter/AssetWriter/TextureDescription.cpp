@@ -171,6 +171,54 @@ bool SetTextureStripe(Object& object, const std::string& value)
     return true;
 }
 
+// "<scale> r g b a": the ten digits 0 to 9 side by side, each a 3 x 5
+// picture of texels scale x scale in a cell of 5 x 7 (one such texel of
+// clear edge all round), in the colour given on a clear ground, as an RGBA32
+// texture without mipmaps: digit d's picture lies at x = (5d + 1) x scale,
+// y = scale, 3 x scale wide and 5 x scale high, top row up.
+bool SetTextureDigits(Object& object, const std::string& value)
+{
+    static const char* const kDigits[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
+        {"###", "..#", "###", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+        {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", "..#", "..#"}, {"###", "#.#", "###", "#.#", "###"},
+        {"###", "#.#", "###", "..#", "###"},
+    };
+    std::istringstream in(value);
+    int scale = 0;
+    int colour[4];
+    if (!(in >> scale) || scale < 1 || scale > 16)
+        return false;
+    for (int& channel : colour)
+        if (!(in >> channel) || channel < 0 || channel > 255)
+            return false;
+    if (!(in >> std::ws).eof())
+        return false;
+    const int width = 10 * 5 * scale, height = 7 * scale;
+    Texture2D& texture = static_cast<Texture2D&>(object);
+    if (!texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1))
+        return false;
+    uint8_t* texels = texture.GetWritableImageData(0);
+    if (texels == nullptr)
+        return false;
+    std::memset(texels, 0, size_t(4) * size_t(width) * size_t(height));
+    for (int d = 0; d < 10; ++d)
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+            {
+                if (kDigits[d][row][col] != '#')
+                    continue;
+                // The texture's rows run upwards: the picture's top row is
+                // the cell's highest.
+                const int x0 = (5 * d + 1 + col) * scale, y0 = (1 + 4 - row) * scale;
+                for (int y = y0; y < y0 + scale; ++y)
+                    for (int x = x0; x < x0 + scale; ++x)
+                        for (int c = 0; c < 4; ++c)
+                            texels[4 * (y * width + x) + c] = uint8_t(colour[c]);
+            }
+    return true;
+}
+
 // The pictures of the figures' atlases, each in a square cell of the unit
 // (x right, y up, as the texture's rows run from its first), facing right.
 struct Disc
@@ -323,6 +371,7 @@ void RegisterTextureDescriptionSetters()
     SetDescriptionFieldSetter("Texture2D", "builtin", &SetBuiltinTexture);
     SetDescriptionFieldSetter("Texture2D", "solid", &SetTextureSolid);
     SetDescriptionFieldSetter("Texture2D", "stripe", &SetTextureStripe);
+    SetDescriptionFieldSetter("Texture2D", "digits", &SetTextureDigits);
     SetDescriptionFieldSetter("Texture2D", "frame", &SetTextureFrame);
     SetDescriptionFieldSetter("Texture2D", "figures", &SetTextureFigures);
     SetDescriptionFieldSetter("Cubemap", "color", &SetCubemapColor);

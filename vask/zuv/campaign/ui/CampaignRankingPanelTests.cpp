@@ -22,6 +22,7 @@
 #include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/text/WexoText.h"
@@ -291,6 +292,22 @@ int RunPrefabFrames()
     vask::zuv::ranking::RankingEventsEx::GetOnRankingChange(nullptr)->Trigger(
         nullptr, vask::zuv::ranking::RankingEventArgs::Create(ZuvRankType::CAMPAIGN_STAR_ELITE_RANK));
     harness.RunFrames(3);
+    // Each badge's sprite is a picture of the shipped digits' atlas.
+    std::string badges;
+    for (int32_t i = 0; i < panel->itemList->get_Count(); ++i)
+    {
+        auto* row = panel->itemList->get_Item(i)->GetComponent<CampaignRankingItemController>();
+        for (int32_t j = 0; row->itemList != nullptr && j < row->itemList->get_Count(); ++j)
+        {
+            auto* sprite = row->itemList->get_Item(j)->GetComponent<vask::widgets::UISprite>();
+            if (!row->itemList->get_Item(j)->get_activeSelf() || sprite == nullptr)
+                continue;
+            vask::widgets::UIAtlas* atlas = sprite->get_atlas();
+            badges += sprite->get_spriteName()->ToUTF8() +
+                      (atlas == nullptr ? "(no atlas);" : atlas->GetSprite(sprite->get_spriteName()) != nullptr ? ";" : "(none);");
+        }
+    }
+    harness.Check(badges == std::string(L::kCampaignRankMedalPrefix) + "2;1;2;", ("the badges' pictures: " + badges).c_str());
     harness.MatchesGolden("campaign-ranking");
     ranking->SetActive(false);
 
