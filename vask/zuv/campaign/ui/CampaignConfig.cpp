@@ -77,32 +77,38 @@ void CampaignConfig::ConfigSOHandler()
     CampaignSync::InstallAlterSteps();
 }
 
-void CampaignConfig::ConfigView()
+basal::Config::Steps* CampaignConfig::ConfigViewAsync()
 {
-    Config::ConfigView();
-    RegisterViews(Zuv::get_ViewManager());
+    return RegisterViews(Zuv::get_ViewManager());
 }
 
-void CampaignConfig::RegisterViews(basal::ViewManager* views)
+Kelto::Enumerator CampaignConfig::RegisterViews(basal::ViewManager* views)
 {
     using basal::ViewKeys;
     using basal::ViewType;
-    Kelto::NotNull(views);
-    auto add = [views](const char* key, System::String* bundle, System::String* prefab, ViewType type) {
+    Kelto::Ref<basal::ViewManager> manager = Kelto::NotNull(views);
+    auto add = [&manager](const char* key, System::String* bundle, System::String* prefab, ViewType type) {
         auto* view = Kelto::New<basal::View>(Kelto::Str(key), Kelto::New<basal::PrefabViewRootLoader>(bundle, prefab), type);
-        views->Register(view);
+        manager->Register(view);
         return view;
     };
     // Over the campaign the city shows its menu bar only and keeps its camera.
     add(ViewKeys::CAMPAIGN_VIEW, Bundle(0), Bundle(0), ViewType::PANEL)
         ->SetAttr(Kelto::Str(L::kManorUIModeAttrKey), Kelto::Box(manor::ManorUIMode::MENU))
         ->SetAttr(Kelto::Str(L::kMainKeepCameraAttr), Kelto::Box(true));
+    co_yield nullptr;
     add(ViewKeys::CHALLENGE_VIEW, Bundle(3), Bundle(3), ViewType::PANEL);
+    co_yield nullptr;
     add(ViewKeys::CAMPAIGN_RANKING_VIEW, Bundle(2), Bundle(2), ViewType::BOX);
+    co_yield nullptr;
     add(ViewKeys::CAMPAIGN_BOX_VIEW, Bundle(4), Bundle(4), ViewType::BOX);
+    co_yield nullptr;
     add(ViewKeys::CAMPAIGN_MOP_UP_VIEW, Bundle(3), Kelto::Str(L::kCampaignMopUpPrefab), ViewType::BOX);
+    co_yield nullptr;
     add(ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW, Bundle(1), Kelto::Str(L::kCampaignMysticalTipPrefab), ViewType::BOX);
+    co_yield nullptr;
     add(ViewKeys::CAMPAIGN_BLACK_MARKET_SHOP_TIP_VIEW, Bundle(1), Kelto::Str(L::kCampaignBlackMarketTipPrefab), ViewType::BOX);
+    co_yield nullptr;
 }
 }  // namespace vask::zuv::campaign
 

@@ -36,11 +36,12 @@ public:
     KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
     KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
-    KELTO_METHOD_DECL(void, ConfigView, ()) override;
+    KELTO_METHOD_DECL(Steps*, ConfigViewAsync, ()) override;
 
     // The level rows into the registry (a table that cannot be read is
     // logged), then the campaign state and the bonus and mop-up records.
     static void LoadDomains(DomainPhase::Registration* registration);
-    static void RegisterViews(basal::ViewManager* views);
+    // The seven views in their order, one a frame.
+    static Kelto::Enumerator RegisterViews(basal::ViewManager* views);
 };
 }  // namespace vask::zuv::campaign
