@@ -998,6 +998,7 @@ ludra_library(zuv_campaign
   PUBLIC
     vask/zuv/campaign/module
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_domain zuv_fighter_model zuv_netx zuv_server vask_dto
+       zuv_package
   TEST_DEPS ludra_fake_servers)
 
 # The lineups (vask.zuv.formation): the formation rows, one lineup per kind

@@ -11,6 +11,7 @@
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/package/GoodsModel.h"
 
 namespace vask::zuv::campaign
 {
@@ -215,6 +216,11 @@ int32_t CampaignLevelInfo::GetChallangeCostNum()
 {
     module::fighter::MonsterTeamModel::Numbers* costs = GetMonsterTeamModel()->get_BattleTryCostNumList();
     return costs == nullptr || costs->get_Count() == 0 ? 0 : costs->get_Item(0);
+}
+
+package::GoodsModel* CampaignLevelInfo::GetGoodsModel(System::String* alias)
+{
+    return DomainUtil::GetModel<package::GoodsModel>(alias);
 }
 
 void CampaignChapter::Ctor()

@@ -26,6 +26,10 @@ namespace vask::zuv::module::fighter
 {
 class MonsterTeamModel;
 }
+namespace vask::zuv::package
+{
+class GoodsModel;
+}
 namespace vask::zuv::fighter
 {
 class MonsterModel;
@@ -94,6 +98,8 @@ public:
     KELTO_METHOD_DECL(Monsters*, GetMonsterList, ());
     // The energy one challenge costs: the team's first cost, 0 without one.
     KELTO_METHOD_DECL(int32_t, GetChallangeCostNum, ());
+    // The goods row of the alias (the registry's error for none).
+    KELTO_METHOD_DECL(package::GoodsModel*, GetGoodsModel, (System::String * alias));
 
     KELTO_MEMBER(LevelsState, state, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, RemainTimers);

@@ -11,7 +11,9 @@
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 
 using namespace vask::zuv::campaign;
@@ -288,4 +290,15 @@ TEST_F(CampaignStateTest, ChaptersAnswerTheirMapsRowsAndTheLastOneWithAClaimable
     owner->CampaignParam->CurrCampaignType = CampaignType::ELITE;
     EXPECT_EQ(owner->GetMapID(1), 0) << "no elite rows";
     EXPECT_EQ(first->GetModelList()->get_Count(), 0) << "the owner's type, not the chapter's";
+}
+
+// A level hands out the goods rows its boxes and awards name by alias.
+TEST_F(CampaignStateTest, ALevelFindsAGoodsRowByItsAlias)
+{
+    auto* goods = Kelto::New<vask::zuv::package::GoodsModel>();
+    goods->ItemID = 1037000010;
+    goods->Alias = Kelto::Str("helm");
+    DomainUtil::get_ItemModelOwner()->AddModel(goods);
+    CampaignLevelInfo* level = Level(kChapterOne[0], LevelsState::NORMAL);
+    EXPECT_EQ(level->GetGoodsModel(Kelto::Str("helm")), goods);
 }
