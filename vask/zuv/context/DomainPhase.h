@@ -1,7 +1,10 @@
 // The deferred domain phase that feature modules share: their loader makes
 // and fills the owners and loads the tables on a worker of the thread pool
 // while the configuration pipeline waits; what it registers is kept and
-// handed to the context on the main thread once the worker is done. A loader
+// handed to the context on the main thread once the worker is done (the
+// context's domains are read by the main thread's fibers and event
+// handlers meanwhile: registered from the worker, one could see an owner
+// half made or the domain map changed under it). A loader
 // that throws has its failure logged and raised again, which fails the
 // phase's result and stops the configuration that runs it.
 #pragma once

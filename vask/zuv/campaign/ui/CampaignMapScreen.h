@@ -63,6 +63,12 @@ public:
     KELTO_METHOD_DECL(void, ChangedCampaignPageHandler, (CampaignEvents::E<CampaginPageEventArgs*>::Info * info));
 
     // The map of the chapter's first normal row; 0 for a chapter without rows.
+    // Normal rows whatever the shown type, not the owner's map of the current
+    // type: the elite map is drawn over the normal layout (its nodes are the
+    // normal rows), both strips hold the same asset, and the other type's
+    // newest chapter, loaded beside the shown ones, may have no row of the
+    // current type (an elite chapter 1 beside normal chapter 2 would ask for
+    // map 0, a load that fails).
     KELTO_METHOD_DECL(int32_t, GetMapID, (int32_t chapter));
     KELTO_METHOD_DECL(int32_t, get_PrevChapter, ());
     KELTO_METHOD_DECL(int32_t, get_CurrChapter, ());
