@@ -65,6 +65,15 @@ bool ReadSizesAndTexel(const std::string& value, int count, int largest, int* si
     return true;
 }
 
+// The texture as an RGBA32 image of the size without mipmaps; its texels
+// to fill, or null where it could not be made.
+uint8_t* NewRGBA32(Texture2D& texture, int width, int height)
+{
+    if (!texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1))
+        return nullptr;
+    return texture.GetWritableImageData(0);
+}
+
 // "<size> r g b a": every texel of the six faces one colour.
 bool SetCubemapColor(Object& object, const std::string& value)
 {
@@ -96,10 +105,7 @@ bool SetTextureSolid(Object& object, const std::string& value)
         return false;
     const int width = size[0];
     const int height = size[1];
-    Texture2D& texture = static_cast<Texture2D&>(object);
-    if (!texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1))
-        return false;
-    uint8_t* texels = texture.GetWritableImageData(0);
+    uint8_t* texels = NewRGBA32(static_cast<Texture2D&>(object), width, height);
     if (texels == nullptr)
         return false;
     for (int i = 0; i < width * height; ++i)
@@ -122,10 +128,7 @@ bool SetTextureFrame(Object& object, const std::string& value)
             return false;
     if (!(in >> std::ws).eof())
         return false;
-    Texture2D& texture = static_cast<Texture2D&>(object);
-    if (!texture.InitTexture(size, size, kTexFormatRGBA32, 0, 1))
-        return false;
-    uint8_t* texels = texture.GetWritableImageData(0);
+    uint8_t* texels = NewRGBA32(static_cast<Texture2D&>(object), size, size);
     if (texels == nullptr)
         return false;
     for (int y = 0; y < size; ++y)
@@ -159,10 +162,7 @@ bool SetTextureStripe(Object& object, const std::string& value)
     if (!in.eof() || colours.empty() || colours.size() % 4 != 0 || colours.size() > 4 * 64)
         return false;
     const int width = cell * int(colours.size() / 4);
-    Texture2D& texture = static_cast<Texture2D&>(object);
-    if (!texture.InitTexture(width, cell, kTexFormatRGBA32, 0, 1))
-        return false;
-    uint8_t* texels = texture.GetWritableImageData(0);
+    uint8_t* texels = NewRGBA32(static_cast<Texture2D&>(object), width, cell);
     if (texels == nullptr)
         return false;
     for (int y = 0; y < cell; ++y)
@@ -184,21 +184,12 @@ bool SetTextureDigits(Object& object, const std::string& value)
         {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", "..#", "..#"}, {"###", "#.#", "###", "#.#", "###"},
         {"###", "#.#", "###", "..#", "###"},
     };
-    std::istringstream in(value);
     int scale = 0;
-    int colour[4];
-    if (!(in >> scale) || scale < 1 || scale > 16)
-        return false;
-    for (int& channel : colour)
-        if (!(in >> channel) || channel < 0 || channel > 255)
-            return false;
-    if (!(in >> std::ws).eof())
+    uint8_t colour[4];
+    if (!ReadSizesAndTexel(value, 1, 16, &scale, colour))
         return false;
     const int width = 10 * 5 * scale, height = 7 * scale;
-    Texture2D& texture = static_cast<Texture2D&>(object);
-    if (!texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1))
-        return false;
-    uint8_t* texels = texture.GetWritableImageData(0);
+    uint8_t* texels = NewRGBA32(static_cast<Texture2D&>(object), width, height);
     if (texels == nullptr)
         return false;
     std::memset(texels, 0, size_t(4) * size_t(width) * size_t(height));
@@ -213,8 +204,7 @@ bool SetTextureDigits(Object& object, const std::string& value)
                 const int x0 = (5 * d + 1 + col) * scale, y0 = (1 + 4 - row) * scale;
                 for (int y = y0; y < y0 + scale; ++y)
                     for (int x = x0; x < x0 + scale; ++x)
-                        for (int c = 0; c < 4; ++c)
-                            texels[4 * (y * width + x) + c] = uint8_t(colour[c]);
+                        std::memcpy(texels + 4 * (y * width + x), colour, 4);
             }
     return true;
 }
