@@ -17,6 +17,7 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvGameEntryLiterals.h"
+#include "Runtime/Literals/ZuvManorLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/FeatureTestSupport.h"
