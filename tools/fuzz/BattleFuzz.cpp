@@ -16,22 +16,25 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "vask/zuv/battle/BattleTables.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
-#include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlefieldDTO.h"
+#include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/DTORegistration.h"
+#include "vask/zuv/basal/BattleType.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/basal/BattleType.h"
+#include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/LocalBattleService.h"
-#include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/VaskLib.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
@@ -94,6 +97,12 @@ void Start()
     }));
     auto* owner = Kelto::New<vask::zuv::basal::domain::ItemModelOwner>();
     g_Domains.Get()->set_Item(System::TypeOfClass(Kelto::ClassOf<vask::zuv::basal::domain::ItemModelOwner>()), owner);
+    // The host library and the proxy class come first, as the content puts
+    // them beside the rules: the formulas get the skill, firer and bout as
+    // proxies.
+    vask::core::VaskLib::Register();
+    vask::core::LuaClass::AddSrc(Kelto::Str(LudraLiterals::kLuaProxyClass),
+                                 Kelto::Str(vask::core::LuaProxyClassSource()));
     const std::filesystem::path fixtures = LUDRA_TEST_FIXTURES "/battle";
     LoadFolder(fixtures / "config");
     LoadFolder(fixtures / "campaign");
