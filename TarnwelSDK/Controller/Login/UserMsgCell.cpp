@@ -238,14 +238,6 @@ bool UserMsgCell::TextFieldShouldReturn(UITextField&)
     return true;
 }
 
-bool UserMsgCell::ShouldChangeCharactersInRange(UITextField& field, NSRange range, const std::string& replacement)
-{
-    const size_t current = UTF16Length(field.Text());
-    const size_t kept = current > range.length ? current - range.length : 0;
-    const size_t added = UTF16Length(replacement);
-    return added <= range.length || kept + added <= kMaxRemarkLength;
-}
-
 void UserMsgCell::trySendMsg()
 {
     const std::string remark = m_Field->Text();

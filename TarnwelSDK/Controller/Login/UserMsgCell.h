@@ -29,8 +29,6 @@ inline constexpr char kZQTextFieldShouldBeginEditNotification[] = "ZQTextFieldSh
 inline constexpr char kRemarkEmptyText[] = "请输入备注信息";
 inline constexpr char kNoRemarkText[] = "无";
 inline constexpr int kRemarkTag = 1030;
-// The remark field keeps at most this many characters (UTF-16 units).
-inline constexpr size_t kMaxRemarkLength = 256;
 
 class UserMsgCell : public UITableViewCell, public UITextFieldDelegate
 {
@@ -51,7 +49,6 @@ public:
     bool TextFieldShouldBeginEditing(UITextField& field) override;
     void TextFieldDidEndEditing(UITextField& field) override;
     bool TextFieldShouldReturn(UITextField& field) override;
-    bool ShouldChangeCharactersInRange(UITextField& field, NSRange range, const std::string& replacement) override;
 
     const std::optional<std::string>& mid() const { return m_Mid; }
     UIImageView* container() const { return m_Container.get(); }

@@ -139,6 +139,7 @@ TEST_F(UsersTableTest, ARemarkIsSentAsTypedAndShowsOnItsRow)
     UserMsgCell* cell = Row(*switcher, 1);
     const std::string mid = cell->mid().value_or("");
     const std::string otherRemark = RemarkOf(*switcher, 0);
+    const std::string ownRemark = RemarkOf(*switcher, 1);
     cell->editButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(cell->msgEditTextField()->Superview(), cell->otherView());
     EXPECT_EQ(cell->otherMsg()->Superview(), nullptr);
@@ -153,9 +154,17 @@ TEST_F(UsersTableTest, ARemarkIsSentAsTypedAndShowsOnItsRow)
     EXPECT_TRUE(NewRequests().empty());
     EXPECT_TRUE(cell->msgEditTextField()->IsFirstResponder());
 
-    // The field keeps at most 256 characters.
-    cell->msgEditTextField()->InsertText(std::string(300, 'x'));
-    EXPECT_TRUE(cell->msgEditTextField()->Text().empty());
+    // The client judges no length: a long remark goes out whole; the
+    // server's refusal (its message is the API client's) keeps the old one.
+    const std::string longRemark(300, 'x');
+    cell->msgEditTextField()->InsertText(longRemark);
+    cell->msgEditTextField()->PressReturn();
+    ASSERT_NE(LastSent(kRemarkTag), nullptr);
+    EXPECT_EQ(Parameter(*LastSent(kRemarkTag), "remark"), longRemark);
+    Reply(kRemarkTag, R"({"msg_code":4002,"msg_desc":"too long"})");
+    EXPECT_EQ(RemarkOf(*switcher, 1), ownRemark);
+
+    cell->editButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
     cell->msgEditTextField()->InsertText(" new remark ");
     cell->msgEditTextField()->PressReturn();
     EXPECT_EQ(cell->msgEditTextField()->Superview(), nullptr);
