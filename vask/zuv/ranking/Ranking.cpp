@@ -36,35 +36,6 @@ KELTO_DEFINE_ENUM_MEMBERS(RankingFieldType, ::Kelto::kGameAssembly, "vask.zuv.ra
                           Member("Formation", RankingFieldType::Formation),
                           Member("UnionPower", RankingFieldType::UnionPower), Member("ID", RankingFieldType::ID))
 
-namespace
-{
-// -1, 0 or 1 for two values of one kind: 32- and 64-bit integers by value,
-// texts ordinally. Values of other kinds, or of two kinds, are refused.
-int32_t CompareValues(System::Object* a, System::Object* b)
-{
-    Kelto::NotNull(a);
-    Kelto::NotNull(b);
-    if (a->GetKeltoClass() != b->GetKeltoClass())
-        Kelto::Raise<System::InvalidCastException>("Ranking entries compare fields of one kind");
-    if (a->GetKeltoClass() == Kelto::ClassOf<int32_t>())
-    {
-        const int32_t x = *Kelto::Unbox<int32_t>(a), y = *Kelto::Unbox<int32_t>(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a->GetKeltoClass() == Kelto::ClassOf<int64_t>())
-    {
-        const int64_t x = *Kelto::Unbox<int64_t>(a), y = *Kelto::Unbox<int64_t>(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (auto* x = dynamic_cast<System::String*>(a))
-    {
-        const std::string l = x->ToUTF8(), r = Kelto::Cast<System::String>(b)->ToUTF8();
-        return l < r ? -1 : (l > r ? 1 : 0);
-    }
-    Kelto::Raise<System::InvalidCastException>("Ranking entries compare numbers and texts only");
-}
-}  // namespace
-
 System::String* RankingItem::TextOf(System::Object* value)
 {
     if (value == nullptr)
@@ -100,14 +71,13 @@ System::String* RankingItem::GetFieldStr(RankingFieldType type)
     return TextOf(GetField(type));
 }
 
-int32_t RankingItemComparer::Compare(RankingItem* x, RankingItem* y)
+int32_t RankingItem::CompareTexts(System::String* a, System::String* b)
 {
-    System::Object* a = Kelto::NotNull(x)->GetField(Type);
-    System::Object* b = Kelto::NotNull(y)->GetField(Type);
-    return Ascending ? CompareValues(a, b) : CompareValues(b, a);
+    const std::string l = Kelto::NotNull(a)->ToUTF8(), r = Kelto::NotNull(b)->ToUTF8();
+    return l < r ? -1 : (l > r ? 1 : 0);
 }
 
-Ranking::Items* Ranking::GetRankingItemList(RankingItemComparer* comparer)
+Ranking::Items* Ranking::GetRankingItemList(RankingItemOrder* comparer)
 {
     if (comparer == nullptr)
         return list;
@@ -192,19 +162,19 @@ void RankingOwner::AddRankingItem(RankingItem* item)
     GetRanking(Kelto::NotNull(item)->get_RankingType())->AddItem(item);
 }
 
-Ranking::Items* RankingOwner::GetRankingItemList(ZuvRankType type, RankingItemComparer* comparer)
+Ranking::Items* RankingOwner::GetRankingItemList(ZuvRankType type, RankingItemOrder* comparer)
 {
     return GetRanking(type)->GetRankingItemList(comparer);
 }
 
-RankingModelImpl* RankingOwner::GetRankingModel(ZuvRankType type)
+RankingModel* RankingOwner::GetRankingModel(ZuvRankType type)
 {
     auto* registry = Kelto::NotNull(basal::domain::DomainUtil::get_ItemModelOwner());
     if (!registry->HasModelList(basal::domain::ZuvItemType::RANK))
         return nullptr;
-    auto* rows = registry->getModelList<RankingModelImpl>(basal::domain::ZuvItemType::RANK);
+    auto* rows = registry->getModelList(basal::domain::ZuvItemType::RANK);
     for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
-        if (RankingModelImpl* row = rows->get_Item(i); row != nullptr && row->get_ZuvRankType() == type)
+        if (auto* row = Kelto::Cast<RankingModel>(rows->get_Item(i)); row != nullptr && row->get_ZuvRankType() == type)
             return row;
     return nullptr;
 }
@@ -255,8 +225,9 @@ RankingEvents::E* RankingEventsEx::GetOnRankingChange(System::Object*)
 }  // namespace vask::zuv::ranking
 
 KELTO_DEFINE(vask::zuv::ranking::RankingItem)
-KELTO_DEFINE(vask::zuv::ranking::RankingItemComparer)
+KELTO_DEFINE(vask::zuv::ranking::RankingItemOrder)
 KELTO_DEFINE(vask::zuv::ranking::Ranking)
+KELTO_DEFINE(vask::zuv::ranking::RankingModel)
 KELTO_DEFINE(vask::zuv::ranking::RankingModelImpl)
 KELTO_DEFINE(vask::zuv::ranking::RankingTypeUIModel)
 KELTO_DEFINE(vask::zuv::ranking::RankingTypeUIModelOwner)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -60,9 +61,9 @@ public:
     // A second value of a field replaces the first.
     KELTO_METHOD_DECL(void, AddField, (RankingFieldType type, System::Object* value)) { fieldMap->set_Item(type, value); }
     // KeyNotFoundException for a field not stored.
-    KELTO_METHOD_DECL(System::Object*, GetField, (RankingFieldType type)) { return fieldMap->get_Item(type); }
+    KELTO_OVERLOAD_DECL(System::Object*, GetField, (RankingFieldType type)) { return fieldMap->get_Item(type); }
     // Empty for a stored null.
-    KELTO_METHOD_DECL(System::String*, GetFieldStr, (RankingFieldType type));
+    KELTO_OVERLOAD_DECL(System::String*, GetFieldStr, (RankingFieldType type));
     // The stored value, or none for a field not stored.
     KELTO_METHOD_DECL(System::Object*, FindField, (RankingFieldType type))
     {
@@ -74,7 +75,7 @@ public:
     KELTO_METHOD_DECL(int64_t, GetFieldNumber, (RankingFieldType type));
     // The value as T; InvalidCastException unless stored exactly as T.
     template <class T>
-    T GetFieldAs(RankingFieldType type)
+    T GetField(RankingFieldType type)
     {
         System::Object* value = GetField(type);
         if constexpr (Kelto::ScriptPointer<T>)
@@ -86,26 +87,63 @@ public:
             return *Kelto::Unbox<T>(value);
         }
     }
+    // The text of the typed read: empty for a stored null, and the same
+    // refusal of another kind.
+    template <class T>
+    System::String* GetFieldStr(RankingFieldType type)
+    {
+        if constexpr (Kelto::ScriptPointer<T>)
+            return TextOf(GetField<T>(type));
+        else
+            return TextOf(Kelto::Box(GetField<T>(type)));
+    }
     KELTO_PROPERTY_DECL(ZuvRankType, RankingType, { return rankingType; }, { rankingType = value; })
     // The text of a stored value: numbers and flags as digits and words.
     static System::String* TextOf(System::Object* value);
+    // Two texts ordinally (NullReferenceException for none).
+    static int32_t CompareTexts(System::String* a, System::String* b);
     [[noreturn]] static void RaiseOtherKind();
     KELTO_MEMBER(FieldMap*, fieldMap);
     KELTO_MEMBER(ZuvRankType, rankingType);
 };
 
-// Orders entries by one field of kind T, ascending or not; equal values
-// compare equal.
-class RankingItemComparer : public System::Object
+// An order of entries, what a ranking sorts its list by.
+class RankingItemOrder : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // Below zero when x goes first, zero for equals, above zero otherwise.
+    KELTO_METHOD_DECL(virtual int32_t, Compare, (RankingItem * x, RankingItem* y)) = 0;
+};
+
+// Orders entries by one field of kind T (numbers by value, texts
+// ordinally), ascending or not; equal values compare equal. Both fields are
+// read as T: InvalidCastException for a field stored as another kind.
+template <class T>
+class RankingItemComparer : public RankingItemOrder
+{
+    KELTO_GENERIC_CLASS(RankingItemComparer, RankingItemOrder, "vask.zuv.ranking", "RankingItemComparer`1")
+    {
+        c.template GenericArgument<T>();
+    }
+
 public:
     void Ctor(RankingFieldType type, bool ascending)
     {
         Type = type;
         Ascending = ascending;
     }
-    KELTO_METHOD_DECL(int32_t, Compare, (RankingItem * x, RankingItem* y));
+    KELTO_METHOD_DECL(int32_t, Compare, (RankingItem * x, RankingItem* y)) override
+    {
+        T a = Kelto::NotNull(x)->GetField<T>(Type);
+        T b = Kelto::NotNull(y)->GetField<T>(Type);
+        if (!Ascending)
+            std::swap(a, b);
+        if constexpr (Kelto::ScriptPointer<T>)
+            return RankingItem::CompareTexts(a, b);
+        else
+            return a < b ? -1 : (b < a ? 1 : 0);
+    }
     KELTO_MEMBER(RankingFieldType, Type);
     KELTO_MEMBER(bool, Ascending);
 };
@@ -120,7 +158,7 @@ public:
     // The entries go; the own entry and the page count stay.
     KELTO_METHOD_DECL(void, Clear, ()) { list->Clear(); }
     // The stored list itself, sorted in place by the comparer when there is one.
-    KELTO_METHOD_DECL(Items*, GetRankingItemList, (RankingItemComparer * comparer));
+    KELTO_METHOD_DECL(Items*, GetRankingItemList, (RankingItemOrder * comparer));
     KELTO_PROPERTY_DECL(int32_t, MaxPageNum, { return maxPageNum; }, { maxPageNum = value; })
     KELTO_PROPERTY_DECL(RankingItem*, OwnRank, { return ownRank; }, { ownRank = value; })
     KELTO_MEMBER(Items*, list);
@@ -128,10 +166,25 @@ public:
     KELTO_MEMBER(RankingItem*, ownRank);
 };
 
+// A ranking-table row as its readers see it: its rank type, the highest own
+// rank shown and the page size asked for.
+class RankingModel
+{
+    KELTO_SCRIPT_INTERFACE()
+public:
+    virtual ZuvRankType get_ZuvRankType() = 0;
+    virtual int32_t get_MaxRawNum() = 0;
+    virtual int32_t get_MaxRankNum() = 0;
+
+protected:
+    ~RankingModel() = default;
+};
+
 // A ranking-table row: the page size asked for and the highest own rank shown.
-class RankingModelImpl : public basal::domain::ItemModel
+class RankingModelImpl : public basal::domain::ItemModel, public RankingModel
 {
     KELTO_SCRIPT_CLASS(basal::domain::ItemModel)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<RankingModel>()))
 public:
     KELTO_PROPERTY_DECL(int32_t, ItemID, override { return itemID; }, { itemID = value; })
     KELTO_PROPERTY_DECL(System::String*, Alias, override { return alias; }, { alias = value; })
@@ -139,11 +192,13 @@ public:
     KELTO_PROPERTY_DECL(System::String*, Desc, override { return desc; }, { desc = value; })
     // The ZuvRankType member name.
     KELTO_PROPERTY_DECL(System::String*, Type, { return type; }, { type = value; })
-    KELTO_PROPERTY_DECL(int32_t, MaxRawNum, { return maxRawNum; }, { maxRawNum = value; })
-    KELTO_PROPERTY_DECL(int32_t, MaxRankNum, { return maxRankNum; }, { maxRankNum = value; })
+    KELTO_PROPERTY_DECL(
+        int32_t, MaxRawNum, override { return maxRawNum; }, { maxRawNum = value; })
+    KELTO_PROPERTY_DECL(
+        int32_t, MaxRankNum, override { return maxRankNum; }, { maxRankNum = value; })
     basal::domain::ZuvItemType get_ItemType() override { return basal::domain::ZuvItemType::RANK; }
     // ArgumentException for a text that names no member.
-    KELTO_METHOD_DECL(ZuvRankType, get_ZuvRankType, ());
+    KELTO_METHOD_DECL(ZuvRankType, get_ZuvRankType, ()) override;
 
     KELTO_MEMBER(int32_t, itemID, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(System::String*, alias, .Flags(Kelto::kFieldPrivate));
@@ -208,10 +263,10 @@ public:
     // Made empty when the type was never named.
     KELTO_METHOD_DECL(Ranking*, GetRanking, (ZuvRankType type));
     KELTO_METHOD_DECL(void, AddRankingItem, (RankingItem * item));
-    KELTO_METHOD_DECL(Ranking::Items*, GetRankingItemList, (ZuvRankType type, RankingItemComparer* comparer));
+    KELTO_METHOD_DECL(Ranking::Items*, GetRankingItemList, (ZuvRankType type, RankingItemOrder* comparer));
     KELTO_METHOD_DECL(void, ClearRanking, (ZuvRankType type)) { GetRanking(type)->Clear(); }
     // The first ranking-table row of the type in registry order, or none.
-    KELTO_METHOD_DECL(RankingModelImpl*, GetRankingModel, (ZuvRankType type));
+    KELTO_METHOD_DECL(RankingModel*, GetRankingModel, (ZuvRankType type));
     KELTO_MEMBER(RankingMap*, rankingMap);
 };
 

@@ -52,7 +52,7 @@ std::vector<int32_t> Ranks(Ranking* ranking)
 {
     std::vector<int32_t> ranks;
     for (int32_t i = 0; i < ranking->list->get_Count(); ++i)
-        ranks.push_back(ranking->list->get_Item(i)->GetFieldAs<int32_t>(RankingFieldType::Rank));
+        ranks.push_back(ranking->list->get_Item(i)->GetField<int32_t>(RankingFieldType::Rank));
     return ranks;
 }
 
@@ -77,7 +77,7 @@ TEST_F(RankingRecordsTest, APageReplacesItsTypesEntriesAndKeepsTheEarlierOwnEntr
     EXPECT_EQ(Ranks(ranking).back(), 50);
     RankingItem* own = ranking->get_OwnRank();
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->GetFieldAs<int32_t>(RankingFieldType::Rank), 57);
+    EXPECT_EQ(own->GetField<int32_t>(RankingFieldType::Rank), 57);
     EXPECT_EQ(own->get_RankingType(), ZuvRankType::PLAYER_POWER_RANK);
 
     RankingRecords::HandleRankListDTO(Page(ZuvRankType::PLAYER_POWER_RANK, 20, 0, 2));
@@ -114,13 +114,13 @@ TEST_F(RankingRecordsTest, EveryValueKeepsItsKindAndARecordWithoutValuesHasItsTy
     RankingItem* item = RankingRecords::CreateRankingItem(record, ZuvRankType::COLOSSEO_RANK);
     EXPECT_EQ(item->fieldMap->get_Count(), 19);
     EXPECT_FALSE(item->fieldMap->ContainsKey(RankingFieldType::Formation));
-    EXPECT_EQ(item->GetFieldAs<int64_t>(RankingFieldType::PlayerID), int64_t{1} << 40);
-    EXPECT_EQ(item->GetFieldAs<int64_t>(RankingFieldType::ID), (int64_t{1} << 33) + 5);
-    EXPECT_EQ(item->GetFieldAs<int64_t>(RankingFieldType::UnionID), int64_t{9} << 35);
-    EXPECT_EQ(item->GetFieldAs<int64_t>(RankingFieldType::PlayerPower), 123456789012);
-    EXPECT_EQ(item->GetFieldAs<int64_t>(RankingFieldType::UnionPower), 77);
-    EXPECT_EQ(item->GetFieldAs<int32_t>(RankingFieldType::PlayerLevel), 12);
-    EXPECT_EQ(item->GetFieldAs<int32_t>(RankingFieldType::ItemID), 1013000001);
+    EXPECT_EQ(item->GetField<int64_t>(RankingFieldType::PlayerID), int64_t{1} << 40);
+    EXPECT_EQ(item->GetField<int64_t>(RankingFieldType::ID), (int64_t{1} << 33) + 5);
+    EXPECT_EQ(item->GetField<int64_t>(RankingFieldType::UnionID), int64_t{9} << 35);
+    EXPECT_EQ(item->GetField<int64_t>(RankingFieldType::PlayerPower), 123456789012);
+    EXPECT_EQ(item->GetField<int64_t>(RankingFieldType::UnionPower), 77);
+    EXPECT_EQ(item->GetField<int32_t>(RankingFieldType::PlayerLevel), 12);
+    EXPECT_EQ(item->GetField<int32_t>(RankingFieldType::ItemID), 1013000001);
     EXPECT_EQ(item->GetFieldStr(RankingFieldType::UnionName)->ToUTF8(), "[b]guild[/b]");
     // Numbers of either width read through one call; texts and absent fields as 0.
     EXPECT_EQ(item->GetFieldNumber(RankingFieldType::PlayerLevel), 12);
@@ -129,7 +129,7 @@ TEST_F(RankingRecordsTest, EveryValueKeepsItsKindAndARecordWithoutValuesHasItsTy
     EXPECT_EQ(item->GetFieldNumber(RankingFieldType::Formation), 0);
     EXPECT_EQ(item->FindField(RankingFieldType::Formation), nullptr);
     // Absent texts read empty, not null.
-    EXPECT_EQ(item->GetFieldAs<System::String*>(RankingFieldType::PlayerName)->ToUTF8(), "");
+    EXPECT_EQ(item->GetField<System::String*>(RankingFieldType::PlayerName)->ToUTF8(), "");
 
     RankingItem* bare = RankingRecords::CreateRankingItem(Kelto::New<dto::RankDTO>(), ZuvRankType::UNION_RANK);
     EXPECT_EQ(bare->get_RankingType(), ZuvRankType::UNION_RANK);

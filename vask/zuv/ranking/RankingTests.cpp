@@ -33,7 +33,7 @@ std::vector<int32_t> Ranks(Ranking::Items* list)
 {
     std::vector<int32_t> ranks;
     for (int32_t i = 0; i < list->get_Count(); ++i)
-        ranks.push_back(list->get_Item(i)->GetFieldAs<int32_t>(RankingFieldType::Rank));
+        ranks.push_back(list->get_Item(i)->GetField<int32_t>(RankingFieldType::Rank));
     return ranks;
 }
 
@@ -49,13 +49,18 @@ TEST_F(RankingTest, AFieldAddedTwiceKeepsTheSecondValueAndANullReadsEmpty)
     auto* item = Entry(4);
     item->AddField(RankingFieldType::Rank, Kelto::Box(int32_t{9}));
     item->AddField(RankingFieldType::PlayerName, nullptr);
-    EXPECT_EQ(item->GetFieldAs<int32_t>(RankingFieldType::Rank), 9);
+    EXPECT_EQ(item->GetField<int32_t>(RankingFieldType::Rank), 9);
     EXPECT_EQ(item->GetFieldStr(RankingFieldType::PlayerName)->ToUTF8(), "");
     EXPECT_EQ(item->fieldMap->get_Count(), 2);
     // Typed reads name the exact kind stored.
     item->AddField(RankingFieldType::PlayerID, Kelto::Box(int64_t{7}));
-    EXPECT_EQ(item->GetFieldAs<int64_t>(RankingFieldType::PlayerID), 7);
-    EXPECT_NE(Kelto::testing::RaisedClass([&] { item->GetFieldAs<int32_t>(RankingFieldType::PlayerID); }), "");
+    EXPECT_EQ(item->GetField<int64_t>(RankingFieldType::PlayerID), 7);
+    EXPECT_EQ(item->GetFieldStr<int64_t>(RankingFieldType::PlayerID)->ToUTF8(), "7");
+    EXPECT_EQ(item->GetFieldStr<System::String*>(RankingFieldType::PlayerName)->ToUTF8(), "");
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { item->GetField<int32_t>(RankingFieldType::PlayerID); }),
+              "InvalidCastException");
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { item->GetFieldStr<int32_t>(RankingFieldType::PlayerID); }),
+              "InvalidCastException");
 }
 
 TEST_F(RankingTest, SortingByRankReordersTheStoredListEitherWay)
@@ -65,14 +70,31 @@ TEST_F(RankingTest, SortingByRankReordersTheStoredListEitherWay)
         owner->AddRankingItem(Entry(rank));
     Ranking::Items* unsorted = owner->GetRankingItemList(ZuvRankType::COLOSSEO_RANK, nullptr);
     EXPECT_EQ(Ranks(unsorted), (std::vector<int32_t>{3, 1, 2}));
-    Ranking::Items* up = owner->GetRankingItemList(ZuvRankType::COLOSSEO_RANK,
-                                                   Kelto::New<RankingItemComparer>(RankingFieldType::Rank, true));
+    Ranking::Items* up = owner->GetRankingItemList(
+        ZuvRankType::COLOSSEO_RANK, Kelto::New<RankingItemComparer<int32_t>>(RankingFieldType::Rank, true));
     EXPECT_EQ(Ranks(up), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(up, unsorted);
-    Ranking::Items* down = owner->GetRankingItemList(ZuvRankType::COLOSSEO_RANK,
-                                                     Kelto::New<RankingItemComparer>(RankingFieldType::Rank, false));
+    Ranking::Items* down = owner->GetRankingItemList(
+        ZuvRankType::COLOSSEO_RANK, Kelto::New<RankingItemComparer<int32_t>>(RankingFieldType::Rank, false));
     EXPECT_EQ(Ranks(down), (std::vector<int32_t>{3, 2, 1}));
     EXPECT_EQ(Ranks(owner->GetRanking(ZuvRankType::COLOSSEO_RANK)->list), (std::vector<int32_t>{3, 2, 1}));
+    // The comparer reads its kind: a rank stored 64-bit is refused by the
+    // 32-bit one, and texts order by their characters.
+    RankingItem* wide = Entry(0);
+    wide->AddField(RankingFieldType::Rank, Kelto::Box(int64_t{4}));
+    owner->AddRankingItem(wide);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] {
+                  owner->GetRankingItemList(ZuvRankType::COLOSSEO_RANK,
+                                            Kelto::New<RankingItemComparer<int32_t>>(RankingFieldType::Rank, true));
+              }),
+              "InvalidCastException");
+    auto* byName = Kelto::New<RankingItemComparer<System::String*>>(RankingFieldType::PlayerName, true);
+    RankingItem* ann = Entry(1);
+    RankingItem* bo = Entry(2);
+    ann->AddField(RankingFieldType::PlayerName, Kelto::Str("Ann"));
+    bo->AddField(RankingFieldType::PlayerName, Kelto::Str("Bo"));
+    EXPECT_LT(byName->Compare(ann, bo), 0);
+    EXPECT_EQ(byName->Compare(bo, bo), 0);
 }
 
 TEST_F(RankingTest, ClearingKeepsTheOwnEntryAndAnUnknownTypeGivesAnEmptyRanking)
@@ -100,8 +122,11 @@ TEST_F(RankingTest, ATypesRowIsFoundPastRowsOfOtherTypes)
     auto* owner = Kelto::New<RankingOwner>();
     EXPECT_EQ(owner->GetRankingModel(ZuvRankType::COLOSSEO_RANK), nullptr);
     ASSERT_NE(DomainUtil::AddItemModelsByText<RankingModelImpl>(Kelto::Str(L::kRankingTableName)), nullptr);
-    RankingModelImpl* row = owner->GetRankingModel(ZuvRankType::COLOSSEO_RANK);
+    // Read through the row interface the registry's rows implement.
+    RankingModel* row = owner->GetRankingModel(ZuvRankType::COLOSSEO_RANK);
     ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(Kelto::IsSubclassOf(Kelto::ClassOf<RankingModelImpl>(), Kelto::ClassOf<RankingModel>()));
+    EXPECT_EQ(row->get_ZuvRankType(), ZuvRankType::COLOSSEO_RANK);
     EXPECT_EQ(row->get_MaxRankNum(), 20);
     EXPECT_EQ(row->get_MaxRawNum(), 500);
     EXPECT_EQ(owner->GetRankingModel(ZuvRankType::PLAYER_POWER_RANK), nullptr);

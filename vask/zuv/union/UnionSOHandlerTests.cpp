@@ -349,10 +349,10 @@ TEST_F(UnionRepliesTest, TheStatesRankingPageIsStoredAndTheSearchKeepsItsGuild)
     handler->GetUnionStateHandler(GuildReply(state));
     auto* rows = rankings->GetRankingItemList(ZuvRankType::UNION_RANK, nullptr);
     ASSERT_EQ(rows->get_Count(), 2);
-    EXPECT_EQ(rows->get_Item(1)->GetFieldAs<int64_t>(RankingFieldType::UnionID), 12);
+    EXPECT_EQ(rows->get_Item(1)->GetField<int64_t>(RankingFieldType::UnionID), 12);
 
     handler->GetUnionRankInfoHandler(GuildReply(guild(13, 9)));
     ASSERT_NE(owner->SeachRankingItem, nullptr);
     EXPECT_EQ(owner->SeachRankingItem->get_RankingType(), ZuvRankType::UNION_RANK);
-    EXPECT_EQ(owner->SeachRankingItem->GetFieldAs<int64_t>(RankingFieldType::UnionID), 13);
+    EXPECT_EQ(owner->SeachRankingItem->GetField<int64_t>(RankingFieldType::UnionID), 13);
 }

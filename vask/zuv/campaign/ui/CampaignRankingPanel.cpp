@@ -125,7 +125,8 @@ void CampaignRankingPanelController::ClickCloseBtnHandler(GameObject*)
 CampaignRankingPanelController::Items* CampaignRankingPanelController::get_RankingItemList()
 {
     auto* owner = Kelto::NotNull(DomainUtil::GD<ranking::RankingOwner>());
-    return owner->GetRankingItemList(RankTypeOf(CampaignType), Kelto::New<ranking::RankingItemComparer>(RankingFieldType::Rank, true));
+    return owner->GetRankingItemList(RankTypeOf(CampaignType),
+                                     Kelto::New<ranking::RankingItemComparer<int32_t>>(RankingFieldType::Rank, true));
 }
 
 void CampaignRankingPanelController::OnRankingChangeHandler(ChangeInfo* info)

@@ -156,8 +156,9 @@ void ColosseoFightRankController::Update()
     auto* rankings = DomainUtil::GD<ranking::RankingOwner>();
     if (rankings == nullptr || ins == nullptr || grid == nullptr)
         return;
-    ranking::Ranking::Items* entries = rankings->GetRankingItemList(
-        ranking::ZuvRankType::COLOSSEO_RANK, Kelto::New<ranking::RankingItemComparer>(RankingFieldType::Rank, true));
+    ranking::Ranking::Items* entries =
+        rankings->GetRankingItemList(ranking::ZuvRankType::COLOSSEO_RANK,
+                                     Kelto::New<ranking::RankingItemComparer<int32_t>>(RankingFieldType::Rank, true));
     itemList = ZuvLudraUtil::GetShowGameObjectList(ins, entries->get_Count(), itemList, grid, false);
     Relayout(grid);
     for (int32_t i = 0; i < entries->get_Count(); ++i)

@@ -106,7 +106,12 @@ RankingItem* Ranked(int64_t rank, const std::string& name, int32_t head = 7, int
 {
     auto* item = Kelto::New<RankingItem>();
     item->set_RankingType(vask::zuv::ranking::ZuvRankType::COLOSSEO_RANK);
-    item->AddField(RankingFieldType::Rank, Kelto::Box(rank));
+    // 32-bit, as the rank records store it; a rank past 32 bits stays
+    // 64-bit, for the row's bound.
+    if (rank == static_cast<int32_t>(rank))
+        item->AddField(RankingFieldType::Rank, Kelto::Box(static_cast<int32_t>(rank)));
+    else
+        item->AddField(RankingFieldType::Rank, Kelto::Box(rank));
     item->AddField(RankingFieldType::PlayerName, Kelto::Str(name));
     item->AddField(RankingFieldType::PlayerPower, Kelto::Box(int64_t{1234}));
     item->AddField(RankingFieldType::PlayerHead, Kelto::Box(head));

@@ -219,7 +219,7 @@ Kelto::Enumerator RankController::SelectTab(ZuvRankType type)
         RankingEventsEx::GetOnRankingChange(nullptr)->Trigger(this, RankingEventArgs::Create(type));
         co_return;
     }
-    RankingModelImpl* row = Rankings()->GetRankingModel(type);
+    RankingModel* row = Rankings()->GetRankingModel(type);
     if (row == nullptr)
     {
         LudraEngine::Debug::LogWarning(Kelto::Str("ranking: rank type " + std::to_string(static_cast<int32_t>(type)) +
@@ -239,7 +239,7 @@ void RankController::RankingChangeHandler(ChangeInfo*)
         ZuvLudraUtil::SetLabelText(unionDesc, ZuvLudraUtil::GetLabelText(unionDesc), ZuvColor::LIGHT_GOLD, Effect::None);
     Ranking* ranking = Rankings()->GetRanking(RankType);
     RankingTypeUIModel* columns = ColumnsOf(RankType);
-    RankingModelImpl* row = Rankings()->GetRankingModel(RankType);
+    RankingModel* row = Rankings()->GetRankingModel(RankType);
     const int32_t limit = row != nullptr ? row->get_MaxRawNum() : 0;
     RankingTypeUIModel::Fields* fields = columns->get_RankFieldTypeList();
     RankingTypeUIModel::Texts* names = columns->get_FieldNameList();
@@ -446,6 +446,8 @@ void RankFieldController::UpdateField(RankingItem* entry, RankingFieldType type)
     if (type == RankingFieldType::Rank)
     {
         const int64_t rank = Kelto::NotNull(entry)->GetFieldNumber(type);
+        // A rank below 1 (none held) has no picture and would draw an empty
+        // cell: it shows as text.
         if (rank >= 1 && rank <= GameProperty(L::kRankTopSpriteLimitKey))
         {
             common::SetSprite(spriteField, std::to_string(rank));

@@ -56,7 +56,7 @@ RankingItem* RankingUtil::CreateRankingItem(dto::RankDTO* record, ZuvRankType ty
 
 void RankingUtil::GetPlayerFormation(RankingItem* entry)
 {
-    const int64_t id = Kelto::NotNull(entry)->GetFieldAs<int64_t>(RankingFieldType::ID);
+    const int64_t id = Kelto::NotNull(entry)->GetField<int64_t>(RankingFieldType::ID);
     requestFormationRankingItem = entry;
     const int32_t request = ++requestFormationCount;
     Kelto::NotNull(Zuv::GetService<server::FormationService>())

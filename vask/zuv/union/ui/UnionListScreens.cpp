@@ -84,7 +84,7 @@ int64_t FieldId(RankingItem* item, RankingFieldType type)
 {
     try
     {
-        return item->GetFieldAs<int64_t>(type);
+        return item->GetField<int64_t>(type);
     }
     catch (const Kelto::ScriptThrow&)
     {
@@ -96,7 +96,7 @@ int32_t FieldRank(RankingItem* item)
 {
     try
     {
-        return item->GetFieldAs<int32_t>(RankingFieldType::Rank);
+        return item->GetField<int32_t>(RankingFieldType::Rank);
     }
     catch (const Kelto::ScriptThrow&)
     {
