@@ -108,15 +108,15 @@ fighter::Fighter* OwnedOf(int32_t itemID)
     return nullptr;
 }
 
-// An insertion sort, stable, by the key ascending.
-template <class List, class Key>
-void SortBy(List* list, Key key)
+// An insertion sort, stable, by the comparison.
+template <class List, class Compare>
+void SortBy(List* list, Compare compare)
 {
     for (int32_t i = 1, n = list->get_Count(); i < n; ++i)
     {
         auto moving = list->get_Item(i);
         int32_t j = i;
-        for (; j > 0 && key(list->get_Item(j - 1)) > key(moving); --j)
+        for (; j > 0 && compare(list->get_Item(j - 1), moving) > 0; --j)
             list->set_Item(j, list->get_Item(j - 1));
         list->set_Item(j, moving);
     }
@@ -167,8 +167,8 @@ void HandbookListPanelController::HideAllItem()
 void HandbookListPanelController::SetFighterOrTotemData(basal::domain::ZuvItemType itemType, basal::domain::FighterType fighterType)
 {
     HideAllItem();
-    fighter::FighterOwner::Models* rows = Roster()->GetFighterModelList(itemType);
-    SortBy(rows, [](fighter::FighterModel* row) { return row->get_ItemID(); });
+    fighter::FighterOwner::Models* rows = Kelto::NotNull(GetFighterOwner())->GetFighterModelList(itemType);
+    SortBy(rows, [this](fighter::FighterModel* a, fighter::FighterModel* b) { return CompareByID(a, b); });
     const int32_t count = rows->get_Count();
     fighterItemList = ZuvLudraUtil::GetShowGameObjectList(Kelto::NotNull(fighterItem), count, fighterItemList, grid, false);
     if (auto* layout = PartOf<vask::widgets::UIGrid>(grid))
@@ -176,14 +176,14 @@ void HandbookListPanelController::SetFighterOrTotemData(basal::domain::ZuvItemTy
     for (int32_t i = 0; i < count; ++i)
         if (auto* card = fighterItemList->get_Item(i)->GetComponent<HandbookFighterController>())
             card->UpdateData(rows->get_Item(i));
-    SetProgressBar(Roster()->GetFighterList(fighterType)->get_Count(), count);
+    SetProgressBar(Kelto::NotNull(GetFighterOwner())->GetFighterList(fighterType)->get_Count(), count);
 }
 
 void HandbookListPanelController::SetEquipData()
 {
     HideAllItem();
     package::GoodsOwner::Models* rows = package::GoodsOwner::GetGoodsModelByType(package::GoodsType::EQUIP);
-    SortBy(rows, [](package::GoodsModel* row) { return row->UseLevel; });
+    SortBy(rows, [this](package::GoodsModel* a, package::GoodsModel* b) { return CompareByLevel(a, b); });
     const int32_t count = rows->get_Count();
     equipItemList = ZuvLudraUtil::GetShowGameObjectList(Kelto::NotNull(euqipItem), count, equipItemList, grid, false);
     if (auto* layout = PartOf<vask::widgets::UIGrid>(grid))
@@ -191,7 +191,45 @@ void HandbookListPanelController::SetEquipData()
     for (int32_t i = 0; i < count; ++i)
         if (auto* card = equipItemList->get_Item(i)->GetComponent<HandbookEquipController>())
             card->UpdateData(rows->get_Item(i));
-    SetProgressBar(Kelto::NotNull(HandbookSOHandler::GetHandBookOwner())->HadGetedEquipNum(), count);
+    SetProgressBar(Kelto::NotNull(GetHandBookOwner())->HadGetedEquipNum(), count);
+}
+
+int32_t HandbookListPanelController::CompareByID(fighter::FighterModel* a, fighter::FighterModel* b)
+{
+    return Kelto::NotNull(a)->get_ItemID() - Kelto::NotNull(b)->get_ItemID();
+}
+
+int32_t HandbookListPanelController::CompareByLevel(package::GoodsModel* a, package::GoodsModel* b)
+{
+    return Kelto::NotNull(a)->UseLevel - Kelto::NotNull(b)->UseLevel;
+}
+
+int32_t HandbookListPanelController::TotalPage()
+{
+    int32_t count = 0;
+    if (IsOn(fightBtn))
+        count =
+            Kelto::NotNull(GetFighterOwner())->GetFighterModelList(basal::domain::ZuvItemType::GENERAL)->get_Count();
+    else if (IsOn(equipBtn))
+        count = package::GoodsOwner::GetGoodsModelByType(package::GoodsType::EQUIP)->get_Count();
+    else
+        count = Kelto::NotNull(GetFighterOwner())->GetFighterModelList(basal::domain::ZuvItemType::TOTEM)->get_Count();
+    return OnePageNum > 0 ? (count + OnePageNum - 1) / OnePageNum : 0;
+}
+
+fighter::FighterOwner* HandbookListPanelController::GetFighterOwner()
+{
+    return DomainUtil::GD<fighter::FighterOwner>();
+}
+
+package::GoodsOwner* HandbookListPanelController::GetGoodsOwner()
+{
+    return DomainUtil::GD<package::GoodsOwner>();
+}
+
+HandBookOwner* HandbookListPanelController::GetHandBookOwner()
+{
+    return HandbookSOHandler::GetHandBookOwner();
 }
 
 void HandbookListPanelController::SetProgressBar(int32_t had, int32_t total)
@@ -230,32 +268,27 @@ void HandbookPanelController::OnDestroy()
         package::PackageEvents::E<vask::core::EventArgs*>::Handler::Bind<&HandbookPanelController::GoodsChangeHandler>(this));
 }
 
-void HandbookPanelController::Select(GameObject* tab)
-{
-    if (auto* toggle = PartOf<vask::widgets::UIToggle>(tab))
-        toggle->set_value(true);
-}
-
 void HandbookPanelController::Open()
 {
-    Select(fighterBtn);
-    List()->Reset();
-    List()->SetFighterOrTotemData(basal::domain::ZuvItemType::GENERAL, basal::domain::FighterType::GENERAL);
+    if (auto* toggle = PartOf<vask::widgets::UIToggle>(fighterBtn))
+        toggle->set_value(true);
+    ResetData();
+    UpdateFighterData();
     UpdateLabel();
 }
 
 void HandbookPanelController::ClickFighterBtnHandler(GameObject*)
 {
     PlaySound(main::ZuvAudioName::COMMON_TABLE());
-    List()->Reset();
-    List()->SetFighterOrTotemData(basal::domain::ZuvItemType::GENERAL, basal::domain::FighterType::GENERAL);
+    ResetData();
+    UpdateFighterData();
     UpdateLabel();
 }
 
 void HandbookPanelController::ClickEquipBtnHandler(GameObject*)
 {
     PlaySound(main::ZuvAudioName::COMMON_TABLE());
-    List()->Reset();
+    ResetData();
     GetHandBookInfo();
     UpdateLabel();
 }
@@ -263,9 +296,29 @@ void HandbookPanelController::ClickEquipBtnHandler(GameObject*)
 void HandbookPanelController::ClickTotemBtnHandler(GameObject*)
 {
     PlaySound(main::ZuvAudioName::COMMON_TABLE());
-    List()->Reset();
-    List()->SetFighterOrTotemData(basal::domain::ZuvItemType::TOTEM, basal::domain::FighterType::TOTEM);
+    ResetData();
+    UpdateTotemData();
     UpdateLabel();
+}
+
+void HandbookPanelController::ResetData()
+{
+    List()->Reset();
+}
+
+void HandbookPanelController::UpdateFighterData()
+{
+    List()->SetFighterOrTotemData(basal::domain::ZuvItemType::GENERAL, basal::domain::FighterType::GENERAL);
+}
+
+void HandbookPanelController::UpdateTotemData()
+{
+    List()->SetFighterOrTotemData(basal::domain::ZuvItemType::TOTEM, basal::domain::FighterType::TOTEM);
+}
+
+void HandbookPanelController::UpdateEquipData()
+{
+    List()->SetEquipData();
 }
 
 void HandbookPanelController::OnClickCloseBtnHandler(GameObject*)
@@ -278,7 +331,7 @@ void HandbookPanelController::OnClickCloseBtnHandler(GameObject*)
 
 void HandbookPanelController::UpdateHandler(ChangeInfo*)
 {
-    List()->SetEquipData();
+    UpdateEquipData();
 }
 
 void HandbookPanelController::GoodsChangeHandler(ChangeInfo*)
@@ -315,14 +368,35 @@ bool HandbookFighterController::HasFighter()
 void HandbookFighterController::UpdateData(fighter::FighterModel* model)
 {
     fighterModel = Kelto::NotNull(model);
-    ShowIcon(icon, model);
-    Write(nameLabel, model->get_Name() != nullptr ? model->get_Name()->ToUTF8() : std::string(), ZuvColor::WHITE);
-    fighter::Fighter* owned = OwnedOf(model->get_ItemID());
-    const basal::domain::FightAdept adept = owned != nullptr ? owned->get_Adept() : model->get_Adept();
+    UpdateIcon();
+    UpdateName();
+    UpdateFightAdept();
+    ChangeGrey();
+}
+
+void HandbookFighterController::UpdateIcon()
+{
+    ShowIcon(icon, Kelto::NotNull(fighterModel));
+}
+
+void HandbookFighterController::UpdateName()
+{
+    System::String* name = Kelto::NotNull(fighterModel)->get_Name();
+    Write(nameLabel, name != nullptr ? name->ToUTF8() : std::string(), ZuvColor::WHITE);
+}
+
+void HandbookFighterController::UpdateFightAdept()
+{
+    fighter::Fighter* owned = OwnedOf(Kelto::NotNull(fighterModel)->get_ItemID());
+    const basal::domain::FightAdept adept = owned != nullptr ? owned->get_Adept() : fighterModel->get_Adept();
     SetShown(shields, adept == basal::domain::FightAdept::SHIELDS);
     SetShown(aid, adept == basal::domain::FightAdept::AID);
     SetShown(outPut, adept == basal::domain::FightAdept::OUTPUT);
-    const ZuvColor grey = ZuvLudraUtil::GetGreyColor(owned == nullptr);
+}
+
+void HandbookFighterController::ChangeGrey()
+{
+    const ZuvColor grey = ZuvLudraUtil::GetGreyColor(!HasFighter());
     for (GameObject* part : {shields.Get(), aid.Get(), outPut.Get(), nameLabel.Get(), bg.Get(), icon.Get(), iconBg.Get()})
         Tint(part, grey);
 }

@@ -27,14 +27,18 @@ enum class ZuvItemType : int32_t;
 namespace vask::zuv::fighter
 {
 class FighterModel;
-}
+class FighterOwner;
+}  // namespace vask::zuv::fighter
 namespace vask::zuv::package
 {
 class GoodsModel;
-}
+class GoodsOwner;
+}  // namespace vask::zuv::package
 
 namespace vask::zuv::handbook
 {
+class HandBookOwner;
+
 class HandbookListPanelController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
@@ -42,8 +46,10 @@ public:
     using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
 
     KELTO_METHOD_DECL(void, Awake, ());
-    KELTO_METHOD_DECL(void, OnClickPrevBtnHandler, (LudraEngine::GameObject*)) { ScrollPanel(-10); }
-    KELTO_METHOD_DECL(void, OnClickNextBtnHandler, (LudraEngine::GameObject*)) { ScrollPanel(10); }
+    KELTO_METHOD_DECL(void, OnClickPrevBtnHandler, (LudraEngine::GameObject*)) { PrevPage(); }
+    KELTO_METHOD_DECL(void, OnClickNextBtnHandler, (LudraEngine::GameObject*)) { NextPage(); }
+    KELTO_METHOD_DECL(void, PrevPage, ()) { ScrollPanel(-10); }
+    KELTO_METHOD_DECL(void, NextPage, ()) { ScrollPanel(10); }
     KELTO_METHOD_DECL(void, ScrollPanel, (float delta));
     KELTO_METHOD_DECL(void, Reset, ());
     KELTO_METHOD_DECL(void, ResetScrollBar, ());
@@ -56,6 +62,16 @@ public:
     KELTO_METHOD_DECL(void, SetEquipData, ());
     // 0 for a total of 0.
     KELTO_METHOD_DECL(void, SetProgressBar, (int32_t had, int32_t total));
+    // The orders of the two lists: ascending item ids, ascending use levels.
+    KELTO_METHOD_DECL(int32_t, CompareByID, (fighter::FighterModel * a, fighter::FighterModel* b));
+    KELTO_METHOD_DECL(int32_t, CompareByLevel, (package::GoodsModel * a, package::GoodsModel* b));
+    // The pages of the tab that is on (by fightBtn, equipBtn, else the
+    // totems): its entries over OnePageNum, rounded up; none before Reset
+    // has given a page size.
+    KELTO_METHOD_DECL(int32_t, TotalPage, ());
+    KELTO_METHOD_DECL(fighter::FighterOwner*, GetFighterOwner, ());
+    KELTO_METHOD_DECL(package::GoodsOwner*, GetGoodsOwner, ());
+    KELTO_METHOD_DECL(HandBookOwner*, GetHandBookOwner, ());
 
     KELTO_MEMBER(LudraEngine::GameObject*, valueLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, progressBar);
@@ -64,6 +80,10 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, grid);
     KELTO_MEMBER(LudraEngine::GameObject*, fighterItem);
     KELTO_MEMBER(LudraEngine::GameObject*, euqipItem);
+    // The view's three tab toggles.
+    KELTO_MEMBER(LudraEngine::GameObject*, fightBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, equipBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, totemBtn);
     KELTO_MEMBER(LudraEngine::GameObject*, scrollView);
     KELTO_MEMBER(ObjectList*, fighterItemList, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(ObjectList*, equipItemList, .Flags(Kelto::kFieldNotSerialized));
@@ -91,6 +111,10 @@ public:
     // Asks for the handbook only while the view is open on the equipment tab.
     KELTO_METHOD_DECL(void, GoodsChangeHandler, (ChangeInfo * info));
     KELTO_METHOD_DECL(void, GetHandBookInfo, ());
+    KELTO_METHOD_DECL(void, ResetData, ());
+    KELTO_METHOD_DECL(void, UpdateFighterData, ());
+    KELTO_METHOD_DECL(void, UpdateTotemData, ());
+    KELTO_METHOD_DECL(void, UpdateEquipData, ());
     KELTO_METHOD_DECL(void, UpdateLabel, ());
 
     KELTO_MEMBER(LudraEngine::GameObject*, closeBtn);
@@ -101,7 +125,6 @@ public:
 
 private:
     HandbookListPanelController* List();
-    void Select(LudraEngine::GameObject* tab);
 };
 
 class HandbookFighterController : public LudraEngine::KeltoBehaviour
@@ -110,7 +133,14 @@ class HandbookFighterController : public LudraEngine::KeltoBehaviour
 public:
     KELTO_METHOD_DECL(void, OnEnable, ());
     KELTO_METHOD_DECL(void, OnDisable, ());
+    // Stores the row, then the icon, name, adept mark and grey.
     KELTO_METHOD_DECL(void, UpdateData, (fighter::FighterModel * model));
+    KELTO_METHOD_DECL(void, UpdateIcon, ());
+    KELTO_METHOD_DECL(void, UpdateName, ());
+    // The roster's adept when it holds the fighter, else the row's.
+    KELTO_METHOD_DECL(void, UpdateFightAdept, ());
+    // Grey while the roster lacks the fighter.
+    KELTO_METHOD_DECL(void, ChangeGrey, ());
     // Opens the fighter's handbook box (pop-up box 1).
     KELTO_METHOD_DECL(void, ClickHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(void, LoadFighterHandBookBoxCallback, (LudraEngine::GameObject * box));

@@ -4,16 +4,20 @@
 // draws on its reply, a card above the player's level locked in the orange
 // frame with its level text and never grey, one at the level grey until
 // collected; a goods change asks again only on the equipment tab; an empty
-// tab's slider stays at 0; the chip and soul-stone marks; closing opens
-// the player screen.
+// tab's slider stays at 0; the pages of the tab that is on; the chip and
+// soul-stone marks; closing opens the player screen. The shipped prefab's
+// list panel names the view's three tabs.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Literals/ZuvHandbookLiterals.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/GameObjectTree.h"
@@ -35,7 +39,6 @@
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/PackageEvents.h"
 #include "vask/zuv/package/PackagesGoods.h"
-#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "HandbookFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
@@ -107,6 +110,9 @@ HandbookPanelController* NewView()
     view->totemBtn = Tab("Totems", root);
     view->listPanel = NewObject("List", root);
     auto* list = view->listPanel->AddComponent<HandbookListPanelController>();
+    list->fightBtn = view->fighterBtn;
+    list->equipBtn = view->equipBtn;
+    list->totemBtn = view->totemBtn;
     list->valueLabel = Label("Progress", view->listPanel);
     list->progressBar = NewObject("Bar", view->listPanel);
     list->progressBar->AddComponent<vask::widgets::UIProgressBar>();
@@ -144,6 +150,43 @@ Kelto::TracedVector<C*> ShownCards(HandbookListPanelController::ObjectList* list
     return cards;
 }
 
+void DeclarePrefabClasses()
+{
+    DeclareClasses();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
+}
+
+int RunPrefab()
+{
+    namespace L = LudraLiterals;
+    const std::string content = vask::zuv::testing::ContentBuilderBundle("handbook-bundles.txt", L::kHandbookBundle);
+    ScreenHarnessOptions options;
+    options.classes = &DeclarePrefabClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Check(!content.empty(), "the content builder describes the handbook's bundle");
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    vask::zuv::Zuv::Init();
+    // The view opens on the fighter tab when it comes.
+    FighterWorld world;
+    world.host.Register(Kelto::New<HandBookOwner>());
+    vask::zuv::basal::AssetStorage* storage = assettest::InstallAssetHost();
+    if (!assettest::InitStorage(harness, storage))
+        return harness.Finish();
+    GameObject* root = assettest::LoadPrefab(harness, storage, Kelto::Str(L::kHandbookBundle), L::kHandbookPanelPrefab);
+    auto* view = root != nullptr ? root->GetComponent<HandbookPanelController>() : nullptr;
+    auto* list = view != nullptr && view->listPanel != nullptr
+                     ? view->listPanel->GetComponent<HandbookListPanelController>()
+                     : nullptr;
+    harness.Check(list != nullptr && view->fighterBtn != nullptr && list->fightBtn == view->fighterBtn &&
+                      view->equipBtn != nullptr && list->equipBtn == view->equipBtn && view->totemBtn != nullptr &&
+                      list->totemBtn == view->totemBtn,
+                  "the list panel names the view's three tabs");
+    return harness.Finish();
+}
+
 int RunHandbook()
 {
     ScreenHarnessOptions options;
@@ -178,6 +221,8 @@ int RunHandbook()
                       screen->fighterBtn->GetComponent<vask::widgets::UIToggle>()->get_value(),
                   ("the generals by id, the owned one in colour, 1 of " + std::to_string(rows) + ": " + Text(list->valueLabel)).c_str());
     harness.Check(ctx.Requests().empty(), "the fighter tab asks nothing");
+    harness.Check(list->OnePageNum == 8 && list->Page == 1 && list->TotalPage() == (rows + 7) / 8,
+                  ("the generals' pages of 8: " + std::to_string(list->TotalPage())).c_str());
 
     // A goods change on the fighter tab asks nothing.
     view->state = vask::zuv::basal::ViewState::OPENED;
@@ -232,7 +277,8 @@ int RunHandbook()
     bool byLevel = true;
     for (size_t i = 1; i < equips.size(); ++i)
         byLevel = byLevel && equips[i - 1]->goodsModel->UseLevel <= equips[i]->goodsModel->UseLevel;
-    harness.Check(byLevel, "equipment by ascending use level");
+    harness.Check(byLevel && list->TotalPage() == (static_cast<int32_t>(equips.size()) + 7) / 8,
+                  "equipment by ascending use level, in pages of 8");
     // A goods change on the equipment tab asks again.
     vask::zuv::package::PackageEvents::get_INS()->onGoodsChanged->Trigger(nullptr, Kelto::New<vask::core::EventArgs>());
     harness.Check(ctx.Requests().size() == 2, "a goods change on the equipment tab asks again");
@@ -263,4 +309,10 @@ TEST(HandbookScreens, TabsCardsProgressAndRequestsFollowTheRosterAndTheHandbook)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(handbooktest::RunHandbook()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HandbookScreens, TheShippedListPanelNamesTheViewsTabs)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(handbooktest::RunPrefab()), ::testing::ExitedWithCode(0), "");
 }
