@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "Platform/Native/UIKit/Animation.h"
 #include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Controller/MemberCenter/AccountSafeViewController.h"
 #include "TarnwelSDK/Controller/MemberCenter/ChangePwdViewController.h"
@@ -96,20 +99,29 @@ TEST_F(AccountSafetyTest, TheMenuDispatchesByTheAccountState)
         const char* next[3];
     };
     const Case cases[] = {
-        {"null", {"修改登录密码", "绑定手机号码", "设置密保"},
+        {"null",
+         {"修改登录密码", "绑定手机号码", "设置密保"},
          {"ChangePwdViewController", "VerifyLogoPswViewController", "VerifyLogoPswViewController"},
          {"", "BindPhoneViewController", "SettingPwdAnswerViewController"}},
         {R"({"bind_mobile":1,"pwd_question":"您的座右铭是什么？","member_num":"13812345678"})",
          {"修改登录密码", "换绑手机号码", "更换密保"},
          {"ChooseVerifyMethodViewController", "VerifyPsdAnswerViewController", "VerifyPhoneFirstViewController"},
          {"", "BindPhoneViewController", "SettingPwdAnswerViewController"}},
-        {R"({"bind_mobile":0,"pwd_question":""})", {"修改登录密码", "绑定手机号码", "设置密保"},
+        {R"({"bind_mobile":0,"pwd_question":""})",
+         {"修改登录密码", "绑定手机号码", "设置密保"},
          {"ChangePwdViewController", "VerifyLogoPswViewController", "VerifyLogoPswViewController"},
          {"", "BindPhoneViewController", "SettingPwdAnswerViewController"}},
-        {R"({"bind_mobile":"1","pwd_question":7})", {"修改登录密码", "换绑手机号码", "设置密保"},
+        {R"({"bind_mobile":"1","pwd_question":7})",
+         {"修改登录密码", "换绑手机号码", "设置密保"},
          {"VerifyPhoneFirstViewController", "VerifyPhoneFirstViewController", "VerifyPhoneFirstViewController"},
          {"ChangePwdViewController", "BindPhoneViewController", "SettingPwdAnswerViewController"}},
-        {R"({"bind_mobile":[1],"pwd_question":"q"})", {"修改登录密码", "绑定手机号码", "更换密保"},
+        // A text flag reads as a text's truth does: "Yes" or "t" is on.
+        {R"({"bind_mobile":" Yes"})",
+         {"修改登录密码", "换绑手机号码", "设置密保"},
+         {"VerifyPhoneFirstViewController", "VerifyPhoneFirstViewController", "VerifyPhoneFirstViewController"},
+         {"ChangePwdViewController", "BindPhoneViewController", "SettingPwdAnswerViewController"}},
+        {R"({"bind_mobile":[1],"pwd_question":"q"})",
+         {"修改登录密码", "绑定手机号码", "更换密保"},
          {"VerifyPsdAnswerViewController", "VerifyPsdAnswerViewController", "VerifyPsdAnswerViewController"},
          {"ChangePwdViewController", "BindPhoneViewController", "SettingPwdAnswerViewController"}},
     };
@@ -347,4 +359,63 @@ TEST_F(AccountSafetyTest, TheSecurityQuestionIsPickedCheckedAndSentEscapedTwice)
     screen->bindPasswordQuestion(nullptr);
     Reply(1016, R"({"msg_code":2000,"msg_desc":"ok"})");
     EXPECT_EQ(LastBox(), "设置成功");
+}
+
+// On a phone in landscape the form scrolls the edited field 20 points below
+// the top and back when the keyboard hides, and the lower field of a
+// two-field form lifts the whole form by 100 in 0.2 seconds; in portrait
+// neither happens.
+TEST_F(AccountSafetyTest, ALandscapePhoneKeepsTheEditedFieldInSight)
+{
+    ZQPlatform::shared().setZQScreenOrientation(30);
+    auto* screen = OpenForm<ChangePwdViewController>();
+    ASSERT_TRUE(UIApplication::Shared().RotateInterface(UIInterfaceOrientationLandscapeRight, 0));
+    Run(0.5);
+    UIScrollView* form = static_cast<UIScrollView*>(screen->View());
+    ASSERT_EQ(form->Frame().height, 320);
+    auto InTwoTenths = [] {
+        const std::vector<ViewAnimationRecord>& log = ViewAnimationLog();
+        return std::any_of(log.begin(), log.end(), [](const ViewAnimationRecord& r) { return r.duration == 0.2; });
+    };
+    EXPECT_EQ(form->contentSize.width, 400);
+
+    screen->theOldPassworldTextfield()->BecomeFirstResponder();
+    EXPECT_EQ(form->ContentOffset().y, 30);
+    ViewAnimationLog().clear();
+    screen->theNewPassworldTextfield()->BecomeFirstResponder();
+    EXPECT_EQ(form->ContentOffset().y, 110);
+    EXPECT_EQ(form->Frame().y, -100);
+    EXPECT_TRUE(InTwoTenths());
+    ViewAnimationLog().clear();
+    screen->theNewPassworldTextfield()->ResignFirstResponder();
+    EXPECT_EQ(form->Frame().y, 0);
+    EXPECT_EQ(form->ContentOffset().y, 0);
+    EXPECT_TRUE(InTwoTenths());
+
+    ASSERT_TRUE(UIApplication::Shared().RotateInterface(UIInterfaceOrientationPortrait, 0));
+    Run(0.5);
+    EXPECT_EQ(form->contentSize.width, 320);
+    screen->theNewPassworldTextfield()->BecomeFirstResponder();
+    EXPECT_EQ(form->ContentOffset().y, 0);
+    EXPECT_EQ(form->Frame().y, 0);
+}
+
+// "返回" on a pushed page pops only that page; on the presented root it
+// closes the whole navigation controller.
+TEST_F(AccountSafetyTest, TheBackItemPopsAPushedPageAndClosesAPresentedRoot)
+{
+    AccountSafeViewController* root = OpenMenu();
+    ASSERT_NE(root, nullptr);
+    auto pushed = std::make_unique<AccountSafeViewController>();
+    root->NavigationController()->PushViewController(pushed.get(), false);
+    Run(0.1);
+    ASSERT_NE(pushed->NavigationController(), nullptr);
+    ASSERT_TRUE(pushed->NavigationItem().leftBarButtonItem);
+    pushed->backButtonTaped(nullptr);
+    Run(1);
+    EXPECT_EQ(root->NavigationController()->TopViewController(), root);
+    EXPECT_EQ(Presented<AccountSafeViewController>(), root);
+    root->backButtonTaped(nullptr);
+    Run(1);
+    EXPECT_EQ(Presented<AccountSafeViewController>(), nullptr);
 }

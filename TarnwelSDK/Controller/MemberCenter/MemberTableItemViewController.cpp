@@ -3,6 +3,7 @@
 #include "Platform/Native/UIKit/NavigationController.h"
 #include "Platform/Native/UIKit/Notifications.h"
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
+#include "TarnwelSDK/External/JsonValue.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
@@ -29,10 +30,7 @@ MemberCentreInformation MemberCentreInformation::Current()
     std::optional<JsonValue> stored = ZQUtil::getMemberCenterInfomation();
     if (!stored || !stored->IsObject())
         return info;
-    if (const JsonValue* bound = stored->Find("bind_mobile"))
-        info.phoneBound = bound->IsNumber() ? bound->number() != 0
-                          : bound->IsString() ? std::atoi(bound->string().c_str()) != 0 || bound->string() == "true"
-                                              : bound->type() == JsonValue::Type::Boolean && bound->boolean();
+    info.phoneBound = BoolValue(ObjectForKey(*stored, "bind_mobile"));
     if (const JsonValue* question = stored->Find("pwd_question"))
         info.questionSet = question->IsString() && !question->string().empty();
     if (const JsonValue* number = stored->Find("member_num"); number != nullptr && number->IsString())
@@ -54,6 +52,9 @@ void MemberTableItemViewController::ViewDidLoad()
     if (UINavigationController* navigation = NavigationController())
         navigation->SetNavigationBarHidden(false, false);
     UIViewController::ViewDidLoad();
+    // No iOS 7 layout flags (no extended edges, opaque bars excluded): the
+    // stand-in's navigation bar takes no room above a page, so a page
+    // already starts where those flags would put it.
     m_Back = ZQBaseView::leftBarButtonItemWithTitle("返回");
     NavigationItem().leftBarButtonItem = m_Back.item;
     m_Back.button->AddTarget(this, &MemberTableItemViewController::backButtonTaped, UIControlEventTouchUpInside);
@@ -94,6 +95,7 @@ ZQScrollView* AccountSafeTableViewController::scrollView() const
 void AccountSafeTableViewController::ViewDidLoad()
 {
     UIViewController::ViewDidLoad();
+    // No iOS 7 layout flags, as for the menu pages above.
     m_Back = ZQBaseView::leftBarButtonItemWithTitle("返回");
     NavigationItem().leftBarButtonItem = m_Back.item;
     m_Back.button->AddTarget(this, &AccountSafeTableViewController::backButtonTaped, UIControlEventTouchUpInside);
@@ -221,8 +223,6 @@ void AccountSafeTableViewController::SlideForm(bool up)
 {
     if (view->Frame().height != 320 || !IsPhone())
         return;
-    CGRect frame = view->Frame();
-    frame.y = up ? -100 : 0;
-    view->SetFrame(frame);
+    AnimatePanelToY(view, up ? -100 : 0, 0.2);
 }
 }  // namespace tarnwel
