@@ -419,3 +419,38 @@ TEST_F(AccountSafetyTest, TheBackItemPopsAPushedPageAndClosesAPresentedRoot)
     Run(1);
     EXPECT_EQ(Presented<AccountSafeViewController>(), nullptr);
 }
+
+// The variant that proves the bound number: its own texts and requests,
+// the code request without an overlay, one handling per reply after a
+// failed try, and a successful check ending at the root.
+TEST_F(AccountSafetyTest, TheNumberProofVariantUsesItsOwnRequests)
+{
+    SetInformation(R"({"bind_mobile":1,"member_num":"13812345678"})");
+    auto* screen = OpenForm<VerifyPhonenumberViewController>();
+    EXPECT_EQ(screen->title, "更换手机号码");
+    EXPECT_EQ(screen->titleLabel()->text, "已绑定的手机号码：13812345678");
+    EXPECT_EQ(screen->phoneNumTextfield()->placeholder, "请输入已绑定的手机号码");
+    EXPECT_EQ(screen->bindButton()->TitleForState(UIControlStateNormal), "下一步");
+    screen->phoneNumTextfield()->SetText("13812345678");
+    Tap(screen->sendSMSButton());
+    ASSERT_EQ(SentCount(1018), 1);
+    EXPECT_TRUE(ProgressOverlay::OverlaysForView(screen->View()).empty());
+    Fail(1018, -1001);
+    Tap(screen->sendSMSButton());
+    const size_t before = ProgressOverlay::History().size();
+    Reply(1018, R"({"msg_code":2000,"msg_desc":"ok"})");
+    EXPECT_EQ(ProgressOverlay::History().size(), before + 1);
+    EXPECT_EQ(LastBox(), "验证码已发送至您的手机，请查收");
+    EXPECT_FALSE(screen->sendSMSButton()->IsEnabled());
+    Run(1.05);
+    EXPECT_EQ(screen->sendSMSButton()->TitleForState(UIControlStateNormal), "59秒");
+    screen->verificationCodeTextfield()->SetText("123456");
+    Tap(screen->bindButton());
+    ASSERT_EQ(SentCount(1017), 1);
+    EXPECT_EQ(SentCount(1010), 0);
+    Reply(1017, R"({"msg_code":2000,"msg_desc":"ok"})");
+    EXPECT_EQ(LastBox(), "设置成功");
+    Run(1);
+    EXPECT_EQ(Presented<AccountSafeViewController>()->NavigationController()->TopViewController(),
+              Presented<AccountSafeViewController>());
+}
