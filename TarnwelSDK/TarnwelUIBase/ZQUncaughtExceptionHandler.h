@@ -1,7 +1,9 @@
 // The SDK's crash report: an exception nobody caught ends the process
 // through our terminate handler, which sends its name, reason and call stack
 // to the channel's collection server ("CC_CRASH") and waits for the request
-// to finish before the process ends, so the report is not lost.
+// to finish before the process ends, so the report is not lost (sent and
+// left, it would hardly ever leave: the abort follows at once). A crash in
+// one of the transport's own operations waits for the others only.
 #pragma once
 
 #include <stdexcept>

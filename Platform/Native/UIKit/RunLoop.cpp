@@ -290,6 +290,12 @@ void NSTimer::FiredByRunLoop(double due, double now)
 
 // --- Worker queues ---
 
+namespace
+{
+// The queue whose operation this thread is running, if any.
+thread_local const OperationQueue* tRunningQueue = nullptr;
+}  // namespace
+
 OperationQueue::OperationQueue(int maxConcurrentOperations)
 {
     const int processors = int(std::thread::hardware_concurrency());
@@ -327,6 +333,7 @@ void OperationQueue::AddOperation(std::function<void()> operation)
 
 void OperationQueue::Work()
 {
+    tRunningQueue = this;
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
@@ -343,15 +350,19 @@ void OperationQueue::Work()
         operation = nullptr;
         lock.lock();
         --m_Running;
-        if (m_Running == 0 && m_Queue.empty())
+        // A waiter inside one of the operations waits for one still running.
+        if (m_Running <= 1 && m_Queue.empty())
             m_Idle.notify_all();
     }
 }
 
 void OperationQueue::WaitUntilAllOperationsAreFinished()
 {
+    // An operation that waits for its own queue waits for the others: for
+    // itself it would wait for ever.
+    const size_t own = tRunningQueue == this ? 1 : 0;
     std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Idle.wait(lock, [this] { return m_Running == 0 && m_Queue.empty(); });
+    m_Idle.wait(lock, [this, own] { return m_Running == own && m_Queue.empty(); });
 }
 
 size_t OperationQueue::OperationCount() const

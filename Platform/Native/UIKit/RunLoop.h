@@ -206,6 +206,7 @@ public:
     static OperationQueue& Global();
 
     void AddOperation(std::function<void()> operation);
+    // Called from one of this queue's own operations, waits for the others.
     void WaitUntilAllOperationsAreFinished();
     // Operations queued or running.
     size_t OperationCount() const;
