@@ -81,6 +81,7 @@ void ZQADViewController::addSubview()
     m_Picture->backgroundColor = UIColor::Clear();
     m_Picture->userInteractionEnabled = true;
     m_Picture->contentMode = UIViewContentModeScaleToFill;
+    // A picture address from the server is fetched only when it is a web one.
     if (adData.pic && IsWebAddress(*adData.pic))
         ImageLoader::Shared().SetImageWithURL(m_Picture.get(), *adData.pic, nullptr);
     m_Card->AddSubview(m_Picture.get());

@@ -376,6 +376,12 @@ TEST_F(ZQPlatformTest, AdvertisementCardsTakeTheirSizeFromTheScreen)
         const CGRect screen = UIScreen::MainScreen()->bounds;
         EXPECT_NEAR(card.x, (screen.width - card.width) / 2, 0.01);
         EXPECT_EQ(dialog.navView()->Frame().height, 30);
+        // Turned, the card is centred again at the size it was built with.
+        dialog.view->SetFrame({0, 0, screen.height, screen.width});
+        dialog.WillAnimateRotationToInterfaceOrientation(UIInterfaceOrientationPortraitUpsideDown, 0.3);
+        EXPECT_EQ(dialog.adContainerView()->Frame(),
+                  (CGRect{(screen.height - card.width) / 2, (screen.width - card.height) / 2, card.width, card.height}))
+            << c.w;
     }
 }
 
