@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "Platform/Native/UIKit/Touches.h"
+#include "TarnwelSDK/External/JsonValue.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
+#include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "Tests/TarnwelSdkTestSupport.h"
 
@@ -119,4 +122,67 @@ TEST_F(ZQAssistiveTouchTest, TheDotShowsWhileMessagesWaitAndGoesWithoutTouchingT
     EXPECT_EQ(m_Assistant->msgNumimageView()->Superview(), nullptr);
     EXPECT_EQ(shown, button.hideHalfLeftImage);
     EXPECT_EQ(button.ImageForState(UIControlStateNormal), shown);
+}
+
+// The bundle the SDK ships draws the button: the icon set of a player whose
+// set names addresses is the placeholders while nothing is downloaded (a key
+// without an address gives none), the tap image faces the button's side
+// (the middle counts as the right), and the dot has its picture's size.
+TEST_F(ZQAssistiveTouchTest, TheShippedBundleDrawsTheIconSetTheTapImageAndTheDot)
+{
+    const std::filesystem::path shipped = LUDRA_SOURCE_ROOT "/TarnwelSDK/Resources/TarnwelSDK.bundle";
+    for (const auto& file : std::filesystem::directory_iterator(shipped))
+        std::filesystem::copy_file(file.path(), m_Root + "/TarnwelSDK.bundle/" + file.path().filename().string());
+    const std::string drogue = R"("normal":"https://cdn/n.png","stare_left":"https://cdn/l.png",)"
+                               R"("stare_right":"https://cdn/r.png","peep_left":"https://cdn/pl.png",)"
+                               R"("peep_right":"https://cdn/pr.png","hide_left":"https://cdn/hl.png")";
+    std::optional<JsonValue> reply = ParseJson(R"({"mid":"9001","username":"ann","drogue":{)" + drogue + "}}").value;
+    ASSERT_TRUE(reply);
+    ZQPlatform::shared().setUserInformation(UserInfomation::userInfomationWithDictionary(&*reply));
+    UseDevice("8.0", UIUserInterfaceIdiomPhone, 320, 568);
+    MakeGame();
+    m_Assistant = std::make_unique<ZQAssistiveTouch>();
+    ZQAssistiveTouchButton& button = m_Assistant->assistiveButton();
+    button.setButtonIconState();
+    struct Case
+    {
+        std::shared_ptr<UIImage> image;
+        const char* name;  // none: no image
+        CGSize size;
+    };
+    const Case cases[] = {
+        {button.normalImage, "tqx_floating_icon_normal.png", {35, 35}},
+        {button.showLeftImage, "float_show_left.png", {35, 35}},
+        {button.showRightImage, "float_show_right.png", {35, 35}},
+        {button.hideHalfLeftImage, "float_hide-leftHalf.png", {21, 35}},
+        {button.hideHalfRightImage, "float_hide-rightHalf.png", {21, 35}},
+        {button.hideAllLeftImage, "float_hide-left.png", {14, 35}},
+        {button.hideAllRightImage, nullptr, {}},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.name == nullptr)
+        {
+            EXPECT_EQ(c.image, nullptr);
+            continue;
+        }
+        ASSERT_NE(c.image, nullptr) << c.name;
+        EXPECT_EQ(c.image->Name(), std::string("TarnwelSDK.bundle/") + c.name);
+        EXPECT_EQ(c.image->Size(), c.size) << c.name;
+    }
+    EXPECT_EQ(button.ImageForState(UIControlStateHighlighted), button.normalImage);
+
+    m_Assistant->setButtonImage();
+    EXPECT_EQ(button.ImageForState(UIControlStateNormal), button.showLeftImage);
+    button.center = {160, 200};
+    m_Assistant->setButtonImage();
+    EXPECT_EQ(button.ImageForState(UIControlStateNormal), button.showRightImage);
+
+    ZQSystemMsgInfo message;
+    message.msgID = "m1";
+    ZQUtil::setReadingMsgs(std::vector<ZQSystemMsgInfo>{message});
+    m_Assistant->addMessagelogoShow();
+    ASSERT_NE(m_Assistant->msgNumimageView(), nullptr);
+    EXPECT_EQ(m_Assistant->msgNumimageView()->Frame(), (CGRect{35 - 5 - 3, 0, 10, 10}));
+    EXPECT_EQ(button.ImageForState(UIControlStateNormal), button.normalImage);
 }

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
+
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 
 // --- Text ---
 
@@ -79,6 +85,29 @@ bool HasExtension(const std::string& name)
     const size_t dot = name.rfind('.');
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
+
+// The picture size a PNG file's header gives, or none for a file that is
+// missing or no PNG. Only the application's own files are read (fixed
+// checks over the first 24 bytes: signature, header chunk, width, height).
+std::optional<CGSize> PngFileSize(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char head[24];
+    if (!file.read(reinterpret_cast<char*>(head), sizeof head))
+        return std::nullopt;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto word = [&head](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               uint32_t(head[at + 3]);
+    };
+    const uint32_t width = word(16);
+    const uint32_t height = word(20);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return std::nullopt;
+    return CGSize{float(width), float(height)};
+}
 }  // namespace
 
 std::shared_ptr<UIImage> UIImage::ImageNamed(const std::string& name)
@@ -90,7 +119,19 @@ std::shared_ptr<UIImage> UIImage::ImageNamed(const std::string& name)
     auto found = table.images.find(name);
     if (found == table.images.end() && !HasExtension(name))
         found = table.images.find(name + ".png");
-    return found != table.images.end() ? found->second : nullptr;
+    if (found != table.images.end())
+        return found->second;
+    // Else the application folder's PNG file of that name, at scale 1; the
+    // table keeps it. Names stay inside the folder.
+    const std::string file = HasExtension(name) ? name : name + ".png";
+    if (file.front() == '/' || file.find("..") != std::string::npos)
+        return nullptr;
+    const std::optional<CGSize> size = PngFileSize(std::string(LudraApplicationDir()) + "/" + file);
+    if (!size)
+        return nullptr;
+    auto image = std::make_shared<UIImage>(file, *size, 1.0f);
+    table.images[file] = image;
+    return image;
 }
 
 void UIImage::RegisterImage(const std::string& name, CGSize size, float scale)

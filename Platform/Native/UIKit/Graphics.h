@@ -66,7 +66,9 @@ class UIImage
 {
 public:
     // The image of that name: the name as given, or with ".png" added to a
-    // name without an extension. Null for a name no table holds.
+    // name without an extension, from the size table or else from the PNG
+    // file of that name in the application folder (its header's size, scale
+    // 1). Null for a name neither holds.
     static std::shared_ptr<UIImage> ImageNamed(const std::string& name);
     // The size table: a name's size in points and its scale.
     static void RegisterImage(const std::string& name, CGSize size, float scale = 1);

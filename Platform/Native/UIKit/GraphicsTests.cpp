@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Tests/UIKitTestSupport.h"
 
 using GraphicsTest = UIKitTest;
@@ -49,4 +53,34 @@ TEST_F(GraphicsTest, ImagesComeFromTheSizeTableAndUnknownOnesAnswerNone)
     EXPECT_EQ(stretched->CapInsets(), (UIEdgeInsets {6, 6, 15, 15}));
     EXPECT_EQ(image->LeftCapWidth(), 0);
     EXPECT_EQ(UIColor::Pattern(image).pattern, image);
+}
+
+// Beyond the table, a name is the application folder's PNG file: its
+// header's size at scale 1, kept once read.
+TEST_F(GraphicsTest, ImagesNotInTheTableAreTheApplicationsPngFiles)
+{
+    const std::string folder = ::testing::TempDir() + "uikit-images";
+    std::filesystem::create_directories(folder + "/Kit.bundle");
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    };
+    const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    const std::string header = std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\0\x15\0\0\0\x23", 8);
+    write("Kit.bundle/tab.png", signature + header + "rest of the file");
+    write("Kit.bundle/short.png", signature + header.substr(0, 10));
+    write("Kit.bundle/text.png", "not a picture at all, long enough");
+    write("outside.png", signature + header);
+    SetApplicationDirOverride(folder + "/Kit.bundle");
+
+    auto tab = UIImage::ImageNamed("tab");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->Size(), (CGSize{21, 35}));
+    EXPECT_EQ(tab->Scale(), 1);
+    EXPECT_EQ(tab->Name(), "tab.png");
+    std::filesystem::remove(folder + "/Kit.bundle/tab.png");
+    EXPECT_EQ(UIImage::ImageNamed("tab.png"), tab);
+    for (const char* none : {"short", "text.png", "missing", "../outside.png", "/etc/passwd"})
+        EXPECT_EQ(UIImage::ImageNamed(none), nullptr) << none;
+    SetApplicationDirOverride(std::string());
+    std::filesystem::remove_all(folder);
 }
