@@ -30,22 +30,6 @@ std::string TextAt(const JsonValue& entry, const char* key)
     return value != nullptr && value->IsString() ? value->string() : std::string();
 }
 
-// A whole number, or the text of one; anything else counts as 0.
-int32_t WholeNumberAt(const JsonValue& entry, const char* key)
-{
-    const JsonValue* value = entry.Find(key);
-    if (value == nullptr)
-        return 0;
-    if (value->IsNumber())
-        return value->IsIntegral() ? IntValue(*value) : 0;
-    if (!value->IsString() || value->string().empty() || value->string().size() > 9)
-        return 0;
-    for (char c : value->string())
-        if (c < '0' || c > '9')
-            return 0;
-    return IntValue(*value);
-}
-
 void AppendUtf8(std::string& out, unsigned long code)
 {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
@@ -249,8 +233,7 @@ void ZQAssistiveTouchMenuViewController::showAssistiveMenu(float inset)
     const std::string grade = user ? user->grade.value_or("") : std::string();
     const Text vip = user ? user->vip : std::nullopt;
 
-    // The name's width follows its length, within the bubble.
-    const float nameWidth = std::min(8.0f * float(UTF16Length(name)), kBubbleWidth);
+    const float nameWidth = 8.0f * float(UTF16Length(name));
     m_Name = std::make_unique<UIButton>(CGRect {inset, 5, nameWidth, 21}, UIButtonTypeCustom);
     m_Name->tag = 0;
     m_Name->SetTitle(name, UIControlStateNormal);
@@ -354,13 +337,15 @@ void ZQAssistiveTouchMenuViewController::show()
             break;
         if (!entry.IsObject())
             continue;
-        if (WholeNumberAt(entry, "support") != 1 || (WholeNumberAt(entry, "trigger_point") & 1) == 0)
+        // Read as the web container reads the same entries: the model's integer values.
+        const ZQMenuInfo info = ZQMenuInfo::zqMenuInfoFromDictionary(&entry);
+        if (info.support != 1 || (info.triggerPoint & 1) == 0)
             continue;
         std::unique_ptr<ZQMenuButton> button =
             buttonWithIcon(TextAt(entry, "pic"), TextAt(entry, "pic_press"), TextAt(entry, "title"));
         button->tag = i + 2;
         button->url = TextAt(entry, "url");
-        button->action = WholeNumberAt(entry, "action");
+        button->action = info.action;
         button->AddTarget(this, &ZQAssistiveTouchMenuViewController::onBubbleButton, UIControlEventTouchUpInside);
         button->AddTarget(this, &ZQAssistiveTouchMenuViewController::downBubbleButton, UIControlEventTouchDown);
         button->AddTarget(this, &ZQAssistiveTouchMenuViewController::upOutsideBubbleButton,

@@ -84,9 +84,9 @@ TEST_F(ZQAssistiveTouchMenuTest, TheBubbleSitsBesideTheButtonAndInsideTheScreen)
 TEST_F(ZQAssistiveTouchMenuTest, KeptEntriesLineUpInTheStripAndTheMessagesEntryGetsTheBadge)
 {
     UIImage::RegisterImage("TarnwelSDK.bundle/tqx_float_msgShow.png", {10, 10});
-    // Skipped: not supported, not for the assistant, or values that are no whole numbers.
-    LogIn(MenuEntry(3) + "," + MenuEntry(1, "0") + "," + MenuEntry(1, "1", "4") + "," + MenuEntry(1, "1.5") + "," +
-          MenuEntry(3, "1", R"("1")") + "," + MenuEntry(6) + "," + MenuEntry(1, "true") + "," + MenuEntry(1) + "," + MenuEntry(1));
+    // Skipped: not supported, or not for the assistant.
+    LogIn(MenuEntry(3) + "," + MenuEntry(1, "0") + "," + MenuEntry(1, "1", "4") + "," + MenuEntry(1, "2.5") + "," +
+          MenuEntry(3, "1", R"("1")") + "," + MenuEntry(6) + "," + MenuEntry(1, "false") + "," + MenuEntry(1) + "," + MenuEntry(1));
     ZQAssistiveTouchMenuViewController& menu = Open({0, 100});
     const std::vector<ZQMenuButton*>& entries = menu.bubbleArray();
     ASSERT_EQ(entries.size(), 5u);
@@ -125,6 +125,15 @@ TEST_F(ZQAssistiveTouchMenuTest, KeptEntriesLineUpInTheStripAndTheMessagesEntryG
     ZQUtil::setActionMsgTypeShow(false);
     Open({0, 100});
     EXPECT_TRUE(m_Sent.empty());
+}
+
+// An entry's support and trigger point are the menu model's integer values,
+// as the web container reads the same entries: each of these is kept.
+TEST_F(ZQAssistiveTouchMenuTest, EntriesAreKeptByTheModelsIntegerValues)
+{
+    LogIn(MenuEntry(1, "1.5") + "," + MenuEntry(1, "true") + "," + MenuEntry(1, R"(" 1")") + "," +
+          MenuEntry(1, "1", R"("-1")") + "," + MenuEntry(1, "1", R"("3 bits")"));
+    EXPECT_EQ(Open({0, 100}).bubbleArray().size(), 5u);
 }
 
 // An entry's button shows the icon the image loader holds already, drawn at
@@ -167,9 +176,9 @@ TEST_F(ZQAssistiveTouchMenuTest, TheNameLevelAndMessageAreShownAsText)
         LogIn(MenuEntry(1), l.user);
         EXPECT_EQ(Open({150, 100}).levelLabel()->text, l.text);
     }
-    // A long name is no wider than the bubble.
+    // The name button is 8 points a character, however long the name.
     LogIn(MenuEntry(1), R"("username":"a-very-long-name-that-goes-on-and-on-for-ever")");
-    EXPECT_EQ(Open({150, 100}).nameButton()->Frame().width, 200);
+    EXPECT_EQ(Open({150, 100}).nameButton()->Frame().width, 8 * 45);
 
     ZQSystemMsgInfo message;
     message.msgID = "m";
