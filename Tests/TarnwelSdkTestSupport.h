@@ -59,6 +59,14 @@ protected:
         UIKitTest::TearDown();
     }
 
+    // The application's SDK bundle gets the pictures of that folder (the
+    // shipped one, as a run's folder does).
+    void CopyBundlePictures(const std::string& folder)
+    {
+        for (const auto& file : std::filesystem::directory_iterator(folder))
+            std::filesystem::copy_file(file.path(), m_Root + "/TarnwelSDK.bundle/" + file.path().filename().string());
+    }
+
     std::string m_Root;
     std::terminate_handler m_Terminate = nullptr;
 };

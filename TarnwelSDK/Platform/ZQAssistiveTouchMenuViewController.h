@@ -76,6 +76,7 @@ public:
     UIButton* nameButton() const { return m_Name.get(); }
     UIButton* logoutButton() const { return m_Logout.get(); }
     UIButton* messageButton() const { return m_Message.get(); }
+    UIButton* messageCloseButton() const { return m_MessageClose.get(); }
     UILabel* levelLabel() const { return m_Level.get(); }
     UIWebView* messageWebView() const { return m_MessageWeb.get(); }
     bool IsLeft() const { return m_IsLeft; }

@@ -86,7 +86,8 @@ TEST_F(ZQAssistiveTouchMenuTest, KeptEntriesLineUpInTheStripAndTheMessagesEntryG
     UIImage::RegisterImage("TarnwelSDK.bundle/tqx_float_msgShow.png", {10, 10});
     // Skipped: not supported, or not for the assistant.
     LogIn(MenuEntry(3) + "," + MenuEntry(1, "0") + "," + MenuEntry(1, "1", "4") + "," + MenuEntry(1, "2.5") + "," +
-          MenuEntry(3, "1", R"("1")") + "," + MenuEntry(6) + "," + MenuEntry(1, "false") + "," + MenuEntry(1) + "," + MenuEntry(1));
+          MenuEntry(3, "1", R"("1")") + "," + MenuEntry(6) + "," + MenuEntry(1, "false") + "," + MenuEntry(1) + "," +
+          MenuEntry(1));
     ZQAssistiveTouchMenuViewController& menu = Open({0, 100});
     const std::vector<ZQMenuButton*>& entries = menu.bubbleArray();
     ASSERT_EQ(entries.size(), 5u);
@@ -134,6 +135,44 @@ TEST_F(ZQAssistiveTouchMenuTest, EntriesAreKeptByTheModelsIntegerValues)
     LogIn(MenuEntry(1, "1.5") + "," + MenuEntry(1, "true") + "," + MenuEntry(1, R"(" 1")") + "," +
           MenuEntry(1, "1", R"("-1")") + "," + MenuEntry(1, "1", R"("3 bits")"));
     EXPECT_EQ(Open({0, 100}).bubbleArray().size(), 5u);
+}
+
+// The bundle the SDK ships draws the bubble: its background between its
+// caps, the logout button's backgrounds, the separator's line (which places
+// the strip), an entry's placeholder icon and the message bubble's close
+// button, which has its picture's size.
+TEST_F(ZQAssistiveTouchMenuTest, TheShippedBundleDrawsTheBubble)
+{
+    CopyBundlePictures(LUDRA_SOURCE_ROOT "/TarnwelSDK/Resources/TarnwelSDK.bundle");
+    LogIn(
+        R"({"title":"t","action":1,"url":"https://127.0.0.1/x","support":1,"trigger_point":1,"pic":"https://cdn/i.png"})");
+    for (bool up : {true, false})
+    {
+        ZQAssistiveTouchMenuViewController& menu = Open({0, up ? 100.0f : 520.0f});
+        std::shared_ptr<UIImage> bubble = menu.backgroundView()->image;
+        ASSERT_NE(bubble, nullptr) << up;
+        EXPECT_EQ(bubble->Name(), up ? "TarnwelSDK.bundle/tqx_float_menubg_leftup.png"
+                                     : "TarnwelSDK.bundle/tqx_float_menubg_leftdown.png");
+        EXPECT_GT(bubble->Size().width, 30);
+        EXPECT_GT(bubble->Size().height, up ? 30 : 10);
+        for (unsigned state : {UIControlStateNormal, UIControlStateHighlighted})
+            EXPECT_NE(menu.logoutButton()->BackgroundImageForState(state), nullptr) << state;
+        EXPECT_EQ(menu.menuScroll()->Frame().y, 5 + 21 + 3 + 1 + 5);
+        ASSERT_EQ(menu.bubbleArray().size(), 1u);
+        bool placeholder = false;
+        for (UIView* child : menu.bubbleArray()[0]->Subviews())
+            if (auto* icon = dynamic_cast<UIImageView*>(child); icon != nullptr && icon->image != nullptr)
+                placeholder |= icon->image->Name() == "TarnwelSDK.bundle/tqx_menu_default.png";
+        EXPECT_TRUE(placeholder);
+    }
+    ZQSystemMsgInfo message;
+    message.msgID = "m";
+    message.content = "news";
+    ZQUtil::setReadingMsgs(std::vector<ZQSystemMsgInfo>{message});
+    ZQAssistiveTouchMenuViewController& shown = Open({0, 100}, true);
+    ASSERT_NE(shown.backgroundView()->image, nullptr);
+    EXPECT_EQ(shown.messageCloseButton()->Frame(), (CGRect{200 - 12 - 5, 9, 12, 12}));
+    EXPECT_NE(shown.messageCloseButton()->ImageForState(UIControlStateHighlighted), nullptr);
 }
 
 // An entry's button shows the icon the image loader holds already, drawn at

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <limits>
 
 #include "Platform/Native/UIKit/Touches.h"
@@ -130,9 +129,7 @@ TEST_F(ZQAssistiveTouchTest, TheDotShowsWhileMessagesWaitAndGoesWithoutTouchingT
 // (the middle counts as the right), and the dot has its picture's size.
 TEST_F(ZQAssistiveTouchTest, TheShippedBundleDrawsTheIconSetTheTapImageAndTheDot)
 {
-    const std::filesystem::path shipped = LUDRA_SOURCE_ROOT "/TarnwelSDK/Resources/TarnwelSDK.bundle";
-    for (const auto& file : std::filesystem::directory_iterator(shipped))
-        std::filesystem::copy_file(file.path(), m_Root + "/TarnwelSDK.bundle/" + file.path().filename().string());
+    CopyBundlePictures(LUDRA_SOURCE_ROOT "/TarnwelSDK/Resources/TarnwelSDK.bundle");
     const std::string drogue = R"("normal":"https://cdn/n.png","stare_left":"https://cdn/l.png",)"
                                R"("stare_right":"https://cdn/r.png","peep_left":"https://cdn/pl.png",)"
                                R"("peep_right":"https://cdn/pr.png","hide_left":"https://cdn/hl.png")";
