@@ -61,4 +61,14 @@ TEST_F(ZQMenuViewTest, TheBackgroundIsStretchedByItsScale)
         EXPECT_EQ(menu.backgroundView()->image->LeftCapWidth(), scale == 2 ? 5 : 8);
         EXPECT_EQ(menu.backgroundView()->image->TopCapHeight(), scale == 2 ? 4 : 6);
     }
+    // The bundle the SDK ships holds a background wider and taller than its caps.
+    UIImage::ForgetImages();
+    CopyBundlePictures(LUDRA_SOURCE_ROOT "/TarnwelSDK/Resources/TarnwelSDK.bundle");
+    ZQMenuView shipped({0, 0, 320, 88});
+    std::shared_ptr<UIImage> image = shipped.backgroundView()->image;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Name(), "TarnwelSDK.bundle/tqx_list_content_bg.png");
+    EXPECT_EQ(image->LeftCapWidth(), 8);
+    EXPECT_GT(image->Size().width, 8 * 2);
+    EXPECT_GT(image->Size().height, 6 * 2);
 }
