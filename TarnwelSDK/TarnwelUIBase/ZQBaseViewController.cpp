@@ -128,4 +128,11 @@ void ZQNavigationViewController::DismissViewController(bool animated, std::funct
             completion();
     });
 }
+
+void ZQNavigationViewController::DismissModalViewController(bool animated)
+{
+    UIWindow* window = IsViewLoaded() ? view->Window() : nullptr;
+    UINavigationController::DismissModalViewController(animated);
+    HideSDKWindowAfterDismissal(window);
+}
 }  // namespace tarnwel

@@ -63,6 +63,8 @@ public:
     bool DisablesAutomaticKeyboardDismissal() const override { return false; }
     // Dismisses, then hides the window that held it, then the completion.
     void DismissViewController(bool animated, std::function<void()> completion = {}) override;
+    // The older form: the window hides at once, not after the dismissal.
+    void DismissModalViewController(bool animated) override;
     const char* ClassName() const override { return "ZQNavigationViewController"; }
 };
 }  // namespace tarnwel

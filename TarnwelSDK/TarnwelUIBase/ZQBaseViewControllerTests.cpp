@@ -61,37 +61,61 @@ TEST_F(ZQBaseViewControllerTest, TheContentSitsUnderTheBarOnAPadOnly)
 }
 
 // Dismissing the navigation controller hides the window it was in, then
-// runs the completion; before 6.0 it also tells the platform a window became key.
+// runs the completion; the older form (no completion) hides it at once,
+// before the dismissal has ended. Before 6.0 either also tells the platform
+// once that a window became key.
 TEST_F(ZQBaseViewControllerTest, DismissalHidesTheSdkWindowThenRunsTheCompletion)
 {
-    for (const char* version : {"5.1", "6.0"})
-    {
-        UseDevice(version, UIUserInterfaceIdiomPhone, 320, 568);
-        int keyPosts = 0;
-        NotificationCenter::DefaultCenter().AddObserver(
-            this,
-            [&](const Notification& n) {
-                if (n.object == nullptr)
-                    ++keyPosts;
-            },
-            UIWindowDidBecomeKeyNotification);
-        UIWindow window(UIScreen::MainScreen()->bounds);
-        UIViewController root;
-        window.SetRootViewController(&root);
-        window.MakeKeyAndVisible();
-        ZQBaseViewController screen;
-        auto navigation = ZQBaseViewController::navigationViewControllerWithRoot(&screen);
-        root.PresentViewController(navigation.get(), false);
-        Run(0.1);
-        bool hiddenFirst = false;
-        navigation->DismissViewController(false, [&] { hiddenFirst = window.IsHidden(); });
-        Run(0.1);
-        EXPECT_TRUE(hiddenFirst) << version;
-        EXPECT_FALSE(window.IsKeyWindow());
-        EXPECT_EQ(keyPosts, std::string(version) == "5.1" ? 1 : 0) << version;
-        NotificationCenter::DefaultCenter().RemoveObserver(this);
-        window.ForgetRootViewController();
-    }
+    for (bool older : {false, true})
+        for (const char* version : {"5.1", "6.0"})
+        {
+            UseDevice(version, UIUserInterfaceIdiomPhone, 320, 568);
+            int keyPosts = 0;
+            NotificationCenter::DefaultCenter().AddObserver(
+                this,
+                [&](const Notification& n) {
+                    if (n.object == nullptr)
+                        ++keyPosts;
+                },
+                UIWindowDidBecomeKeyNotification);
+            UIWindow window(UIScreen::MainScreen()->bounds);
+            UIViewController root;
+            window.SetRootViewController(&root);
+            window.MakeKeyAndVisible();
+            ZQBaseViewController screen;
+            auto navigation = ZQBaseViewController::navigationViewControllerWithRoot(&screen);
+            root.PresentViewController(navigation.get(), false);
+            Run(0.1);
+            bool hiddenFirst = false;
+            if (older)
+            {
+                navigation->DismissModalViewController(false);
+                hiddenFirst = window.IsHidden() && !window.IsKeyWindow();
+            }
+            else
+                navigation->DismissViewController(false, [&] { hiddenFirst = window.IsHidden(); });
+            Run(0.1);
+            EXPECT_TRUE(hiddenFirst) << version << older;
+            EXPECT_FALSE(window.IsKeyWindow());
+            EXPECT_EQ(root.PresentedViewController(), nullptr);
+            EXPECT_EQ(keyPosts, std::string(version) == "5.1" ? 1 : 0) << version << older;
+            NotificationCenter::DefaultCenter().RemoveObserver(this);
+            window.ForgetRootViewController();
+        }
+}
+
+// The bundle the SDK ships skins the navigation bar and tiles the screens'
+// background with "bg.png".
+TEST_F(ZQBaseViewControllerTest, TheShippedBundleSkinsTheBarAndTheBackground)
+{
+    CopyBundlePictures(LUDRA_SOURCE_ROOT "/TarnwelSDK/Resources/TarnwelSDK.bundle");
+    ZQBaseViewController screen;
+    auto navigation = ZQBaseViewController::navigationViewControllerWithRoot(&screen);
+    ASSERT_NE(navigation->NavigationBar().backgroundImage, nullptr);
+    EXPECT_EQ(navigation->NavigationBar().backgroundImage->Name(), "TarnwelSDK.bundle/bg.png");
+    screen.View();
+    ASSERT_NE(screen.view->backgroundColor.pattern, nullptr);
+    EXPECT_EQ(screen.view->backgroundColor.pattern->Name(), "TarnwelSDK.bundle/bg.png");
 }
 
 TEST_F(ZQBaseViewControllerTest, TheFactoriesSizeTheirControls)

@@ -458,6 +458,9 @@ public:
     // a controller that presents nothing asks its presenter, or its parent,
     // to dismiss it. Nothing to dismiss: nothing happens.
     virtual void DismissViewController(bool animated, std::function<void()> completion = {});
+    // The older form: this class's own dismissal, without a completion (a
+    // subclass's dismissal override is not run by it).
+    virtual void DismissModalViewController(bool animated) { UIViewController::DismissViewController(animated); }
     UIViewController* PresentedViewController() const { return m_Presented; }
     UIViewController* PresentingViewController() const;
     bool IsBeingPresented() const { return m_Transition == Transition::Presenting; }
