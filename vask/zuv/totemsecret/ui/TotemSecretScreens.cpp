@@ -277,15 +277,10 @@ void TotemSecretPanelController::ShowChallangePosition(int32_t index, int32_t co
 
 void TotemSecretPanelController::CheckChallangeBtn()
 {
+    // Without a totem (none listed) the button keeps its state; pressing it
+    // then does nothing (OnChallengeBtnHandler).
     if (totemSecretInfo == nullptr)
-    {
-        // Nothing to challenge (no totem listed): the button cannot be pressed.
-        if (challangeBtnUIB != nullptr)
-            challangeBtnUIB->SetState(vask::widgets::UIButtonColor::State::Disabled, true);
-        if (challangeBtnBC != nullptr)
-            challangeBtnBC->set_enabled(false);
         return;
-    }
     const bool matched = totemSecretInfo->IsMatchLevel();
     if (challangeBtnUIB != nullptr)
         challangeBtnUIB->SetState(matched ? vask::widgets::UIButtonColor::State::Normal : vask::widgets::UIButtonColor::State::Disabled,
@@ -311,7 +306,9 @@ void TotemSecretPanelController::SetAward(vask::zuv::totemsecret::TotemSecretInf
     }
     if (awards == nullptr)
         return;
-    // An award of an item the registry lacks is left out (said each time).
+    // An award of an item the registry lacks has no id to show (reading it
+    // raises), which would end the redraw half done: it is left out, said
+    // each time.
     auto* shown = Kelto::New<vask::zuv::totemsecret::TotemSecretInfo::Awards>();
     for (int32_t i = 0, n = awards->get_Count(); i < n; ++i)
     {

@@ -279,6 +279,17 @@ int RunSelection()
     harness.Check(Item(screen, 2)->openLevelContainer->get_activeSelf() && !Item(screen, 1)->openLevelContainer->get_activeSelf() &&
                       TextOf(Item(screen, 2)->openLabel).find("30") != std::string::npos,
                   "the locked totem's level");
+    // A tap selects any totem, one above the level too: only the challenge
+    // button tells it.
+    Click(screen->itemList->get_Item(2));
+    harness.Check(Marks(screen) == std::vector<bool>{false, false, true} &&
+                      screen->totemSecretInfo->ItemID == kFirstTotem + 2 && button->get_state() == State::Disabled &&
+                      !collider->get_enabled(),
+                  "the locked totem selected by a tap, the button Disabled");
+    Click(screen->itemList->get_Item(0));
+    harness.Check(Marks(screen) == std::vector<bool>{true, false, false} && button->get_state() == State::Normal &&
+                      collider->get_enabled(),
+                  "the first selected by a tap, the button Normal");
 
     // Level 5: the first selected, Disabled, collider off.
     fighters.host.level = 5;
@@ -319,12 +330,12 @@ int RunSelection()
     harness.Check(tips == std::vector<std::string>{L::kTotemChallengingNote} && screen->totemSecretInfo->ItemID == kFirstTotem + 2,
                   "a blocked totem tips its note");
 
-    // An empty list: nothing selected, the button cannot be pressed.
+    // An empty list selects nothing and leaves the button as it was.
     world.List(0);
     screen->IsChanged = true;
     harness.RunFrames(2);
-    harness.Check(screen->totemSecretInfo == nullptr && button->get_state() == State::Disabled && !collider->get_enabled(),
-                  "no totem: Disabled");
+    harness.Check(screen->totemSecretInfo == nullptr && button->get_state() == State::Normal && collider->get_enabled(),
+                  "no totem: the button unchanged");
     return harness.Finish();
 }
 
@@ -467,6 +478,30 @@ int RunTotemGolden()
                       screen->awardItemList->get_Count() == 3,
                   "three totems, the second selected, three awards");
     harness.MatchesGolden("totem-screen");
+
+    // The rules: loaded from the totem bundle, opened as pop-up box 1 with
+    // their texts; a tap on them closes box 1.
+    using PopOpen = vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxOpenArgs*>;
+    using PopClose = vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxCloseArgs*>;
+    Kelto::Handle<GameObject> rules;
+    std::vector<int32_t> boxes;
+    vask::zuv::MainEvents::get_INS()->onRequestPopBoxOpen->Add(PopOpen::Handler::FromLambda([&](PopOpen::Info* info) {
+        boxes.push_back(info->Args->get_ID());
+        rules = Kelto::Handle<GameObject>(info->Args->get_Box());
+    }));
+    vask::zuv::MainEvents::get_INS()->onRequestPopBoxClose->Add(
+        PopClose::Handler::FromLambda([&](PopClose::Info* info) { boxes.push_back(-info->Args->get_ID()); }));
+    vask::zuv::testing::Click(screen->explainBtn);
+    if (harness.RunUntil([&] { return rules.Get() != nullptr; }, "the rule pop-up loads", 120))
+    {
+        harness.RunFrames(2);
+        auto* desc = rules->GetComponent<TotemSecretDescPanelController>();
+        harness.Check(boxes == std::vector<int32_t>{1} && desc != nullptr &&
+                          TextOf(desc->descLabel) == L::kTotemRuleTitle && TextOf(desc->label) == L::kTotemRuleText,
+                      "the rules open as box 1 with their title and text");
+        vask::zuv::testing::Click(rules.Get());
+        harness.Check(boxes == std::vector<int32_t>{1, -1}, "a tap on the rules closes box 1");
+    }
     TotemSecretEvents::INS = nullptr;
     vask::zuv::Zuv::IconManager = nullptr;
     return harness.Finish();
