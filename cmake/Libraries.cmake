@@ -1267,6 +1267,7 @@ ludra_library(zuv_battlestage
   DEPS ludra_camera_shake ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_catcher
        zuv_context zuv_fiber zuv_netx zuv_util zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
        zuv_package zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_common zuv_main_ui zuv_fighter zuv_totemsecret
+       zuv_trial
   TEST_DEPS zuv_lua zuv_server ludra_screen_harness ludra_fake_servers)
 
 # The shop module (vask.zuv.shop): the shop types, the shop, shop-goods and

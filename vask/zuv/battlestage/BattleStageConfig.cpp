@@ -8,11 +8,11 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battlestage/battle/BattleFlows.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleStage.h"
-#include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
-#include "vask/zuv/battlestage/battle/BattleFlows.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
@@ -21,6 +21,7 @@
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
+#include "vask/zuv/trial/TrialEventsHandler.h"
 
 namespace vask::zuv::battlestage
 {
@@ -116,11 +117,21 @@ void BattleStageEventHandler::AfterAdded()
         BattleStageEvents::StageEvent::Handler::Bind<&BattleStageEventHandler::OnStageClosed>());
     static Kelto::Handle<BattleStageEvents::FieldEvent::Handler> standing(
         BattleStageEvents::FieldEvent::Handler::Bind<&BattleStageEventHandler::OnWillRunToStandingPoint>());
+    static Kelto::Handle<BattleStageEvents::FieldEvent::Handler> finished(
+        BattleStageEvents::FieldEvent::Handler::Bind<&BattleStageEventHandler::OnBattleFinished>());
     BattleStageEvents* e = BattleStageEvents::get_Instance();
     e->onReadyToStartBattle->Add(
         BattleStageEvents::FieldEvent::Handler::Bind<&BattleStageEventHandler::OnReadyToStartBattle>(this));
     e->onStageClosed->Add(closed.Get());
     e->onWillRunToStandingPoint->Add(standing.Get());
+    e->onBattleFinished->Add(finished.Get());
+}
+
+void BattleStageEventHandler::OnBattleFinished(FieldInfo*)
+{
+    // The trial module sits below the stage as well: any finished battle
+    // redraws an open trial screen.
+    trial::TrialEventsHandler::OnBattleStageFinishedHandler();
 }
 
 battle::LocalBattleService* BattleStageEventHandler::get_Service()

@@ -48,6 +48,8 @@ public:
     // The default interface and the city's camera back, held level-ups
     // reported, and a totem battle's end handed to the totem module.
     static void OnStageClosed(StageInfo* info);
+    // Every finished battle handed to the trial module.
+    static void OnBattleFinished(FieldInfo* info);
 
 private:
     void OnReadyToStartBattle(FieldInfo* info);

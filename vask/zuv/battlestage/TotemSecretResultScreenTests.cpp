@@ -27,16 +27,18 @@
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattleStageConfig.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/TotemSecretResultScreen.h"
-#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
+#include "vask/zuv/trial/TrialEventsHandler.h"
 
 namespace totemresulttest
 {
@@ -248,4 +250,26 @@ TEST(TotemSecretResultScreen, ATotemBattlesStageClosingAsksForTheTotemsAgain)
         BattleStageEventHandler::OnStageClosed(info);
     }
     EXPECT_EQ(ctx.RequestIDs(), (std::vector<int32_t>{105901}));
+}
+
+// The trial module cannot listen to the stage: the stage's handler hands it
+// every finished battle, which redraws the trial screen while it is open.
+TEST(BattleStageEventHandler, AFinishedBattleRedrawsAnOpenTrialScreen)
+{
+    vask::zuv::testing::FeatureTestContext ctx;
+    vask::zuv::basal::View* trials = ctx.AddView(vask::zuv::basal::ViewKeys::TRIAL_VIEW);
+    int marks = 0;
+    vask::zuv::trial::TrialEventsHandler::SetScreenChanged(
+        vask::zuv::trial::TrialEventsHandler::Marker::FromLambda([&] { ++marks; }));
+    Zuv::events = Kelto::New<ZuvEvents>();
+    Kelto::New<BattleStageEventHandler>()->AfterAdded();
+    auto* field = Kelto::New<StageBattlefield>();
+    field->mType = vask::zuv::battle::BattleType::TOTEM_SECRET;
+    BattleStageEvents::get_Instance()->onBattleFinished->Trigger(field, nullptr);
+    EXPECT_EQ(marks, 0);
+    trials->state = vask::zuv::basal::ViewState::OPENED;
+    BattleStageEvents::get_Instance()->onBattleFinished->Trigger(field, nullptr);
+    EXPECT_EQ(marks, 1);
+    vask::zuv::trial::TrialEventsHandler::SetScreenChanged(nullptr);
+    Zuv::events = nullptr;
 }

@@ -214,7 +214,7 @@ public:
     // A family reply: the held trials replaced by the reply's, in its family.
     void ApplyTrialInfo(dto::TrialInfoDTO* info);
     // The block's trials into the registered owner, each in the family of
-    // the selected trial (DAILY_EXPERIENCE while none is selected); no event.
+    // the selected trial (no family, 0, while none is selected); no event.
     static void ApplyAlterations(System::Object* message);
     // Puts the trial step into the block's order.
     static void InstallAlterStep();

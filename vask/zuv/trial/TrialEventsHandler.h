@@ -3,7 +3,7 @@
 // family's trials; the opened award preview goes up as a pop-up box; a
 // finished battle while the trial screen is open marks it for a redraw.
 // The building clicks come through the main city's events; the finished
-// battle comes from the battle stage, which calls the public method here.
+// battle comes from the battle stage, which calls the static method here.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +40,9 @@ public:
     // InvalidCastException for a trial screen opened without a family.
     KELTO_METHOD_DECL(void, OnOpendViewHandler, (ViewInfo* info));
     // Any battle type: runs the screen's redraw marker while TRIAL_VIEW is
-    // OPENED; nothing otherwise.
-    KELTO_METHOD_DECL(void, OnBattleStageFinishedHandler, ());
+    // OPENED; nothing otherwise. The module sits below the battle stage and
+    // cannot listen to it: the stage calls this for every finished battle.
+    KELTO_METHOD_DECL(static void, OnBattleStageFinishedHandler, ());
 
     // Set by the trial screen's controller while it lives.
     static void SetScreenChanged(Marker* marker) { screenChanged = marker; }
