@@ -92,13 +92,12 @@ bool HasGradeTeam(vask::zuv::trial::TrialInfo* info)
     return false;
 }
 
+// Only the family: the screen draws when the family's reply arrives, never
+// the trials the owner still holds from the family shown before.
 void TrialOpened(GameObject* root, System::Object* family)
 {
     if (auto* screen = Part<TrialPanelController>(root))
-    {
         screen->TrialClassify = static_cast<TrialClassify>(*Kelto::Unbox<int32_t>(Kelto::NotNull(family)));
-        screen->IsChanged = true;
-    }
 }
 
 void AwardOpened(GameObject* root, System::Object* trial)

@@ -153,6 +153,12 @@ struct TrialWorld
     vask::zuv::formation::FormationOwner* formations = nullptr;
 };
 
+// What the family's reply fires once its trials are in the owner.
+void FamilyReplied()
+{
+    TrialEvents::get_INS()->onChangedTrialDomain->Trigger(nullptr, Kelto::New<vask::core::EventArgs>());
+}
+
 GameObject* NewTrialItem(GameObject* parent)
 {
     GameObject* root = NewObject("Trial", parent);
@@ -214,6 +220,11 @@ int RunTrialScreen()
     TrialPanelController* screen = NewTrialScreen();
     harness.RunFrames(1);
     TrialEventsHandler::trialOpened->Invoke(screen->get_gameObject(), Kelto::Box(TrialClassify::DAILY_HUNTING));
+    harness.RunFrames(3);
+    // Until the family's reply the screen draws nothing of the trials held.
+    harness.Check(screen->huntingController->trialList == nullptr && screen->dailyController->trialList == nullptr,
+                  "opened: nothing drawn before the family's reply");
+    FamilyReplied();
     harness.RunFrames(3);
     harness.Check(screen->huntingPanel->get_activeSelf() && !screen->dailyPanel->get_activeSelf() &&
                       screen->uiSprite->get_spriteName()->ToUTF8() == std::string(L::kTrialTitlePrefix) + "2" &&
@@ -355,6 +366,7 @@ int RunTrialGolden()
     auto* screen = root->GetComponent<TrialPanelController>();
     harness.RunFrames(1);
     TrialEventsHandler::trialOpened->Invoke(root, Kelto::Box(TrialClassify::DAILY_HUNTING));
+    FamilyReplied();
     harness.RunFrames(4);
     harness.Check(screen != nullptr && screen->huntingPanel->get_activeSelf() && screen->huntingController->itemList->get_Count() == 2,
                   "the hunting panel with its two trials");
