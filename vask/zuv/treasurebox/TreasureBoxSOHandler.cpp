@@ -57,16 +57,16 @@ void TreasureBoxSOHandler::OpenBoxHandler(basal::ZuvResponse* response)
             dto::AwardDTO* record = awards->get_Item(i);
             if (record == nullptr)
                 continue;
-            // An award the registry does not know is logged and left out, so
-            // that the rest of the draw still shows.
-            try
-            {
-                owner->Awards->Add(Kelto::New<basal::domain::Award>(record));
-            }
-            catch (const Kelto::ScriptThrow& e)
-            {
-                LudraEngine::Debug::LogException(e.Get());
-            }
+            // An award of an item the registry lacks has no id, name or icon
+            // to show (each raises): it is logged and left out, so that the
+            // rest of the draw still shows.
+            auto* award = Kelto::New<basal::domain::Award>(record);
+            if (award->GetModel() != nullptr)
+                owner->Awards->Add(award);
+            else
+                LudraEngine::Debug::LogWarning(Kelto::Str("A draw brought the item " +
+                                                          std::to_string(record->get_itemID()) +
+                                                          ", which the tables lack; it is left out"));
         }
     }
     if (basal::ViewManager* views = Zuv::get_ViewManager())

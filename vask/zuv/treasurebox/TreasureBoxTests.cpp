@@ -12,6 +12,7 @@
 #include "Tests/ManorClickSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
+#include "vask/dto/AwardDTO.h"
 #include "vask/dto/BoxAwardDTO.h"
 #include "vask/dto/DemandResultDTO.h"
 #include "vask/dto/TreasureBoxDTO.h"
@@ -19,12 +20,12 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/TreasureBoxConfig.h"
 #include "vask/zuv/treasurebox/TreasureBoxEventHandler.h"
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 #include "vask/zuv/treasurebox/TreasureBoxSOHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;
@@ -212,6 +213,26 @@ TEST_F(TreasureBoxTest, RepliesUpdateTheBoxesAndADrawOpensTheAwardScreen)
     EXPECT_EQ(owner->Awards->get_Count(), 0);  // an empty draw still clears and still shows
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TREASURE_AWARD_VIEW}));
     EXPECT_EQ(changes, 2);
+
+    // The awards in the server's order; one of an item the tables lack is
+    // left out (the award screen could not show it) and said.
+    ctx.host.AddTable(L::kTreasureBoxTableName,
+                      R"({"ModelList":[{"ItemID":1040000001,"Alias":"gold","BoxType":"GOLD"},)"
+                      R"({"ItemID":1040000002,"Alias":"ten","BoxType":"TEN_GOLD"}]})");
+    DomainUtil::AddItemModelsByText<TreasureBoxModelImpl>(Kelto::Str(L::kTreasureBoxTableName));
+    draw->set_awardList(Kelto::New<System::Collections::Generic::List<dto::AwardDTO*>>());
+    for (int32_t id : {1040000002, 1049999999, 1040000001})
+    {
+        auto* record = Kelto::New<dto::AwardDTO>();
+        record->set_itemID(id);
+        record->set_number(1);
+        draw->get_awardList()->Add(record);
+    }
+    handler->OpenBoxHandler(Reply(draw));
+    ASSERT_EQ(owner->Awards->get_Count(), 2);
+    EXPECT_EQ(owner->Awards->get_Item(0)->get_ItemID(), 1040000002);
+    EXPECT_EQ(owner->Awards->get_Item(1)->get_ItemID(), 1040000001);
+    EXPECT_TRUE(testlog::Contains("1049999999"));
 }
 
 TEST_F(TreasureBoxTest, TheBoxBuildingOpensTheScreenWhoseRootAsksForTheBoxes)
