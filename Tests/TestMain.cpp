@@ -49,6 +49,10 @@ int main(int argc, char** argv)
         setenv("TEST_TMPDIR", root.c_str(), 1);
         setenv("TMPDIR", root.c_str(), 1);
     }
+    // A forked child of a threaded process can wait for ever on a lock
+    // another thread held at the fork (it hung under the address sanitizer):
+    // death tests start their child afresh unless a caller asks otherwise.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     if (!root.empty())
