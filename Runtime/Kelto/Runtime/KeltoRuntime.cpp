@@ -2599,8 +2599,29 @@ MetaVector<MetaString> AuditReferenceLayouts()
             continue;
         CollectingTracer declared;
         TraceReferences(object, declared);
+        // A declared number's bytes are never a reference, whatever address
+        // they happen to spell (an int64 of 2^33 and a heap mapped there).
+        MetaVector<std::pair<size_t, size_t>> numbers;
+        for (const ScriptClass* c = k; c != nullptr; c = c->parent)
+            for (const ScriptField* f : c->fields)
+                if (!(f->flags & kFieldStatic) && f->type != nullptr && f->type->klass != nullptr &&
+                    (f->type->klass->isPrimitive || f->type->klass->isEnum))
+                    numbers.push_back({size_t(f->offset), size_t(f->offset) + f->type->klass->valueSize});
+        auto isNumber = [&numbers](size_t offset) {
+            for (size_t byte = offset; byte < offset + sizeof(void*); ++byte)
+            {
+                bool covered = false;
+                for (const auto& [from, to] : numbers)
+                    covered = covered || (byte >= from && byte < to);
+                if (!covered)
+                    return false;
+            }
+            return true;
+        };
         for (size_t offset = kObjectHeaderSize; offset + sizeof(void*) <= k->instanceSize; offset += sizeof(void*))
         {
+            if (isNumber(offset))
+                continue;
             const ObjectExtent held = ExtentOf(words[offset / sizeof(void*)]);
             void* target = held.start;
             if (target == nullptr || target == words || held.bytes < kObjectHeaderSize ||

@@ -429,6 +429,8 @@ TEST_F(KeltoRuntimeTest, TheLayoutAuditNamesTheClassAndOffsetOfAnUndeclaredRefer
     half->hidden = Kelto::New<Marked>();
     Kelto::Ref<Marked> chain = Kelto::New<Marked>();
     chain->next = Kelto::New<Marked>();
+    // A declared number that spells an object's address is no reference.
+    chain->mark = static_cast<int64_t>(reinterpret_cast<intptr_t>(half.Get()));
     Kelto::MetaVector<Kelto::MetaString> problems = Kelto::AuditReferenceLayouts();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "Tests.HalfDeclared: a reference at offset 24 is not a declared field");
