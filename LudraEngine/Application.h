@@ -43,6 +43,14 @@ enum class RuntimePlatform : int32_t
     SamsungTVPlayer = 28,
 };
 KELTO_ENUM(RuntimePlatform)
+
+// Whether a platform number, as Application::get_platform gives it, is one of
+// the named platforms.
+template <typename... Platforms>
+constexpr bool PlatformIsOneOf(int32_t platform, Platforms... names)
+{
+    return ((platform == static_cast<int32_t>(names)) || ...);
+}
 }
 
 namespace LudraEngine

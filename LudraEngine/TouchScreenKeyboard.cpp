@@ -73,17 +73,9 @@ void TouchScreenKeyboard::Finalize()
 
 bool TouchScreenKeyboard::get_isSupported()
 {
-    // IPhonePlayer, Android, WP8Player, BlackBerryPlayer, TizenPlayer, PSM.
-    switch (Application::get_platform())
-    {
-        case 8:
-        case 11:
-        case 21:
-        case 22:
-        case 23:
-        case 26: return true;
-        default: return false;
-    }
+    return PlatformIsOneOf(Application::get_platform(), RuntimePlatform::IPhonePlayer, RuntimePlatform::Android,
+                           RuntimePlatform::WP8Player, RuntimePlatform::BlackBerryPlayer, RuntimePlatform::TizenPlayer,
+                           RuntimePlatform::PSM);
 }
 
 System::String* TouchScreenKeyboard::get_text()

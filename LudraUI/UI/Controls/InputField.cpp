@@ -39,14 +39,6 @@ constexpr char16_t kDel = 127;
 constexpr char16_t kEndOfText = 3;
 constexpr float kDefaultCaretBlinkRate = 1.7f;
 
-// The runtime platforms the field tells apart.
-constexpr int32_t kOSXEditor = 0;
-constexpr int32_t kOSXPlayer = 1;
-constexpr int32_t kOSXWebPlayer = 3;
-constexpr int32_t kIPhonePlayer = 8;
-constexpr int32_t kAndroid = 11;
-constexpr int32_t kBlackBerryPlayer = 22;
-
 constexpr int32_t kContentTypeCount = 10;
 constexpr int32_t kInputTypeCount = 3;
 constexpr int32_t kValidationCount = 6;
@@ -139,7 +131,9 @@ bool InputField::UsesOnScreenKeyboard()
 bool InputField::IsHandheldPlatform()
 {
     const int32_t platform = LudraEngine::Application::get_platform();
-    return platform == kIPhonePlayer || platform == kAndroid || platform == kBlackBerryPlayer;
+    return LudraEngine::PlatformIsOneOf(platform, LudraEngine::RuntimePlatform::IPhonePlayer,
+                                        LudraEngine::RuntimePlatform::Android,
+                                        LudraEngine::RuntimePlatform::BlackBerryPlayer);
 }
 
 int32_t InputField::CompositionLength()
@@ -692,7 +686,9 @@ InputField::EditState InputField::KeyPressedWith(LudraEngine::KeyCode key, int32
     using LudraEngine::KeyCode;
     const bool shift = (modifiers & static_cast<int32_t>(LudraEngine::EventModifiers::Shift)) != 0;
     const int32_t platform = LudraEngine::Application::get_platform();
-    const bool commandIsCtrl = platform == kOSXEditor || platform == kOSXPlayer || platform == kOSXWebPlayer;
+    const bool commandIsCtrl = LudraEngine::PlatformIsOneOf(platform, LudraEngine::RuntimePlatform::OSXEditor,
+                                                            LudraEngine::RuntimePlatform::OSXPlayer,
+                                                            LudraEngine::RuntimePlatform::OSXWebPlayer);
     const auto ctrlBit = commandIsCtrl ? LudraEngine::EventModifiers::Command : LudraEngine::EventModifiers::Control;
     const bool ctrl = (modifiers & static_cast<int32_t>(ctrlBit)) != 0;
     // The clipboard is outside the field: a password copied there would

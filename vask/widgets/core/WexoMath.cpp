@@ -344,12 +344,13 @@ int32_t WexoMath::AdjustByDPI(float height)
 
 int32_t WexoMath::AdjustByDPIAt(float height, float dpi, int32_t platform)
 {
-    constexpr int32_t kIPhonePlayer = 8;
-    constexpr int32_t kAndroid = 11;
     // A player that cannot tell the density reports 0 or below (the
     // headless one -1): either is unknown.
     if (dpi <= 0.0f)
-        dpi = platform == kIPhonePlayer || platform == kAndroid ? 160.0f : 96.0f;
+        dpi = LudraEngine::PlatformIsOneOf(platform, LudraEngine::RuntimePlatform::IPhonePlayer,
+                                           LudraEngine::RuntimePlatform::Android)
+                  ? 160.0f
+                  : 96.0f;
     const int32_t h = Mathf::RoundToInt(height * (96.0f / dpi));
     return h + (h & 1);
 }

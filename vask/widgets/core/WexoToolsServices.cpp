@@ -25,9 +25,6 @@ using LudraEngine::KeyCode;
 
 namespace
 {
-// Platform codes of the web players.
-constexpr int32_t kOSXWebPlayer = 3;
-constexpr int32_t kWindowsWebPlayer = 5;
 
 struct Caption
 {
@@ -182,7 +179,8 @@ int32_t WexoTools::RandomRange(int32_t min, int32_t max)
 bool WexoTools::get_fileAccess()
 {
     const int32_t platform = LudraEngine::Application::get_platform();
-    return platform != kOSXWebPlayer && platform != kWindowsWebPlayer;
+    return !LudraEngine::PlatformIsOneOf(platform, LudraEngine::RuntimePlatform::OSXWebPlayer,
+                                         LudraEngine::RuntimePlatform::WindowsWebPlayer);
 }
 
 System::String* WexoTools::PersistentPathOf(System::String* fileName)

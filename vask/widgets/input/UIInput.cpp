@@ -39,13 +39,11 @@ namespace
 // The platforms whose players type on a touch-screen keyboard.
 bool TouchKeyboardPlatform()
 {
-    switch (LudraEngine::Application::get_platform())
-    {
-    case 8: case 11: case 18: case 19: case 20: case 21: case 22:
-        return true;
-    default:
-        return false;
-    }
+    using LudraEngine::RuntimePlatform;
+    return LudraEngine::PlatformIsOneOf(LudraEngine::Application::get_platform(), RuntimePlatform::IPhonePlayer,
+                                        RuntimePlatform::Android, RuntimePlatform::WSAPlayerX86,
+                                        RuntimePlatform::WSAPlayerX64, RuntimePlatform::WSAPlayerARM,
+                                        RuntimePlatform::WP8Player, RuntimePlatform::BlackBerryPlayer);
 }
 
 int32_t Frame()

@@ -250,8 +250,10 @@ void UIPanel::Awake()
     // Only the desktop platforms need the half-pixel offset; this system's
     // platform never does, so the refinement by graphics device family and
     // shader level that those platforms take is left out.
-    const int32_t platform = LudraEngine::Application::get_platform();
-    mHalfPixelOffset = platform == 2 || platform == 5 || platform == 7 || platform == 10;
+    using LudraEngine::RuntimePlatform;
+    mHalfPixelOffset = LudraEngine::PlatformIsOneOf(LudraEngine::Application::get_platform(),
+                                                    RuntimePlatform::WindowsPlayer, RuntimePlatform::WindowsWebPlayer,
+                                                    RuntimePlatform::WindowsEditor, RuntimePlatform::XBOX360);
 }
 
 void UIPanel::OnStart()

@@ -14,8 +14,6 @@ namespace vask::zuv::login
 {
 namespace
 {
-constexpr int32_t kIPhonePlayer = 8;
-constexpr int32_t kAndroid = 11;
 constexpr int64_t kOpenIDModulo = 100000000000;
 
 System::String* Key(const char* text)
@@ -51,7 +49,8 @@ DevLoginValues::PlatformSource DevLoginValues::platformSource = nullptr;
 bool DevLoginValues::IsPhonePlatform()
 {
     const int32_t platform = platformSource != nullptr ? platformSource() : LudraEngine::Application::get_platform();
-    return platform == kIPhonePlayer || platform == kAndroid;
+    return LudraEngine::PlatformIsOneOf(platform, LudraEngine::RuntimePlatform::IPhonePlayer,
+                                        LudraEngine::RuntimePlatform::Android);
 }
 
 System::String* DevLoginValues::NewOpenID(bool lastElevenDigits)

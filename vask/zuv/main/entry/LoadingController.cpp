@@ -48,10 +48,6 @@ using LudraEngine::GameObject;
 
 namespace
 {
-// RuntimePlatform values of the two phone platforms.
-constexpr int32_t kIPhonePlayer = 8;
-constexpr int32_t kAndroid = 11;
-
 // The road's milestones, one line each in the log and to the front's sink,
 // which scripts/run and the end-to-end test print and look for.
 void Milestone(const char* line)
@@ -396,8 +392,10 @@ Kelto::Enumerator LoadingController::DoLoad()
     Kelto::NotNull(static_cast<GameObject*>(loadingUI))->SetActive(true);
     System::String* key = Kelto::Str(L::kLoadingTimeKey);
     const int32_t platform = LudraEngine::Application::get_platform();
-    const float loadingTime = ChooseLoadingTime(LudraEngine::PlayerPrefs::HasKey(key), LudraEngine::PlayerPrefs::GetFloat(key),
-                                                platform == kIPhonePlayer || platform == kAndroid);
+    const float loadingTime =
+        ChooseLoadingTime(LudraEngine::PlayerPrefs::HasKey(key), LudraEngine::PlayerPrefs::GetFloat(key),
+                          LudraEngine::PlatformIsOneOf(platform, LudraEngine::RuntimePlatform::IPhonePlayer,
+                                                       LudraEngine::RuntimePlatform::Android));
     Kelto::Ref<basal::SimpleCResult> progress = RunProgress(loadingTime, 1);
     const float loadingStartTime = LoadingUIController::Now();
     while (!Zuv::ModuleConfigsOK)
