@@ -1,5 +1,7 @@
 #include "vask/zuv/role/RoleNameProvider.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -40,6 +42,23 @@ System::Collections::Generic::List<Row*>* ReadRows(const char* table)
         Kelto::Raise<System::ArgumentException>(std::string("The table ") + table + " is missing");
     auto* package = Kelto::NotNull(util::JsonUtil::ToObject<basal::domain::ModelPackage<Row>>(text));
     return Kelto::NotNull(package->get_ModelList());
+}
+}  // namespace
+
+namespace
+{
+System::String* TextOf(System::String* text)
+{
+    return text != nullptr ? text : static_cast<System::String*>(Kelto::Str(""));
+}
+
+template <class Row, class Text>
+int32_t ShortestLength(System::Collections::Generic::List<Row*>* rows, Text text)
+{
+    int32_t shortest = INT32_MAX / 2;
+    for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
+        shortest = std::min(shortest, TextOf(text(rows->get_Item(i)))->get_Length());
+    return shortest;
 }
 }  // namespace
 
@@ -121,20 +140,25 @@ System::String* RoleNameProvider::GetFullName(Gender gender)
         return Kelto::Str("");
     }
     const int32_t maxLength = GetMaxLength();
-    for (int32_t draw = 0; draw < kMaxDraws; ++draw)
+    // Drawing goes on until a name fits, however rare such a pair is; only
+    // when not even the shortest family and given names fit together would
+    // it never end.
+    const int32_t shortest = ShortestLength(familyNames, [](RoleLastName* row) { return row->LastName.Get(); }) +
+                             ShortestLength(givenNames, [](RoleFirstName* row) { return row->Firstname.Get(); });
+    if (shortest > maxLength)
+    {
+        LudraEngine::Debug::LogWarning(
+            Kelto::Str("No family and given name fits the maximum name length of " + std::to_string(maxLength)));
+        return Kelto::Str("");
+    }
+    for (;;)
     {
         RoleLastName* last = familyNames->get_Item(LudraEngine::Random::Range(0, familyNames->get_Count()));
         RoleFirstName* first = givenNames->get_Item(LudraEngine::Random::Range(0, givenNames->get_Count()));
-        System::String* family = last->LastName;
-        System::String* given = first->Firstname;
-        System::String* name = System::String::Concat(family != nullptr ? family : static_cast<System::String*>(Kelto::Str("")),
-                                                       given != nullptr ? given : static_cast<System::String*>(Kelto::Str("")));
+        System::String* name = System::String::Concat(TextOf(last->LastName), TextOf(first->Firstname));
         if (name->get_Length() <= maxLength)
             return name;
     }
-    LudraEngine::Debug::LogWarning(Kelto::Str("No family and given name of " + std::to_string(kMaxDraws) +
-                                              " draws fits the maximum name length of " + std::to_string(maxLength)));
-    return Kelto::Str("");
 }
 
 void RoleNaming::PlayClick()

@@ -51,9 +51,6 @@ public:
     using LastNames = System::Collections::Generic::List<RoleLastName*>;
     using FirstNames = System::Collections::Generic::List<RoleFirstName*>;
     using FirstNameMap = System::Collections::Generic::Dictionary<basal::domain::Gender, FirstNames*>;
-    // Draws before a name that fits is given up on.
-    static constexpr int32_t kMaxDraws = 100;
-
     // Every row of the table appended; a table that cannot be read is an
     // error of the configuration (raised).
     KELTO_METHOD_DECL(static void, ProcessLastName, ());
@@ -63,7 +60,7 @@ public:
     KELTO_METHOD_DECL(static FirstNames*, GetFirstnameList, (basal::domain::Gender gender));
     // A family name and a given name of the gender, drawn again while longer
     // than the maximum length; "" when either list is empty, or (with one
-    // warning) when no draw fits or the properties have no maximum length.
+    // warning) when no pair can fit or the properties have no maximum length.
     KELTO_METHOD_DECL(static System::String*, GetFullName, (basal::domain::Gender gender));
     // The maximum name length of the game's properties (0 without it).
     KELTO_METHOD_DECL(static int32_t, GetMaxLength, ());

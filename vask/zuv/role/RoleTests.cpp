@@ -72,6 +72,23 @@ TEST_F(RoleTest, ADrawnNameFitsTheMaximumOrIsDrawnAgainAndNothingFittingGivesThe
                             [](const std::string& line) { return line.find("fits the maximum name length") != std::string::npos; }),
               1);
 
+    // One fitting pair among 51 x 51: drawing goes on until it comes up.
+    std::string families = R"({"ModelList": [{"LastName": "B"})",
+                givens = R"({"ModelList": [{"Firstname": "c", "Gender": 1})";
+    for (int i = 0; i < 50; ++i)
+    {
+        families += R"(, {"LastName": "Aaaaa"})";
+        givens += R"(, {"Firstname": "ddddd", "Gender": 1})";
+    }
+    RoleNameProvider::Clear();
+    ctx.host.AddTable(LudraLiterals::kRoleLastNameTableName, (families + "]}").c_str());
+    ctx.host.AddTable(LudraLiterals::kRoleFirstNameTableName, (givens + "]}").c_str());
+    RoleNameProvider::ProcessLastName();
+    RoleNameProvider::ProcessFristname();
+    MaxLength(2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(RoleNameProvider::GetFullName(Gender::MALE)->ToUTF8(), "Bc");
+
     RoleNameProvider::Clear();
     EXPECT_EQ(RoleNameProvider::GetFullName(Gender::MALE)->ToUTF8(), "") << "no family names";
     EXPECT_EQ(RoleNameProvider::GetFirstnameList(Gender::FEMALE)->get_Count(), 0) << "made empty on first use";
