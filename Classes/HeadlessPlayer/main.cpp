@@ -1444,7 +1444,11 @@ bool TypeAndPress(const char* inputName, const char* sureName, const std::string
     LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(inputName));
     if (input == nullptr || !SeenLongEnough(sure, sureName))
         return false;
-    if (auto* label = input->GetComponent<vask::widgets::UILabel>())
+    // Typed into the field's input, as a player's keys would; a bare label
+    // takes the text itself.
+    if (auto* field = input->GetComponent<vask::widgets::UIInput>())
+        field->set_value(Kelto::Str(text));
+    else if (auto* label = input->GetComponent<vask::widgets::UILabel>())
         label->set_text(Kelto::Str(text));
     return PressOn(sure, what, now);
 }

@@ -71,6 +71,7 @@ void PlayerChangedNamePanelController::LoadBoxCallback(GameObject* box, player::
 void PlayerChangedNamePanelController::Start()
 {
     ZuvLudraUtil::SetLabelText(inputLabel, Kelto::Str(L::kRoleChangeNamePrompt), ZuvColor::WHITE, Effect::Shadow);
+    ZuvLudraUtil::SetInputPrompt(inputLabel, Kelto::Str(L::kRoleChangeNamePrompt));
     maxLen = RoleNameProvider::GetMaxLength();
 }
 
@@ -108,9 +109,9 @@ void PlayerChangedNamePanelController::OnClickRandomBtnHandler(GameObject*)
 void PlayerChangedNamePanelController::OnClickSureBtnHandler(GameObject*)
 {
     RoleNaming::PlayClick();
-    RoleNaming::SendRename(ZuvLudraUtil::GetLabelText(inputLabel),
-                           basal::ZuvRequest::ResponseCallback::Bind<&PlayerChangedNamePanelController::ChangeNameCallback>(
-                               this));
+    RoleNaming::SendRename(
+        ZuvLudraUtil::GetInputText(inputLabel),
+        basal::ZuvRequest::ResponseCallback::Bind<&PlayerChangedNamePanelController::ChangeNameCallback>(this));
 }
 
 void PlayerChangedNamePanelController::ChangeNameCallback(basal::ZuvResponse* response)

@@ -60,9 +60,9 @@ void PlayerCreateNamePanelController::OnClickRandomBtnHandler(GameObject*)
 void PlayerCreateNamePanelController::OnClickSureBtnHandler(GameObject*)
 {
     RoleNaming::PlayClick();
-    RoleNaming::SendRename(ZuvLudraUtil::GetLabelText(inputLabel),
-                           basal::ZuvRequest::ResponseCallback::Bind<&PlayerCreateNamePanelController::ChangeNameCallback>(
-                               this));
+    RoleNaming::SendRename(
+        ZuvLudraUtil::GetInputText(inputLabel),
+        basal::ZuvRequest::ResponseCallback::Bind<&PlayerCreateNamePanelController::ChangeNameCallback>(this));
 }
 
 void PlayerCreateNamePanelController::ChangeNameCallback(basal::ZuvResponse* response)

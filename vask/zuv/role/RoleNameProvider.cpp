@@ -171,13 +171,12 @@ void RoleNaming::FillDrawnName(LudraEngine::GameObject* inputLabel, player::Play
 {
     if (player == nullptr)
         return;
-    basal::ZuvLudraUtil::SetLabelText(inputLabel, RoleNameProvider::GetFullName(player->Gender),
-                                      vask::widgets::UILabel::Effect::None);
+    basal::ZuvLudraUtil::SetInputText(inputLabel, RoleNameProvider::GetFullName(player->Gender));
 }
 
 void RoleNaming::SubmitInput(LudraEngine::GameObject* inputLabel, vask::widgets::UIInput* input, int32_t maxLength)
 {
-    System::String* text = basal::ZuvLudraUtil::GetLabelText(inputLabel);
+    System::String* text = basal::ZuvLudraUtil::GetInputText(inputLabel);
     if (input != nullptr)
         input->RemoveFocus();
     if (text != nullptr && text->get_Length() > maxLength)
@@ -186,7 +185,7 @@ void RoleNaming::SubmitInput(LudraEngine::GameObject* inputLabel, vask::widgets:
             input->set_cursorPosition(maxLength);
         text = CutToMaxLength(text, maxLength);
     }
-    basal::ZuvLudraUtil::SetLabelText(inputLabel, text, vask::widgets::UILabel::Effect::None);
+    basal::ZuvLudraUtil::SetInputText(inputLabel, text);
 }
 
 System::String* RoleNaming::CutToMaxLength(System::String* text, int32_t maxLength)

@@ -6,13 +6,14 @@
 #include "LudraEngine/iOS/LocalNotification.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ViewHost.h"
-#include "vask/zuv/util/Enums.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::basal
 {
@@ -241,6 +242,37 @@ void ZuvLudraUtil::SetGoodsBg(LudraEngine::GameObject* obj, domain::Quality qual
 System::String* ZuvLudraUtil::GetLabelText(LudraEngine::GameObject* obj)
 {
     return LabelOf(obj)->get_text();
+}
+
+namespace
+{
+vask::widgets::UIInput* InputOf(LudraEngine::GameObject* obj)
+{
+    return Kelto::NotNull(obj)->GetComponent<vask::widgets::UIInput>();
+}
+}  // namespace
+
+System::String* ZuvLudraUtil::GetInputText(LudraEngine::GameObject* obj)
+{
+    if (vask::widgets::UIInput* input = InputOf(obj))
+        return input->get_value();
+    return GetLabelText(obj);
+}
+
+void ZuvLudraUtil::SetInputText(LudraEngine::GameObject* obj, System::String* str)
+{
+    if (vask::widgets::UIInput* input = InputOf(obj))
+        input->set_value(str);
+    else
+        LabelOf(obj)->set_text(str);
+}
+
+void ZuvLudraUtil::SetInputPrompt(LudraEngine::GameObject* obj, System::String* str)
+{
+    if (vask::widgets::UIInput* input = InputOf(obj))
+        input->set_defaultText(str);
+    else
+        LabelOf(obj)->set_text(str);
 }
 
 void ZuvLudraUtil::ShowLabelTip(System::String* tip)

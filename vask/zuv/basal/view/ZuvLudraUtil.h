@@ -117,6 +117,15 @@ public:
                                (LudraEngine::GameObject * obj, System::String* str, domain::ZuvColor color,
                                 Effect effect));
     KELTO_METHOD_DECL(static System::String*, GetLabelText, (LudraEngine::GameObject * obj));
+    // A text field's text: what was typed into the input on obj (empty while
+    // only its prompt shows), or obj's label text when obj has no input.
+    KELTO_METHOD_DECL(static System::String*, GetInputText, (LudraEngine::GameObject * obj));
+    // The text into the input on obj (its label then shows it), or into
+    // obj's label when it has no input.
+    KELTO_METHOD_DECL(static void, SetInputText, (LudraEngine::GameObject * obj, System::String* str));
+    // What obj shows while nothing is typed: the input's prompt, or the
+    // label's text when obj has no input.
+    KELTO_METHOD_DECL(static void, SetInputPrompt, (LudraEngine::GameObject * obj, System::String* str));
     // The object's toggle, or null when it has none.
     KELTO_METHOD_DECL(static vask::widgets::UIToggle*, GetUIToggle, (LudraEngine::GameObject * obj));
     // The index of the first tab whose toggle is on; 0 when none is.

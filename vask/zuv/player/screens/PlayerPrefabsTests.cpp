@@ -11,35 +11,41 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "vask/dto/ResourcesDTO.h"
 #include "vask/dto/ResourcesListDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UITable.h"
-#include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerSysSetScreen.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/player/module/VIPScreen.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
+#include "vask/zuv/role/PlayerCreateNamePanelController.h"
 #include "vask/zuv/util/LocalData.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "PlayerPrefabsFiberRoot")
@@ -65,6 +71,8 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::PlayerInfoContainerController>();
     Kelto::ClassOf<vask::zuv::player::PlayerGilfExchangePanelController>();
     Kelto::ClassOf<vask::zuv::role::PlayerChangedNamePanelController>();
+    Kelto::ClassOf<vask::zuv::role::PlayerCreateNamePanelController>();
+    Kelto::ClassOf<vask::widgets::UIInput>();
     Kelto::ClassOf<vask::zuv::player::PlayerSysSetPanelController>();
     Kelto::ClassOf<vask::zuv::player::PlayerSysSetItemController>();
     Kelto::ClassOf<vask::zuv::player::VIPUIController>();
@@ -86,6 +94,22 @@ GameObject* Load(ScreenHarness& harness, vask::zuv::basal::AssetStorage* storage
     return assettest::LoadPrefab(harness, storage, Kelto::Str(name), name);
 }
 
+// A naming panel's input: on its input label, taking taps, wired to the
+// panel; what is typed is cut to the longest name on submit.
+void CheckNameInput(ScreenHarness& harness, GameObject* inputLabel, vask::widgets::UIInput* input, const char* panel)
+{
+    const std::string what = std::string(panel) + ": ";
+    harness.Check(input != nullptr && input->get_gameObject() == inputLabel &&
+                      inputLabel->GetComponent<LudraEngine::BoxCollider>() != nullptr,
+                  (what + "the name's input on its label, taking taps").c_str());
+    if (input == nullptr)
+        return;
+    input->set_value(Kelto::Str("Abcdefgh"));
+    vask::widgets::EventDelegate::Execute(input->onSubmit);
+    const std::string kept = vask::zuv::basal::ZuvLudraUtil::GetInputText(inputLabel)->ToUTF8();
+    harness.Check(kept == "Abcde", (what + "a typed name cut on submit: " + kept).c_str());
+}
+
 int RunPrefabs()
 {
     std::string content;
@@ -97,6 +121,7 @@ int RunPrefabs()
         if (one.empty())
             std::printf("the content builder describes no bundle %s\n", bundle);
     }
+    content += vask::zuv::testing::ContentBuilderBundle("login-bundles.txt", L::kPlayerCreateNameBundle);
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
@@ -138,13 +163,29 @@ int RunPrefabs()
                           info->energyProgressBar->GetComponent<vask::widgets::UIProgressBar>() != nullptr,
                       "the information container's parts");
     }
+    vask::zuv::Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>(
+        Kelto::Str(std::string(L::kRoleNameMaxLengthKey) + L::kPropertiesSeparator + "5\n"));
     if (GameObject* rename = Load(harness, storage, L::kPlayerChangeNameBundle))
     {
         auto* box = rename->GetComponent<vask::zuv::role::PlayerChangedNamePanelController>();
         harness.Check(box != nullptr && AllSet({box->cancelBtn, box->sureBtn, box->inputLabel, box->randomBtn,
                                                 box->changedNameDescLabel}),
                       "the change-name box's parts");
+        harness.RunFrames(1);
+        if (box != nullptr && box->inputLabel != nullptr)
+            CheckNameInput(harness, box->inputLabel, box->uiInput, "the change-name box");
     }
+    if (GameObject* create = Load(harness, storage, L::kPlayerCreateNameBundle))
+    {
+        auto* panel = create->GetComponent<vask::zuv::role::PlayerCreateNamePanelController>();
+        harness.Check(panel != nullptr &&
+                          AllSet({panel->sureBtn, panel->inputLabel, panel->randomBtn, panel->title, panel->descLabel}),
+                      "the create-name panel's parts");
+        harness.RunFrames(1);
+        if (panel != nullptr && panel->inputLabel != nullptr)
+            CheckNameInput(harness, panel->inputLabel, panel->uiInput, "the create-name panel");
+    }
+    vask::zuv::Zuv::valueProperties = nullptr;
     if (GameObject* gift = Load(harness, storage, L::kPlayerGiftExchangeBundle))
     {
         auto* box = gift->GetComponent<vask::zuv::player::PlayerGilfExchangePanelController>();
@@ -157,6 +198,18 @@ int RunPrefabs()
             harness.Check(prompt != nullptr && prompt->ToUTF8() == L::kPlayerGiftCodePrompt, "the prompt on opening");
             auto* listener = box->gainBtn->GetComponent<vask::widgets::UIEventListener>();
             harness.Check(listener != nullptr && listener->onClick != nullptr, "the gain button takes taps");
+            // The prompt is no code: a tap on gain before anything is typed
+            // tips the prompt and sends nothing.
+            auto* input = box->inputLabel->GetComponent<vask::widgets::UIInput>();
+            harness.Check(input != nullptr && box->inputLabel->GetComponent<LudraEngine::BoxCollider>() != nullptr,
+                          "the code's input on its label, taking taps");
+            int tipped = 0;
+            auto* events = vask::zuv::MainEventsEx::GetMainEvents(nullptr);
+            events->onRequestTipBoxOpen->Add(
+                vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>::Handler::FromLambda([&](auto*) { ++tipped; }));
+            box->GainBtnClickHandler(box->gainBtn);
+            events->onRequestTipBoxOpen->RemoveAll();
+            harness.Check(tipped == 1 && box->get_InputStr()->ToUTF8().empty(), "nothing typed: the prompt tipped");
         }
     }
 

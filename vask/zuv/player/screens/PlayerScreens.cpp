@@ -241,7 +241,11 @@ void PlayerGilfExchangePanelController::Start()
 void PlayerGilfExchangePanelController::OnEnable()
 {
     inputStr = Kelto::Str("");
+    // The prompt shows while nothing is typed; an input keeps it apart from
+    // the code, so the prompt is never taken for one.
+    ZuvLudraUtil::SetInputText(inputLabel, inputStr);
     ZuvLudraUtil::SetLabelText(inputLabel, Kelto::Str(L::kPlayerGiftCodePrompt), Effect::Shadow);
+    ZuvLudraUtil::SetInputPrompt(inputLabel, Kelto::Str(L::kPlayerGiftCodePrompt));
     Listen(closeBtn, Click::Bind<&PlayerGilfExchangePanelController::CloseBtnClickHandler>(this));
     Listen(gainBtn, Click::Bind<&PlayerGilfExchangePanelController::GainBtnClickHandler>(this));
 }
@@ -249,15 +253,9 @@ void PlayerGilfExchangePanelController::OnEnable()
 void PlayerGilfExchangePanelController::GainBtnClickHandler(GameObject*)
 {
     PlaySound(main::ZuvAudioName::COMMON_CLICK());
-    vask::widgets::UILabel* typed = uiLabel;
-    if (typed == nullptr)
-        typed = Kelto::NotNull(static_cast<GameObject*>(inputLabel))->GetComponent<vask::widgets::UILabel>();
-    System::String* text = Kelto::NotNull(typed)->get_text();
-    if (text != nullptr)
-        inputStr = text->Trim();
-    else
-        inputStr = Kelto::Str("");
-    ZuvLudraUtil::SetLabelText(inputLabel, inputStr, Effect::Shadow);
+    System::String* text = ZuvLudraUtil::GetInputText(inputLabel);
+    inputStr = text != nullptr ? text->Trim() : System::String::Empty();
+    ZuvLudraUtil::SetInputText(inputLabel, inputStr);
     if (inputStr->ToUTF8().empty())
     {
         MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(

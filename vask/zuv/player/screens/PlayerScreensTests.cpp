@@ -2,7 +2,7 @@
 // container writes name, id, level, coins, diamonds and energy when it is
 // given a player and follows the energy's recovery times every frame; its
 // buttons open their screens. The gift-code box sends a typed code without
-// the blanks around it and tips instead of sending nothing.
+// the blanks around it and tips instead of sending nothing (or its prompt).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/ResourcesDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -51,6 +52,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::PlayerHeadController>();
     Kelto::ClassOf<PlayerInfoContainerController>();
     Kelto::ClassOf<PlayerGilfExchangePanelController>();
+    Kelto::ClassOf<vask::widgets::UIInput>();
     Kelto::ClassOf<vask::zuv::player::PlayerPanelController>();
 }
 
@@ -260,23 +262,27 @@ int RunGiftCode()
     box->closeBtn = NewLabel("Close", root);
     box->gainBtn = NewLabel("Gain", root);
     box->inputLabel = NewLabel("Input", root);
+    auto* input = box->inputLabel->AddComponent<vask::widgets::UIInput>();
+    input->label = box->inputLabel->GetComponent<vask::widgets::UILabel>();
     root->SetActive(true);
     harness.RunFrames(1);
     harness.Check(TextOf(box->inputLabel) == L::kPlayerGiftCodePrompt, "the prompt on opening");
 
     struct Case
     {
-        const char* typed;
-        const char* sent;  // nullptr: nothing sent, the prompt tipped
+        const char* typed;  // nullptr: nothing typed since the box opened
+        const char* sent;   // nullptr: nothing sent, the prompt tipped
     };
-    for (const Case& c : {Case{"", nullptr}, Case{"   ", nullptr}, Case{"  ABC-12  ", "ABC-12"}, Case{"XYZ", "XYZ"}})
+    for (const Case& c : {Case{nullptr, nullptr}, Case{"", nullptr}, Case{"   ", nullptr}, Case{"  ABC-12  ", "ABC-12"},
+                          Case{"XYZ", "XYZ"}})
     {
         tips.clear();
         const size_t before = ctx.Requests().size();
-        box->inputLabel->GetComponent<vask::widgets::UILabel>()->set_text(Kelto::Str(c.typed));
+        if (c.typed != nullptr)
+            input->set_value(Kelto::Str(c.typed));
         box->GainBtnClickHandler(box->gainBtn);
         const std::vector<vask::zuv::testing::FeatureTestContext::Sent> sent = ctx.Requests();
-        const std::string what = std::string("typed \"") + c.typed + "\"";
+        const std::string what = c.typed != nullptr ? std::string("typed \"") + c.typed + "\"" : "nothing typed";
         if (c.sent == nullptr)
             harness.Check(sent.size() == before && tips.size() == 1 && tips[0].first == L::kPlayerGiftCodePrompt &&
                               tips[0].second == PlayerGilfExchangePanelController::kTipSeconds,
