@@ -27,6 +27,8 @@ public:
         // Whole seconds, truncated toward zero.
         return serverStartTime + static_cast<int64_t>(elapsed) * 1000;
     }
+    // The engine's real time since start-up, in seconds.
+    KELTO_METHOD_DECL(static float, GetRealTime, ()) { return RealTime(); }
     // The same moment as a date and time of the device's time zone.
     KELTO_METHOD_DECL(static System::DateTime, GetServerDateTime, ());
 

@@ -83,3 +83,4 @@ ExpeditionChallangeLevelsModel::Awards* ExpeditionChallangeLevelsModel::GetAward
 
 KELTO_DEFINE(vask::zuv::expedition::ExpeditionLevelsModel)
 KELTO_DEFINE(vask::zuv::expedition::ExpeditionChallangeLevelsModel)
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpLevelsAwardModel, "vask.zuv.domain", "ExpLevelsAwardModel")

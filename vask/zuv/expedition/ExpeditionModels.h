@@ -48,7 +48,8 @@ public:
     KELTO_METHOD_DECL(LudraEngine::Vector2, GetPosition, ());
     // Made once: the first amount becomes the coin rule's at the player's
     // level then (the row's list itself changes), one award per alias with
-    // the amount of its index.
+    // the amount of its index; aliases past the amounts are left out (a
+    // row of the table's bytes, not trusted to be whole).
     KELTO_METHOD_DECL(Awards*, GetAwardList, ());
     // The coin rule of the row's id at the level; a rule that fails or gives
     // a number outside 32 bits gives 0.
@@ -83,5 +84,24 @@ public:
 
     // Made once: one award per alias with the amount of its index.
     KELTO_METHOD_DECL(Awards*, GetAwardList, ());
+};
+
+// A level's coin award as a row (script namespace vask.zuv.domain): no
+// table fills it and nothing of the expedition reads it. Of no item kind
+// (0), without a description.
+class ExpLevelsAwardModel : public basal::domain::ItemModel
+{
+    KELTO_SCRIPT_CLASS(basal::domain::ItemModel)
+public:
+    KELTO_MEMBER(int32_t, ItemID);
+    KELTO_MEMBER(System::String*, Alias);
+    KELTO_MEMBER(System::String*, Name);
+    KELTO_MEMBER(System::String*, CoinNum);
+
+    int32_t get_ItemID() override { return ItemID; }
+    System::String* get_Alias() override { return Alias; }
+    basal::domain::ZuvItemType get_ItemType() override { return static_cast<basal::domain::ZuvItemType>(0); }
+    System::String* get_Name() override { return Name; }
+    System::String* get_Desc() override { return System::String::Empty(); }
 };
 }  // namespace vask::zuv::expedition

@@ -131,3 +131,15 @@ TEST_F(ExpeditionModelsTest, TheFirstAmountIsTheCoinRulesAtTheFirstRequestAndThe
     }
     Kelto::testing::ExpectDeclaredLayouts();
 }
+
+TEST(ExpLevelsAwardModel, IsAnItemRowOfTheDomainNamespaceOfNoKindAndNoDescription)
+{
+    EXPECT_EQ(std::string(Kelto::ClassOf<ExpLevelsAwardModel>()->nameSpace.c_str()), "vask.zuv.domain");
+    auto* row = Kelto::New<ExpLevelsAwardModel>();
+    row->ItemID = 5;
+    row->CoinNum = Kelto::Str("40");
+    vask::zuv::basal::domain::ItemModel* model = row;
+    EXPECT_EQ(model->get_ItemID(), 5);
+    EXPECT_EQ(static_cast<int32_t>(model->get_ItemType()), 0);
+    EXPECT_EQ(model->get_Desc()->ToUTF8(), "");
+}

@@ -150,13 +150,12 @@ ExpeditionChallangeLevelInfo::Awards* ExpeditionChallangeLevelInfo::GetChallange
 void ExpeditionChallangeLevelInfo::Ctor()
 {
     ExpeditionLevelInfo::Ctor();
-    lastTime = ZuvClock::GetServerTime();
+    lastTime = ZuvClock::GetRealTime();
 }
 
 void ExpeditionChallangeLevelInfo::SetRemainTime(int64_t time)
 {
     remainTime = time;
-    lastTime = ZuvClock::GetServerTime();
     if (time <= 0)
         return;
     StopCoroutine();
@@ -177,9 +176,11 @@ Kelto::Enumerator ExpeditionChallangeLevelInfo::CountDown()
     Kelto::Ref<ExpeditionChallangeLevelInfo> self = this;
     while (self->remainTime > 0)
     {
-        const int64_t now = ZuvClock::GetServerTime();
-        self->remainTime += self->lastTime - now;
+        const float now = ZuvClock::GetRealTime();
+        // Whole seconds, truncated toward zero; the fraction is not carried.
+        const auto seconds = static_cast<int64_t>(now - self->lastTime);
         self->lastTime = now;
+        self->remainTime -= seconds * 1000;
         co_yield DomainHost::OneSecond();
     }
     self->remainTime = 0;
@@ -204,22 +205,9 @@ void ExpeditionOwner::UpdateExpeditionLevel(ExpeditionLevelInfo* expeditionLevel
 void ExpeditionOwner::UpdateExpeditionChallangeLevel(ExpeditionChallangeLevelInfo* expeditionChallangeLevel)
 {
     Kelto::NotNull(expeditionChallangeLevel);
-    ExpeditionChallangeLevelInfo* held = nullptr;
-    if (expeditionChallangeLevelMap->TryGetValue(expeditionChallangeLevel->TeamID, held))
-    {
-        if (held != expeditionChallangeLevel)
-            held->StopCoroutine();
-    }
-    else if (expeditionChallangeLevelMap->get_Count() >= kMaxLevels)
+    if (!HasChallangeLevel(expeditionChallangeLevel->TeamID) && expeditionChallangeLevelMap->get_Count() >= kMaxLevels)
         return;
     expeditionChallangeLevelMap->set_Item(expeditionChallangeLevel->TeamID, expeditionChallangeLevel);
-}
-
-void ExpeditionOwner::ClearExpeditionChallangeLevelMap()
-{
-    for (auto entry : *expeditionChallangeLevelMap)
-        entry.Value->StopCoroutine();
-    expeditionChallangeLevelMap->Clear();
 }
 
 bool ExpeditionOwner::HasChallangeLevel(int64_t id)

@@ -70,8 +70,10 @@ public:
 };
 
 // A timed challenge level: its open time counts down once a second by the
-// server time passed, and the step after it ran out marks it passed and
-// tells the screens. The owner stops the count-down of a record it lets go.
+// whole seconds of real time since the last step (the fraction is dropped
+// and the server's next value replaces the time), and the step after it ran
+// out marks it passed and tells the screens. The count-down belongs to the
+// record: one the owner replaces or lets go counts on and still tells.
 class ExpeditionChallangeLevelInfo : public ExpeditionLevelInfo
 {
     KELTO_SCRIPT_CLASS(ExpeditionLevelInfo)
@@ -94,8 +96,8 @@ public:
     KELTO_MEMBER(basal::domain::ZuvColor, TimeColor);
     KELTO_MEMBER(int64_t, remainTime, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(uint32_t, coroutineID, .Flags(Kelto::kFieldPrivate));
-    // Server time in milliseconds at the last step.
-    KELTO_MEMBER(int64_t, lastTime, .Flags(Kelto::kFieldPrivate));
+    // The engine's real time since start-up, in seconds, at the last step.
+    KELTO_MEMBER(float, lastTime, .Flags(Kelto::kFieldPrivate));
 
 private:
     Kelto::Enumerator CountDown();
@@ -115,13 +117,11 @@ public:
 
     void Ctor();
 
-    // Stored under the record's TeamID, replacing one of the same key; a
-    // replaced challenge level's count-down stops, as do those of a cleared
-    // map's.
+    // Stored under the record's TeamID, replacing one of the same key.
     KELTO_METHOD_DECL(void, UpdateExpeditionLevel, (ExpeditionLevelInfo * expeditionLevelInfo));
     KELTO_METHOD_DECL(void, UpdateExpeditionChallangeLevel, (ExpeditionChallangeLevelInfo * expeditionChallangeLevel));
     KELTO_METHOD_DECL(void, ClearExpeditionLevelMap, ()) { expeditionLevelsMap->Clear(); }
-    KELTO_METHOD_DECL(void, ClearExpeditionChallangeLevelMap, ());
+    KELTO_METHOD_DECL(void, ClearExpeditionChallangeLevelMap, ()) { expeditionChallangeLevelMap->Clear(); }
     KELTO_METHOD_DECL(bool, HasExpeditionLevel, (int64_t id)) { return expeditionLevelsMap->ContainsKey(id); }
     KELTO_OVERLOAD_DECL(bool, HasChallangeLevel, (int64_t id));
     // KeyNotFoundException for an unknown id.

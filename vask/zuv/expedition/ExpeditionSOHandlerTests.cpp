@@ -169,12 +169,12 @@ TEST_F(ExpeditionRepliesTest, TheFullInformationRebuildsTheChainAndTheChallengeL
     EXPECT_EQ(fired, (std::vector<std::string>{"changed"}));
 
     // A reset's reply of three levels without challenge levels replaces all;
-    // the replaced challenge level stops counting.
+    // the dropped challenge level's count-down runs on (it ends by itself).
     fired.clear();
     handler->GetExpeditonInfo(Reply(Expedition(3)));
     EXPECT_EQ(owner->GetExpeditionCount(), 3);
     EXPECT_FALSE(owner->HasChallangeLevel(7));
-    EXPECT_FALSE(world.host.runner.Running(timed->CountDownFiber()));
+    EXPECT_TRUE(world.host.runner.Running(timed->CountDownFiber()));
     EXPECT_EQ(fired, (std::vector<std::string>{"changed"}));
 
     // A failed reply changes nothing and fires nothing.

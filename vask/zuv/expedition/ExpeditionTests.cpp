@@ -218,30 +218,29 @@ TEST_F(ExpeditionTest, AChallengeLevelCountsDownAndTurnsPassedTheStepAfterItRanO
     EXPECT_TRUE(closed->IsNormal());
     EXPECT_EQ(changed, 1);
 
-    // A record replaced by another of its team, or cleared, stops counting;
-    // the fractions of a second the steps pass add up.
+    // Each step takes off the whole seconds since the last one: two steps
+    // 1.5 s apart take off 1000 each (the halves are dropped, not added up).
     auto* old = Level<ExpeditionChallangeLevelInfo>(5, S::NORMAL);
-    old->SetRemainTime(1200);
+    old->SetRemainTime(5000);
     owner->UpdateExpeditionChallangeLevel(old);
-    const uint32_t oldFiber = old->CountDownFiber();
-    auto* fresh = Level<ExpeditionChallangeLevelInfo>(5, S::NORMAL);
-    fresh->SetRemainTime(1200);
-    owner->UpdateExpeditionChallangeLevel(fresh);
-    EXPECT_FALSE(world.host.runner.Running(oldFiber));
-    EXPECT_TRUE(world.host.runner.Running(fresh->CountDownFiber()));
-    // Two half-second steps take off the second they make up.
     for (int i = 0; i < 2; ++i)
     {
-        TestClock::Now() += 0.5f;
+        TestClock::Now() += 1.5f;
         world.host.runner.Frame();
     }
-    EXPECT_EQ(fresh->GetRemainTime(), 200);
+    EXPECT_EQ(old->GetRemainTime(), 3000);
+    // A record replaced by another of its team, or cleared, counts on and
+    // still turns itself passed and tells.
+    auto* fresh = Level<ExpeditionChallangeLevelInfo>(5, S::NORMAL);
+    fresh->SetRemainTime(9000);
+    owner->UpdateExpeditionChallangeLevel(fresh);
+    EXPECT_TRUE(world.host.runner.Running(old->CountDownFiber()));
     owner->ClearExpeditionChallangeLevelMap();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         Second();
-    EXPECT_EQ(old->GetRemainTime(), 1200);
-    EXPECT_EQ(fresh->GetRemainTime(), 200);
-    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(old->IsPass());
+    EXPECT_EQ(fresh->GetRemainTime(), 5000);
+    EXPECT_EQ(changed, 2);
     Kelto::testing::ExpectDeclaredLayouts();
 }
 
