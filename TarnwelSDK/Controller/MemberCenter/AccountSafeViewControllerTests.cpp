@@ -4,6 +4,7 @@
 
 #include "Platform/Native/UIKit/Animation.h"
 #include "Platform/Native/UIKit/Packages.h"
+#include "Platform/Native/UIKit/Touches.h"
 #include "TarnwelSDK/Controller/MemberCenter/AccountSafeViewController.h"
 #include "TarnwelSDK/Controller/MemberCenter/ChangePwdViewController.h"
 #include "TarnwelSDK/Controller/MemberCenter/ChooseVerifyMethodViewController.h"
@@ -345,8 +346,9 @@ TEST_F(AccountSafetyTest, TheSecurityQuestionIsPickedCheckedAndSentEscapedTwice)
     EXPECT_FALSE(screen->problemMenu()->IsOpen());
     EXPECT_EQ(screen->questionTextfield()->Text(), "您的爸爸叫什么名字？");
     EXPECT_EQ(answer.Text(), "");
+    // Typing stops only once the answer is past 50.
     Type(answer, std::string(60, 'a'));
-    EXPECT_EQ(answer.Text().size(), 50u);
+    EXPECT_EQ(answer.Text().size(), 51u);
     answer.SetText("   ");
     screen->bindPasswordQuestion(nullptr);
     EXPECT_EQ(LastBox(), "请输入密保答案");
@@ -453,4 +455,34 @@ TEST_F(AccountSafetyTest, TheNumberProofVariantUsesItsOwnRequests)
     Run(1);
     EXPECT_EQ(Presented<AccountSafeViewController>()->NavigationController()->TopViewController(),
               Presented<AccountSafeViewController>());
+}
+
+// The picker unfolds and folds in 0.3 seconds and hides when a fold ends,
+// unless it was unfolded again meanwhile; a tap on the form's background
+// folds it.
+TEST_F(AccountSafetyTest, ThePickerFoldsInThreeTenthsAndOnABackgroundTap)
+{
+    auto* screen = OpenForm<SettingPwdAnswerViewController>();
+    ProblemMenu* menu = screen->problemMenu();
+    ViewAnimationLog().clear();
+    screen->chooseProblem();
+    EXPECT_EQ(menu->Frame().height, 120);
+    EXPECT_FALSE(menu->IsHidden());
+    ASSERT_EQ(ViewAnimationLog().size(), 1u);
+    EXPECT_EQ(ViewAnimationLog()[0].duration, 0.3);
+
+    const UIEvent event;
+    screen->View()->TouchesBegan({}, event);
+    screen->View()->TouchesEnded({}, event);
+    EXPECT_EQ(menu->Frame().height, 0);
+    EXPECT_FALSE(menu->IsHidden());
+    Run(0.35);
+    EXPECT_TRUE(menu->IsHidden());
+
+    screen->chooseProblem();
+    screen->chooseProblem();
+    screen->chooseProblem();
+    Run(0.35);
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_FALSE(menu->IsHidden());
 }

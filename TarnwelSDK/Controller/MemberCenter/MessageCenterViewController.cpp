@@ -127,6 +127,8 @@ void MessageCenterViewController::UpdatePageviewOrientation(int orientation)
         frame.height = 266;
     else
     {
+        // The screen's long side, not its height: a turn to portrait is
+        // announced while the bounds are still those of landscape.
         const CGRect screen = UIScreen::MainScreen()->bounds;
         frame.height = std::max(screen.width, screen.height) > 480 ? 504 : 415;
     }

@@ -47,17 +47,28 @@ void ProblemMenu::DidSelectRowAtIndexPath(UITableView&, NSIndexPath path)
 void ProblemMenu::unfold()
 {
     SetHidden(false);
-    CGRect frame = Frame();
-    frame.height = kRowHeight * float(Questions().size());
-    SetFrame(frame);
+    UIView::AnimateWithDuration(kFoldSeconds, [this] {
+        CGRect frame = Frame();
+        frame.height = kRowHeight * float(Questions().size());
+        SetFrame(frame);
+    });
     ReloadData();
 }
 
 void ProblemMenu::collapse()
 {
-    CGRect frame = Frame();
-    frame.height = 0;
-    SetFrame(frame);
-    SetHidden(true);
+    std::weak_ptr<bool> alive = Liveness();
+    UIView::AnimateWithDuration(
+        kFoldSeconds,
+        [this] {
+            CGRect frame = Frame();
+            frame.height = 0;
+            SetFrame(frame);
+        },
+        [this, alive](bool) {
+            // Unfolded again meanwhile: it stays shown.
+            if (!alive.expired() && !IsOpen())
+                SetHidden(true);
+        });
 }
 }  // namespace tarnwel

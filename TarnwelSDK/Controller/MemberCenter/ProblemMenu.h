@@ -2,6 +2,7 @@
 // unfolding under the question field and folding after a choice.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class ProblemMenu : public UITableView, public UITableViewDataSource, public UIT
 {
 public:
     static constexpr float kRowHeight = 30;
+    static constexpr double kFoldSeconds = 0.3;
     static const std::vector<std::string>& Questions();
 
     explicit ProblemMenu(const CGRect& frame);

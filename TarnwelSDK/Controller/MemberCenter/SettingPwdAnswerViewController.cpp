@@ -81,6 +81,11 @@ void SettingPwdAnswerViewController::backgroundTouched()
     m_Arrow->image = ZQUtil::imageNamed(std::string("tqx_xiala"));
 }
 
+void SettingPwdAnswerViewController::TouchesEnded(const std::vector<UITouch*>&, const UIEvent&)
+{
+    backgroundTouched();
+}
+
 bool SettingPwdAnswerViewController::TextFieldShouldBeginEditing(UITextField& field)
 {
     if (&field != m_Question)
@@ -96,7 +101,7 @@ bool SettingPwdAnswerViewController::ShouldChangeCharactersInRange(UITextField& 
     const NSIndexPath selected = m_Menu->IndexPathForSelectedRow();
     const bool idCard = selected.section < 0 || selected.row == 0;
     const size_t length = UTF16Length(m_Answer->Text());
-    return length < (idCard ? kIdCardAnswerLength : kMaxQuestionAnswer);
+    return idCard ? length < kIdCardAnswerLength : length <= kMaxQuestionAnswer;
 }
 
 bool SettingPwdAnswerViewController::TextFieldShouldReturn(UITextField& field)

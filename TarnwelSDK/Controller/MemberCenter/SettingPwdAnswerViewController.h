@@ -1,5 +1,6 @@
 // Setting the security question: one of the four fixed questions and its
-// answer (six characters for the ID-card question, else at most 50),
+// answer (six characters for the ID-card question; for the others typing
+// stops once the answer is past 50),
 // checked, then sent escaped twice (1016); success ends with `goback`.
 // The typed answer is read only to send it.
 #pragma once
@@ -25,8 +26,9 @@ public:
     void bindPasswordQuestion(UIControl*);
     void BindFinished(const Notification& notification);
     void didChangeTextFeildValue();
-    // A tap on the form's background.
+    // A tap on the form's background: the keyboard goes, the picker folds.
     void backgroundTouched();
+    void TouchesEnded(const std::vector<UITouch*>& touches, const UIEvent& event) override;
     static std::string encodeToPercentEscapeString(const std::string& text);
     const char* ClassName() const override { return "SettingPwdAnswerViewController"; }
 
