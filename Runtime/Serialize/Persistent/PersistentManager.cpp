@@ -917,6 +917,7 @@ Object* PersistentManager::PreallocateObjectThreaded(int32_t instanceID)
     if (file == nullptr)
     {
         WarnUnresolvedReference([&] { return UnavailableObjectText(identifier); });
+        RecordMissingObject(identifier);
         return nullptr;
     }
     return CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file, identifier.localIdentifierInFile,

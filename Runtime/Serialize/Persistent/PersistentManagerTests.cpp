@@ -2,9 +2,10 @@
 
 #include <gtest/gtest-spi.h>
 
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
-#include "Tests/PersistentTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 using namespace persistenttest;
@@ -336,4 +337,25 @@ TEST_F(PersistentManagerTest, UnresolvableReferencesReadAsNullWithAWarningForThe
     };
     EXPECT_EQ(count("A reference cannot be resolved and reads as null: "), 5 - before);
     EXPECT_EQ(count("More references cannot be resolved and read as null; they are counted, not listed"), 1);
+}
+
+// A file that lacks an object its own objects refer to is damaged (a flipped
+// byte of its object table drops the object): reported whichever load
+// reaches the reference first, the reading one or the threaded one that sets
+// the object aside for the main thread.
+TEST_F(PersistentManagerTest, AMissingObjectReachedByEitherLoadMarksItsFileAsFailed)
+{
+    for (const bool setAside : {false, true})
+    {
+        ClearDataFileFailures();
+        const std::string path = WriteFile(setAside ? "aside.assets" : "read.assets", {1}, {{0, 99}});
+        ASSERT_NE(Load(m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 1)), nullptr);
+        const int32_t missing = m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 99);
+        EXPECT_EQ(setAside ? m_Manager->PreallocateObjectThreaded(missing) : Load(missing), nullptr);
+        bool named = false;
+        for (const auto& [failed, reason] : GetDataFileFailures())
+            named |= failed.find(path) != std::string::npos && reason == "has no object 99 that is referred to";
+        EXPECT_TRUE(named) << (setAside ? "set aside" : "read");
+    }
+    ClearDataFileFailures();
 }
