@@ -301,12 +301,14 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         SetInSettings(settings, "NetworkManager",
                       networkSettings.back() == '\n' ? networkSettings.substr(0, networkSettings.size() - 1)
                                                      : networkSettings);
-    // The text shader, as the game's data has it (the writer's sample).
+    // The text shader and its clipped variant, as the game's data has them
+    // (the writer's samples).
     std::string text;
     if (textShader)
     {
         SetInSettings(settings, "ScriptMapper", "ref shader 1000000090");
-        text = "object 1000000090 Shader\nset sample Text\n";
+        SetInSettings(settings, "ScriptMapper", "ref shader 1000000089");
+        text = "object 1000000090 Shader\nset sample Text\nobject 1000000089 Shader\nset sample Text 1\n";
     }
     for (size_t i = 0; i < mappedShaders.size(); ++i)
     {

@@ -106,8 +106,9 @@ struct ScreenHarnessOptions
     // the same file starts a player that reads what this one's quit stored
     // (a restart of the player); null keeps the data folder's own.
     const char* playerPrefsFile = nullptr;
-    // True: the script mapper also names the text shader, as the game's
-    // data does, so that labels draw (off, a label makes no draw call).
+    // True: the script mapper also names the text shader and its clipped
+    // variant, as the game's data does, so that labels draw (off, a label
+    // makes no draw call), in a clipped panel too.
     bool textShader = false;
     // The asset writer's sample shaders (by sample name) the script mapper
     // also names, under the names their texts declare: the camera layers'

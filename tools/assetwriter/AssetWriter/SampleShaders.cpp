@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/assetwriter/AssetWriter/DeferredShaders.h"
+#include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 
 namespace
 {
@@ -1127,6 +1128,11 @@ const char* GetSampleShaderText(const char* name)
     if (std::strcmp(name, "Text") == 0)
     {
         static const std::string text = WithTexturedVertex(kTextShaderHead, kTextShaderTail);
+        return text.c_str();
+    }
+    if (std::strcmp(name, "Text 1") == 0)
+    {
+        static const std::string text = ClippedTextShaderText("Ludra/Sample Text 1");
         return text.c_str();
     }
     return nullptr;

@@ -9,7 +9,9 @@
 // "Text" ("Ludra/Sample Text"): _Color times the vertex colour (a label's
 // own; white for a mesh without colours), its alpha times the alpha of
 // _MainTex (a glyph atlas), blended over the frame, no depth writes; the
-// Metal program draws _Color alone.
+// Metal program draws _Color alone. "Text 1" ("Ludra/Sample Text 1", OpenGL
+// ES only): Text clipped to one region, the variant a clipped panel's labels
+// draw with.
 // "Text Mesh" ("Ludra/Sample Text Mesh", OpenGL ES 3 only): the vertex colour
 // times _Color, its alpha times _MainTex's, blended, no depth writes.
 // "Texture" ("Ludra/Sample Texture"): _MainTex's colour, opaque, both faces.

@@ -62,7 +62,31 @@ void Append(std::string& text, const P&... pieces)
     (text.append(pieces), ...);
 }
 
-std::string Program(int regions, bool mask, bool es3)
+// A fragment's colour before clipping, from the texel of _MainTex at the
+// vertex's coordinate (a GLSL expression) and the fragment stage's own
+// uniforms it reads.
+struct Look
+{
+    const char* properties;
+    const char* uniforms;
+    std::string (*colour)(const std::string& texel);
+};
+
+std::string TintedTexel(const std::string& texel)
+{
+    return texel + " * xlv_COLOR";
+}
+
+// A glyph atlas holds coverage alone: the tint's colour, its alpha times the
+// coverage.
+std::string TintedCoverage(const std::string& texel)
+{
+    return "vec4((_Color * xlv_COLOR).rgb, (_Color * xlv_COLOR).a * " + texel + ".a)";
+}
+
+const Look kWidgetLook = {"    _MainTex (\"Base\", 2D) = \"white\" {}\n", "", &TintedTexel};
+
+std::string Program(int regions, bool mask, bool es3, const Look& look)
 {
     const std::string attribute = es3 ? "in" : "attribute";
     const std::string outVar = es3 ? "out" : "varying";
@@ -84,12 +108,12 @@ std::string Program(int regions, bool mask, bool es3)
 
     std::string fragment = es3 ? "#version 300 es\n" : "";
     Append(fragment, sampler, "_MainTex;\n", inVar, " lowp vec4 xlv_COLOR;\n", inVar, " mediump vec2 xlv_TEXCOORD0;\n",
-           Declarations(regions, es3, false));
+           look.uniforms, Declarations(regions, es3, false));
     if (mask)
         Append(fragment, sampler, clipTexture, ";\n", inVar, " highp vec2 xlv_MASK;\n");
     if (es3)
         Append(fragment, "layout(location = 0) out lowp vec4 _glesFragData;\n");
-    Append(fragment, "void main() {\n  lowp vec4 c = ", sample, "(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;\n",
+    Append(fragment, "void main() {\n  lowp vec4 c = ", look.colour(sample + "(_MainTex, xlv_TEXCOORD0)"), ";\n",
            FragmentClip(regions));
     if (mask)
         Append(fragment, "  c.a *= ", sample, "(", clipTexture, ", xlv_MASK).a;\n");
@@ -101,16 +125,17 @@ std::string Program(int regions, bool mask, bool es3)
     return text;
 }
 
-std::string ShaderText(const std::string& name, int regions, bool mask)
+std::string ShaderText(const std::string& name, int regions, bool mask, const Look& look = kWidgetLook)
 {
     std::string text = "Shader \"";
-    Append(text, name, "\" {\n  Properties {\n    _MainTex (\"Base\", 2D) = \"white\" {}\n");
+    Append(text, name, "\" {\n  Properties {\n", look.properties);
     if (mask)
         Append(text, "    ", Lit::kWidgetClipTexture, " (\"Clip\", 2D) = \"white\" {}\n");
     Append(text,
            "  }\n  SubShader {\n    Tags { \"Queue\" = \"Transparent\" }\n    Pass {\n"
            "    Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n    Program \"vp\" {\n",
-           Program(regions, mask, false), Program(regions, mask, true), "    }\n    }\n  }\n  Fallback Off\n}\n");
+           Program(regions, mask, false, look), Program(regions, mask, true, look),
+           "    }\n    }\n  }\n  Fallback Off\n}\n");
     return text;
 }
 
@@ -157,6 +182,14 @@ const char* GetWidgetShaderText(const char* resourceName)
         if (std::strcmp(v[i].name.resource, resourceName) == 0)
             return v[i].text.c_str();
     return nullptr;
+}
+
+std::string ClippedTextShaderText(const std::string& name)
+{
+    static const Look text = {
+        "    _MainTex (\"Glyph Atlas\", 2D) = \"white\" {}\n    _Color (\"Colour\", Color) = (1, 1, 1, 1)\n",
+        "uniform lowp vec4 _Color;\n", &TintedCoverage};
+    return ShaderText(name, 1, false, text);
 }
 
 const WidgetShaderName* WidgetShaderNames(int& count)

@@ -17,3 +17,7 @@ struct WidgetShaderName
     std::string shader;
 };
 const WidgetShaderName* WidgetShaderNames(int& count);
+// A text shader's clipped variant under `name`: _Color times the vertex
+// colour, its alpha times the coverage of _MainTex (a glyph atlas), clipped to
+// one region as the one-region toolkit variant clips (OpenGL ES only).
+std::string ClippedTextShaderText(const std::string& name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Tests/ContentBundleHarness.h"
@@ -21,6 +22,7 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/render/UIDrawCall.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -34,10 +36,10 @@
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace mopuptest
 {
@@ -100,6 +102,15 @@ std::string Blocks(CampaignMopUpPanelController* panel)
             blocks += (block->extendAwardInfo->get_activeSelf() ? std::string("extra") : Text(block->countLabel)) + ";";
     }
     return blocks;
+}
+
+// The shader a label's batch draws with.
+std::string ShaderOf(GameObject* label)
+{
+    auto* widget = label->GetComponent<vask::widgets::UILabel>();
+    vask::widgets::UIDrawCall* batch = widget != nullptr ? widget->drawCall.Get() : nullptr;
+    LudraEngine::Material* material = batch != nullptr ? batch->get_dynamicMaterial() : nullptr;
+    return material != nullptr ? material->get_shader()->get_name()->ToUTF8() : "none";
 }
 
 bool ButtonsShown(CampaignMopUpPanelController* panel)
@@ -208,6 +219,12 @@ int RunMopUp()
         helms += std::to_string(kHelmGoods) + "x" + std::to_string(n) + ";";
     harness.Check(icons == helms, ("each goods icon shows its item and its amount: " + icons).c_str());
     harness.RunFrames(2);
+    // Else the labels draw black: the toolkit's own clipped shader takes
+    // colour from the glyph atlas, which holds coverage alone.
+    harness.Check(
+        ShaderOf(block(2)->expLabel) == "Ludra/Sample Text 1",
+        ("the clipped list's labels draw with the text shader's clipped variant: " + ShaderOf(block(2)->expLabel))
+            .c_str());
     harness.MatchesGolden("campaign-mop-up");
 
     // A tap during the second block shows everything at final size at once.
