@@ -4,6 +4,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -28,6 +29,7 @@ void DeclarePackageSceneClasses()
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIScrollView>();
+    Kelto::ClassOf<vask::widgets::UIScrollBar>();
     Kelto::ClassOf<vask::widgets::UIToggle>();
     Kelto::ClassOf<PackageIconController>();
     Kelto::ClassOf<PackagePanelController>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -18,9 +19,9 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/ContentBundleHarness.h"
+#include "Tests/FeatureTestSupport.h"
 #include "Tests/IconPictures.h"
 #include "Tests/InterfaceRoot.h"
-#include "Tests/FeatureTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/dto/GoodsCompositeOrderDTO.h"
@@ -29,7 +30,10 @@
 #include "vask/dto/GoodsSaleOrderListDTO.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/widgets/render/UIDrawCall.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/sprite/UIAtlas.h"
@@ -50,10 +54,10 @@
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
-#include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/icon/PackageIconManager.h"
+#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/ui/GoodsDetails.h"
 #include "vask/zuv/package/ui/GoodsPanes.h"
 #include "vask/zuv/package/ui/PackageBoxes.h"
@@ -745,6 +749,23 @@ int RunPropTabGolden()
     harness.Check(Listed(controller) == std::vector<std::pair<int32_t, std::string>>{{kBox, "2"}, {kPill, "7"}} &&
                       selection->SelectItemID == kBox && controller->propPanel->get_activeSelf(),
                   "the prop tab lists the box and the pill, the box selected in the prop pane");
+    // The grid's scroll view clips to its rows and moves the screen's scroll
+    // bar, which a tab change sets back to the top; the counts in the
+    // clipped grid draw in their colour (the text shader's clipped variant).
+    GameObject* scroll = controller->goodsGrid->get_transform()->get_parent()->get_gameObject();
+    auto* view = scroll->GetComponent<vask::widgets::UIScrollView>();
+    auto* bar = controller->goodsScrollBar != nullptr
+                    ? controller->goodsScrollBar->GetComponent<vask::widgets::UIScrollBar>()
+                    : nullptr;
+    auto* count = controller->itemList->get_Item(0)
+                      ->GetComponent<PackageIconController>()
+                      ->numLabel->GetComponent<vask::widgets::UILabel>();
+    auto* batch = count != nullptr ? count->drawCall.Get() : nullptr;
+    harness.Check(
+        bar != nullptr && view != nullptr && view->verticalScrollBar.Get() == bar &&
+            scroll->GetComponent<vask::widgets::UIPanel>()->get_hasClipping() && batch != nullptr &&
+            batch->get_dynamicMaterial()->get_shader()->get_name()->ToUTF8() == "Ludra/Sample Text 1",
+        "the clipped grid's scroll view moves the screen's scroll bar, its counts drawn by the clipped text shader");
     harness.MatchesGolden("inventory-prop-tab");
     vask::zuv::Zuv::IconManager = nullptr;
     PackageEvents::INS = nullptr;
