@@ -22,28 +22,30 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/ContentBundleHarness.h"
-#include "Tests/IconPictures.h"
-#include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/HeardSounds.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/FightAbilitysDTO.h"
+#include "vask/dto/FighterDTO.h"
 #include "vask/dto/GoodsCompositeOrderDTO.h"
 #include "vask/dto/GoodsCompositeOrderListDTO.h"
-#include "vask/dto/FighterDTO.h"
 #include "vask/dto/WareDTO.h"
 #include "vask/widgets/input/UICamera.h"
-#include "vask/widgets/render/UIRoot.h"
-#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/view/View.h"
@@ -53,23 +55,22 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/basal/domain/DomainHost.h"
-#include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/ware/Ware.h"
-#include "vask/zuv/ware/WareEvents.h"
-#include "vask/zuv/ware/WareModel.h"
-#include "vask/zuv/ware/WareSetModels.h"
-#include "vask/zuv/ware/WareStore.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/ware/module/WareStrengthenResult.h"
 #include "vask/zuv/ware/ui/WareFetters.h"
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
 #include "vask/zuv/ware/ui/WareMaterials.h"
-#include "vask/zuv/ware/ui/WareWearBox.h"
-#include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/ware/ui/WareScreen.h"
 #include "vask/zuv/ware/ui/WareScreensConfig.h"
 #include "vask/zuv/ware/ui/WareStrengthenPanel.h"
+#include "vask/zuv/ware/ui/WareWearBox.h"
+#include "vask/zuv/ware/Ware.h"
+#include "vask/zuv/ware/WareEvents.h"
+#include "vask/zuv/ware/WareModel.h"
+#include "vask/zuv/ware/WareSetModels.h"
+#include "vask/zuv/ware/WareStore.h"
 
 namespace ware_screens_tests
 {
@@ -1289,6 +1290,30 @@ int RunWearTabGolden()
                       wares.world.roster->get_SelectedFighter()->get_ID() == kSix,
                   "the wear tab shows the six-slot general");
     harness.MatchesGolden("ware-wear-tab");
+    // Every slot grid's rows leave room for a slot's caption: it ends above
+    // the icon of the row below.
+    std::vector<std::string> grids;
+    std::string crowded;
+    Kelto::Array<WareIconController*>* icons = screen->GetComponentsInChildren<WareIconController>(true);
+    for (int32_t i = 0; i < icons->m_Length; ++i)
+    {
+        WareIconController* icon = (*icons)[i];
+        LudraEngine::Transform* parent = icon->get_transform()->get_parent();
+        auto* grid = parent != nullptr ? parent->GetComponent<vask::widgets::UIGrid>() : nullptr;
+        auto* box = icon->GetComponent<vask::widgets::UIWidget>();
+        auto* caption = icon->descLabel != nullptr ? icon->descLabel->GetComponent<vask::widgets::UILabel>() : nullptr;
+        if (grid == nullptr || box == nullptr || caption == nullptr)
+            continue;
+        const std::string name = parent->get_gameObject()->get_name()->ToUTF8();
+        if (std::find(grids.begin(), grids.end(), name) == grids.end())
+            grids.push_back(name);
+        const float below = -icon->descLabel->get_transform()->get_localPosition().y + caption->get_height() * 0.5f;
+        if (below > grid->cellHeight - box->get_height() * 0.5f && crowded.find(name) == std::string::npos)
+            crowded += name + " ";
+    }
+    harness.Check(grids.size() == 4 && crowded.empty(), ("the four slot grids keep each caption off the next row: " +
+                                                         std::to_string(grids.size()) + " grids, crowded: " + crowded)
+                                                            .c_str());
     // Every box of the bundle loads with its controller and the parts it draws.
     const struct
     {
