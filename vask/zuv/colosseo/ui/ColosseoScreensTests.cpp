@@ -542,9 +542,22 @@ int RunGolden(const char* prefab, const char* golden, const std::function<bool(G
     auto* rankings = ctx.host.Register(Kelto::New<vask::zuv::ranking::RankingOwner>());
     vask::zuv::ZuvClock::set_ServerStartTime(1'700'000'000'000);
     constexpr int64_t hour = 3'600'000;
-    records->AddRecord(Record(true, 120, 95, 2 * hour));
-    records->AddRecord(Record(false, 95, 120, 26 * hour));
-    records->AddRecord(Record(true, 60, 60, 40 * 24 * hour));
+    // Names as players choose them: the row test shows a name's markup drawn
+    // as typed (escaped), which the picture would show as a fault.
+    const struct
+    {
+        bool win;
+        int32_t oldRank, rank;
+        int64_t age;
+        const char* name;
+    } shown[] = {
+        {true, 120, 95, 2 * hour, "Ivo"}, {false, 95, 120, 26 * hour, "Jan"}, {true, 60, 60, 40 * 24 * hour, "Kit"}};
+    for (const auto& r : shown)
+    {
+        ColosseoRecord* record = Record(r.win, r.oldRank, r.rank, r.age);
+        record->set_Name(Kelto::Str(r.name));
+        records->AddRecord(record);
+    }
     for (auto [rank, name] : std::vector<std::pair<int32_t, const char*>>{{1, "Ada"}, {2, "Bo"}, {3, "Cy"}, {15, "Dee"}, {120, "Eve"}})
         rankings->AddRankingItem(Ranked(rank, name));
     const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
