@@ -3,7 +3,8 @@
 // waiting time, digit and ten-draw question; the award screen's reveal of
 // one, ten, none and twelve awards on its timing, a newly received fighter
 // pausing it (and one already owned shown as soul stones), and the gold
-// offer's ten-fold price. Each scenario in a player of its own.
+// offer's ten-fold price; an award's frame, name colour and red point, and
+// the repeat buttons. Each scenario in a player of its own.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -17,8 +18,8 @@
 #include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
-#include "Tests/GameObjectTree.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenTestSteps.h"
 #include "Tests/ZuvTestClock.h"
@@ -31,11 +32,13 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 #include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"
@@ -48,18 +51,19 @@ namespace box_screens_tests
 namespace L = LudraLiterals;
 namespace fx = vask::zuv::testing::fighterfix;
 using LudraEngine::GameObject;
+using LudraEngine::Vector3;
 using testtree::NewObject;
 using testtree::NewWith;
-using vask::zuv::testing::Click;
-using vask::zuv::testing::TextOf;
-using LudraEngine::Vector3;
 using vask::zuv::basal::ViewKeys;
 using vask::zuv::basal::ZuvLudraUtil;
 using vask::zuv::basal::domain::Award;
 using vask::zuv::basal::domain::ResourcesType;
+using vask::zuv::basal::domain::ZuvColor;
+using vask::zuv::testing::Click;
 using vask::zuv::testing::FeatureTestContext;
 using vask::zuv::testing::FighterWorld;
 using vask::zuv::testing::TestClock;
+using vask::zuv::testing::TextOf;
 using namespace vask::zuv::treasurebox;
 
 void DeclareClasses()
@@ -409,6 +413,82 @@ int RunAwardScreen()
     harness.Check(!screen->operationContainer->get_activeSelf(), "and shows nothing later");
     return harness.Finish();
 }
+
+bool SameColor(GameObject* label, ZuvColor color)
+{
+    const LudraEngine::Color a = label->GetComponent<vask::widgets::UILabel>()->get_color();
+    const LudraEngine::Color b = vask::zuv::basal::domain::ZuvColors::GetColor(color);
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+int RunAwardItemsAndRepeats()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FeatureTestContext ctx;
+    FighterWorld fighters;
+    BoxWorld world(ctx, fighters);
+
+    // The helm is for Bo and Ada, in that order: the first of them owned
+    // decides its red point.
+    auto* helm = vask::zuv::basal::domain::DomainUtil::GetModel<vask::zuv::package::GoodsModel>(fx::kHelmGoods);
+    auto* wearers = Kelto::New<vask::zuv::package::GoodsModel::Texts>();
+    wearers->Add(Kelto::Str("gen_b"));
+    wearers->Add(Kelto::Str("gen_a"));
+    helm->set_FighterAliasList(wearers);
+    GameObject* root = NewAwardItem(nullptr);
+    root->SetActive(true);
+    auto* item = root->GetComponent<BoxAwardItemController>();
+    const auto show = [&](int32_t id) {
+        item->UpdateByData(Kelto::New<Award>(id, 4), nullptr);
+        harness.RunFrames(1);
+    };
+    show(fx::kHelmGoods);
+    const std::string white = L::kTreasureAwardFramePrefix + std::string("white");
+    harness.Check(!item->redPoint->get_activeSelf() && SpriteOf(item->bg) == white &&
+                      SameColor(item->nameLabel, vask::zuv::basal::domain::Qualitys::GetZuvColor(
+                                                     vask::zuv::basal::domain::Quality::WHITE)) &&
+                      TextOf(item->numLabel) == "4",
+                  "equipment nobody owned wears: no red point, its quality's frame and colour, the count");
+    fighters.Own(FighterWorld::Message(fx::kAda, vask::zuv::basal::domain::FighterType::GENERAL, 60));
+    show(fx::kHelmGoods);
+    harness.Check(item->redPoint->get_activeSelf(), "Ada owned and her helm slot empty: the red point");
+    show(fx::kPill30);
+    harness.Check(!item->redPoint->get_activeSelf(), "the reused item for goods that are no equipment: none");
+    show(static_cast<int32_t>(ResourcesType::COIN));
+    harness.Check(SpriteOf(item->bg) == L::kTreasureAwardFramePrefix + std::string(L::kTreasureAwardDefaultFrame) &&
+                      SameColor(item->nameLabel, static_cast<ZuvColor>(0)) && !item->redPoint->get_activeSelf(),
+                  "a resource: the default frame, colour 0");
+
+    // Draw again: the kind drawn, never free; ten diamonds asked first; ten
+    // gold keeps the gold offer.
+    world.boxes->ChangeBox(Record(TreasureBoxType::TEN_DIAMOND, 0, ResourcesType::DIAMOND, 250));
+    TreasureBoxAwardUIController* screen = NewAwardScreen();
+    screen->get_gameObject()->SetActive(true);
+    harness.RunFrames(1);
+    Kelto::Handle<Kelto::Delegate<void()>> sure;
+    using vask::zuv::main::ConfirmBoxManager;
+    ConfirmBoxManager::SetOpener(
+        ConfirmBoxManager::Opener::FromLambda([&](vask::zuv::main::ConfirmBoxType, auto* params) {
+            sure = Kelto::Handle<Kelto::Delegate<void()>>(Kelto::Cast<Kelto::Delegate<void()>>((*params)[1].Get()));
+        }));
+    world.boxes->OpenBoxType = TreasureBoxType::DIAMOND;
+    screen->BuyBtnClickHandler(nullptr);
+    harness.Check(world.Draws().back() == std::vector<int64_t>{2, 0}, "again: 104101 (2, false)");
+    const size_t draws = world.Draws().size();
+    world.boxes->OpenBoxType = TreasureBoxType::TEN_DIAMOND;
+    screen->BuyBtnClickHandler(nullptr);
+    harness.Check(sure.Get() != nullptr && world.Draws().size() == draws, "ten diamonds ask first");
+    sure->Invoke();
+    harness.Check(world.Draws().back() == std::vector<int64_t>{3, 0}, "confirmed: (3, false)");
+    world.boxes->OpenBoxType = TreasureBoxType::GOLD;
+    screen->BuyTenGoldClickHandler(nullptr);
+    harness.Check(
+        world.Draws().back() == std::vector<int64_t>{4, 0} && world.boxes->OpenBoxType == TreasureBoxType::GOLD,
+        "ten gold: (4, false), the kind kept");
+    return harness.Finish();
+}
 }  // namespace box_screens_tests
 
 using namespace box_screens_tests;
@@ -423,4 +503,10 @@ TEST(TreasureBoxScreens, TheAwardScreenRevealsOneTenNoneAndTwelveAwardsAndPauses
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunAwardScreen()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(TreasureBoxScreens, AnAwardsFrameColourAndRedPointAndTheRepeatButtons)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunAwardItemsAndRepeats()), ::testing::ExitedWithCode(0), "");
 }
