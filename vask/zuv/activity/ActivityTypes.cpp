@@ -27,23 +27,23 @@ KELTO_DEFINE_ENUM_MEMBERS(ActivityType, ::Kelto::kGameAssembly, "vask.zuv.activi
 
 namespace
 {
-// The mission activities and their mission types (the mission module's
-// numbers; four differ from the activity's own).
+// The mission activities and their mission types (four numbers differ from
+// the activity's own).
 constexpr struct
 {
     ActivityType activity;
-    int32_t mission;
+    MissionType mission;
 } kMissionActivities[] = {
-    {ActivityType::LEVEL_GIFT, 4},
-    {ActivityType::OS_ENERGY, 7},
-    {ActivityType::OS_CAMPAIGN, 8},
-    {ActivityType::OS_DAILY_PAY_PLAN, 9},
-    {ActivityType::OS_ACCUMULATE_PAY_PLAN, 11},
-    {ActivityType::ENERGY_ACTIVITY, 12},
-    {ActivityType::DAILY_PAY_PLAN_ACTIVITY, 13},
-    {ActivityType::ACCUMULATE_PAY_PLAN_ACTIVITY, 14},
-    {ActivityType::ACCUMULATE_CONSUME_ACTIVITY, 15},
-    {ActivityType::ACCUMULATE_LOGIN_ACTIVITY, 16},
+    {ActivityType::LEVEL_GIFT, MissionType::LEVEL_GIFT},
+    {ActivityType::OS_ENERGY, MissionType::OS_ENERGY},
+    {ActivityType::OS_CAMPAIGN, MissionType::OS_CAMPAIGN},
+    {ActivityType::OS_DAILY_PAY_PLAN, MissionType::OS_DAILY_PAY_PLAN},
+    {ActivityType::OS_ACCUMULATE_PAY_PLAN, MissionType::OS_ACCUMULATE_PAY_PLAN},
+    {ActivityType::ENERGY_ACTIVITY, MissionType::ENERGY_ACTIVITY},
+    {ActivityType::DAILY_PAY_PLAN_ACTIVITY, MissionType::DAILY_PAY_PLAN_ACTIVITY},
+    {ActivityType::ACCUMULATE_PAY_PLAN_ACTIVITY, MissionType::ACCUMULATE_PAY_PLAN_ACTIVITY},
+    {ActivityType::ACCUMULATE_CONSUME_ACTIVITY, MissionType::ACCUMULATE_CONSUME_ACTIVITY},
+    {ActivityType::ACCUMULATE_LOGIN_ACTIVITY, MissionType::ACCUMULATE_LOGIN_ACTIVITY},
 };
 
 bool Always()
@@ -81,7 +81,7 @@ void ActivityTypes::Build()
     tip->set_Item(ActivityType::SWITCH_ACTIVITY, Check::FromLambda(&Never));
     for (const auto& entry : kMissionActivities)
     {
-        const auto type = static_cast<MissionType>(entry.mission);
+        const MissionType type = entry.mission;
         open->set_Item(entry.activity, Check::FromLambda([type] { return CheckMissionActitityOpen(type); }));
         tip->set_Item(entry.activity, Check::FromLambda([type] { return CheckHasFinishedMission(type); }));
     }

@@ -111,10 +111,12 @@ void MissionModelImpl::Deserialize(vask::core::ArraySegment& window)
 void MissionModelOwner::Ctor()
 {
     modelTypeMap = Kelto::New<TypeMap>();
-    for (mission::MissionType type : {MissionType::DAILY, MissionType::GOAL, MissionType::LEVEL_GIFT, MissionType::CARD,
-                                      MissionType::MEAL, MissionType::OS_ENERGY, MissionType::OS_CAMPAIGN, MissionType::PAY_PLAN_ACTIVITY,
-                                      MissionType::ENERGY_ACTIVITY, MissionType::ACCUMULATE_CONSUME_ACTIVITY,
-                                      MissionType::ACCUMULATE_LOGIN_ACTIVITY})
+    for (mission::MissionType type :
+         {MissionType::DAILY, MissionType::GOAL, MissionType::LEVEL_GIFT, MissionType::CARD, MissionType::MEAL,
+          MissionType::OS_ENERGY, MissionType::OS_CAMPAIGN, MissionType::OS_DAILY_PAY_PLAN,
+          MissionType::PAY_PLAN_ACTIVITY, MissionType::OS_ACCUMULATE_PAY_PLAN, MissionType::ENERGY_ACTIVITY,
+          MissionType::DAILY_PAY_PLAN_ACTIVITY, MissionType::ACCUMULATE_PAY_PLAN_ACTIVITY,
+          MissionType::ACCUMULATE_CONSUME_ACTIVITY, MissionType::ACCUMULATE_LOGIN_ACTIVITY})
         modelTypeMap->set_Item(type, Kelto::New<Models>());
 }
 

@@ -334,6 +334,28 @@ TEST_F(MissionTest, RowsAnswerTheirOperationRewardsAndGroups)
     EXPECT_EQ(models->GetModelList(MissionType::GOAL)->get_Count(), 4);
 }
 
+// The activities' mission types are members: their rows read by name.
+TEST_F(MissionTest, TheActivitiesMissionTypesReadByName)
+{
+    const std::pair<const char*, int32_t> types[] = {{"OS_DAILY_PAY_PLAN", 9},
+                                                     {"OS_ACCUMULATE_PAY_PLAN", 11},
+                                                     {"DAILY_PAY_PLAN_ACTIVITY", 13},
+                                                     {"ACCUMULATE_PAY_PLAN_ACTIVITY", 14}};
+    std::string rows;
+    for (const auto& [name, value] : types)
+        rows += (rows.empty() ? "" : ",") + Row(value + 40, name, 0);
+    host.AddTable("ActivityRows", "{\"ModelList\":[" + rows + "]}");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<MissionModelImpl>(Kelto::Str("ActivityRows")), nullptr);
+    auto* models = Kelto::New<MissionModelOwner>();
+    for (const auto& [name, value] : types)
+    {
+        EXPECT_EQ(static_cast<int32_t>(DomainUtil::GetModel<MissionModel>(kMission + value + 40)->GetMissionType()),
+                  value)
+            << name;
+        EXPECT_EQ(models->GetModelList(static_cast<MissionType>(value))->get_Count(), 1) << name;
+    }
+}
+
 // A mission row's binary form carries every column under its tag, in the
 // order of the columns, and reads back whole.
 TEST(MissionModelBinary, EveryColumnTravelsUnderItsTagInColumnOrder)

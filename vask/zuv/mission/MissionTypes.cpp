@@ -13,11 +13,16 @@ KELTO_DEFINE_ENUM_MEMBERS(MissionState, ::Kelto::kGameAssembly, "vask.zuv.missio
                           Kelto::Member("REWARDED", MissionState::REWARDED))
 KELTO_DEFINE_ENUM_MEMBERS(MissionType, ::Kelto::kGameAssembly, "vask.zuv.mission", "MissionType",
                           Kelto::Member("DAILY", MissionType::DAILY), Kelto::Member("GOAL", MissionType::GOAL),
-                          Kelto::Member("LEVEL_GIFT", MissionType::LEVEL_GIFT), Kelto::Member("CARD", MissionType::CARD),
-                          Kelto::Member("MEAL", MissionType::MEAL), Kelto::Member("OS_ENERGY", MissionType::OS_ENERGY),
+                          Kelto::Member("LEVEL_GIFT", MissionType::LEVEL_GIFT),
+                          Kelto::Member("CARD", MissionType::CARD), Kelto::Member("MEAL", MissionType::MEAL),
+                          Kelto::Member("OS_ENERGY", MissionType::OS_ENERGY),
                           Kelto::Member("OS_CAMPAIGN", MissionType::OS_CAMPAIGN),
+                          Kelto::Member("OS_DAILY_PAY_PLAN", MissionType::OS_DAILY_PAY_PLAN),
                           Kelto::Member("PAY_PLAN_ACTIVITY", MissionType::PAY_PLAN_ACTIVITY),
+                          Kelto::Member("OS_ACCUMULATE_PAY_PLAN", MissionType::OS_ACCUMULATE_PAY_PLAN),
                           Kelto::Member("ENERGY_ACTIVITY", MissionType::ENERGY_ACTIVITY),
+                          Kelto::Member("DAILY_PAY_PLAN_ACTIVITY", MissionType::DAILY_PAY_PLAN_ACTIVITY),
+                          Kelto::Member("ACCUMULATE_PAY_PLAN_ACTIVITY", MissionType::ACCUMULATE_PAY_PLAN_ACTIVITY),
                           Kelto::Member("ACCUMULATE_CONSUME_ACTIVITY", MissionType::ACCUMULATE_CONSUME_ACTIVITY),
                           Kelto::Member("ACCUMULATE_LOGIN_ACTIVITY", MissionType::ACCUMULATE_LOGIN_ACTIVITY))
 KELTO_DEFINE_ENUM_MEMBERS(MissionSpecialType, ::Kelto::kGameAssembly, "vask.zuv.mission", "MissionSpecialType",

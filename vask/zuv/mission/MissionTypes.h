@@ -30,9 +30,13 @@ enum class MissionType : int32_t
     MEAL = 6,
     OS_ENERGY = 7,
     OS_CAMPAIGN = 8,
+    OS_DAILY_PAY_PLAN = 9,
     // The first charge's one mission.
     PAY_PLAN_ACTIVITY = 10,
+    OS_ACCUMULATE_PAY_PLAN = 11,
     ENERGY_ACTIVITY = 12,
+    DAILY_PAY_PLAN_ACTIVITY = 13,
+    ACCUMULATE_PAY_PLAN_ACTIVITY = 14,
     ACCUMULATE_CONSUME_ACTIVITY = 15,
     ACCUMULATE_LOGIN_ACTIVITY = 16,
 };
