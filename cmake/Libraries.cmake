@@ -1390,7 +1390,7 @@ ludra_library(zuv_activity
     ActivityConfig.h ActivityEventHandler.h ActivityEvents.h ActivitySOHandler.h ActivitySwitch.h ActivityTypes.h
     Announcement.h Fund.h Sign.h SwitchValue.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission vask_dto vask_zuv
+       zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission zuv_player_events vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox zuv_trial zuv_totemsecret zuv_lua)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets

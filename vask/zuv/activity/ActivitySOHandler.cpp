@@ -12,6 +12,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
 
 namespace vask::zuv::activity
 {
@@ -118,8 +119,7 @@ void ActivitySOHandler::GainAwardHandler(basal::ZuvResponse* response)
         owner->WholeFund = claimed;
     FundChanged(this);
     if (owner->GainAllAward())
-        if (Notice* notice = activityUpdate)
-            notice->Invoke(this);
+        player::PlayerEventsEX::GetPlayerEvents(nullptr)->onUpdateActivity->Trigger(this, nullptr);
 }
 
 void ActivitySOHandler::CheckRemindHandler(basal::ZuvResponse* response)

@@ -20,7 +20,6 @@ class ActivitySOHandler : public basal::SOHandler
 public:
     using Sink = Kelto::Delegate<void(basal::ZuvResponse*)>;
     using SinkMap = System::Collections::Generic::Dictionary<int32_t, Sink*>;
-    using Notice = Kelto::Delegate<void(System::Object*)>;
     using Logged = System::Collections::Generic::Dictionary<int32_t, bool>;
 
     void OnInit() override;
@@ -30,8 +29,9 @@ public:
     // Both funds replaced by the reply's, then OnFundOwnerChanged.
     KELTO_METHOD_DECL(void, BuyFundHandler, (basal::ZuvResponse* response));
     // The claimed fund replaced (the growth fund when the ids match, the
-    // welfare fund otherwise), OnFundOwnerChanged, then the activity update
-    // notice once every growth row is claimed. Nothing without a growth fund.
+    // welfare fund otherwise), OnFundOwnerChanged, then the player events'
+    // onUpdateActivity once every growth row is claimed. Nothing without a
+    // growth fund.
     KELTO_METHOD_DECL(void, GainAwardHandler, (basal::ZuvResponse* response));
     // The server's buyer count into both funds, then OnFundOwnerChanged.
     // Nothing without a growth fund.
@@ -41,11 +41,8 @@ public:
     KELTO_METHOD_DECL(static void, RequestData, (basal::domain::ZuvItemType type));
 
     static void SetReplySink(int32_t operationID, Sink* sink);
-    // The player module's activity update, raised by the main city's events.
-    static void SetActivityUpdate(Notice* notice) { activityUpdate = notice; }
 
     KELTO_STATIC_MEMBER(SinkMap*, replySinks);
-    KELTO_STATIC_MEMBER(Notice*, activityUpdate);
     // The operations whose dropped reply was logged.
     KELTO_STATIC_MEMBER(Logged*, droppedOnce);
 

@@ -25,9 +25,10 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/mission/Mission.h"
-#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;
@@ -121,7 +122,7 @@ protected:
     void TearDown() override
     {
         ActivityEventsEx::GetOnFundOwnerChanged()->RemoveAll();
-        ActivitySOHandler::SetActivityUpdate(nullptr);
+        vask::zuv::player::PlayerEvents::INS = nullptr;
         ActivityEventHandler::SetTabChoice(nullptr);
         ActivityTypes::SetChecks(ActivityType::ANNOUNCEMENT, ActivityTypes::Check::FromLambda([] { return true; }),
                                  ActivityTypes::Check::FromLambda([] { return false; }));
@@ -215,7 +216,9 @@ TEST_F(ActivityTest, TheFundRepliesReplaceTheirFundAndAnnounceIt)
     EXPECT_EQ(fundChanges, 2);
 
     int updates = 0;
-    ActivitySOHandler::SetActivityUpdate(ActivitySOHandler::Notice::FromLambda([&](System::Object*) { ++updates; }));
+    using Update = vask::zuv::player::PlayerEvents::E<System::Object*>;
+    vask::zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onUpdateActivity->Add(
+        Update::Handler::FromLambda([&](Update::Info*) { ++updates; }));
     Fund* growth = funds->Fund;
     handler->GainAwardHandler(Reply(Record(2, false, 80, {{21, true}})));
     EXPECT_EQ(funds->Fund, growth);  // another id: the welfare fund
