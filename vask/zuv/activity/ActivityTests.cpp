@@ -153,6 +153,12 @@ TEST_F(ActivityTest, TheFundTablesKeepTheirFirstRowsAndTheRecordsSortByTarget)
     EXPECT_FALSE(funds->GainAllAward());
     const std::string desc = funds->Fund->AwardList->get_Item(0)->get_InfoDesc()->ToUTF8();
     EXPECT_EQ(desc, std::string(L::kFundLevelTarget[0]) + "5" + L::kFundLevelTarget[1]);
+    // The comparison answers the difference of the targets.
+    Fund::Awards* rows = funds->Fund->AwardList;
+    const int32_t d = rows->get_Item(0)->get_ExpectValue() - rows->get_Item(2)->get_ExpectValue();
+    EXPECT_NE(d, -1);
+    EXPECT_EQ(Fund::Comparor(rows->get_Item(0), rows->get_Item(2)), d);
+    EXPECT_EQ(Fund::Comparor(rows->get_Item(2), rows->get_Item(0)), -d);
 }
 
 TEST_F(ActivityTest, AFundPastTenThousandAwardRowsKeepsTheFirstAndSaysSo)

@@ -1,5 +1,7 @@
 #include "vask/zuv/activity/Fund.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -144,9 +146,10 @@ Fund* Fund::Create(dto::FundDTO* record)
 
 int32_t Fund::Comparor(FundAward* a, FundAward* b)
 {
-    const int32_t x = Kelto::NotNull(a)->get_ExpectValue();
-    const int32_t y = Kelto::NotNull(b)->get_ExpectValue();
-    return x < y ? -1 : (x > y ? 1 : 0);
+    // The difference of the targets, held to 32 bits so that far-apart
+    // targets keep their sign.
+    const int64_t d = int64_t{Kelto::NotNull(a)->get_ExpectValue()} - Kelto::NotNull(b)->get_ExpectValue();
+    return static_cast<int32_t>(std::clamp<int64_t>(d, INT32_MIN, INT32_MAX));
 }
 
 FundModel* Fund::get_Model()
