@@ -1477,7 +1477,8 @@ ludra_library(zuv_activity_ui
     ActivityScreens.h ActivitySceneClasses.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_asset zuv_server zuv_netx zuv_main_shared zuv_main_ui zuv_main_tips zuv_main_common_icon zuv_package_icon
-       zuv_mission zuv_mission_screens zuv_content_tip zuv_player zuv_manor zuv_activity zuv_util vask_widgets vask_zuv
+       zuv_package zuv_mission zuv_mission_screens zuv_content_tip zuv_player zuv_manor zuv_activity zuv_util vask_widgets
+       vask_zuv
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_lua vask_dto)
 
 # The main city's scene (vask.zuv.manor): its two scrolling layers, the

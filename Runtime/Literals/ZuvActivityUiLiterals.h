@@ -46,6 +46,26 @@ inline constexpr const char* kSwitchIntroCaption = "Offer: ";
 inline constexpr const char* kSwitchValuePlaceholder = "{0}";
 inline constexpr const char* kSwitchLevelTip = " level needed";
 
+// --- The growth funds: the sprite prefixes of the VIP digits (a digit
+// --- follows) and of a row's quality background (the quality's lower-case
+// --- name follows); the purchase count line (the count between); the buy
+// --- line (the VIP level between its caption and the rest); the award
+// --- summary (claimed, then still to claim); the VIP question (the level
+// --- needed between) and its button; the price question ({0} the amount,
+// --- {1} the currency); the purchase tip; the welfare count ({0} the
+// --- buyers).
+inline constexpr const char* kFundVipDigitPrefix = "fund_vip_";
+inline constexpr const char* kFundQualityPrefix = "fund_quality_";
+inline constexpr const char* kFundBuyNumText[2] = {"Bought ", " times so far"};
+// (The buy line's VIP caption is the sign-in's.)
+inline constexpr const char* kFundBuyInfo = " and above can buy the growth fund";
+inline constexpr const char* kFundAwardSummary[3] = {"Claimed ", " diamonds, ", " diamonds still to come"};
+inline constexpr const char* kFundVipQuestion[2] = {"The growth fund needs VIP ", ". Charge now?"};
+inline constexpr const char* kFundChargeCaption = "Charge now";
+inline constexpr const char* kFundPriceQuestion = "Buy the growth fund for {0} {1}?";
+inline constexpr const char* kFundBoughtTip = "The growth fund is yours";
+inline constexpr const char* kWelfareBuyNumText = "{0} players have bought the growth fund";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvActivityUiLiterals[] = {
     {"kSignAwardPrefab", kSignAwardPrefab, "sign-in: prefab name", true},
@@ -65,10 +85,25 @@ inline constexpr Literal kZuvActivityUiLiterals[] = {
     {"kOpenGiftTitle0", kOpenGiftTitle[0], "opening gift: row title", true},
     {"kOpenGiftTitle1", kOpenGiftTitle[1], "opening gift: row title", true},
     {"kActivityTimeCaption", kActivityTimeCaption, "activities: time caption", true},
-        {"kActivityDateRange", kActivityDateRange, "activities: date range; a common word", false},
+    {"kActivityDateRange", kActivityDateRange, "activities: date range; a common word", false},
     {"kMissionConditionKeyPrefix", kMissionConditionKeyPrefix, "activities: property key prefix", true},
     {"kSwitchIntroCaption", kSwitchIntroCaption, "activity switches: description caption", true},
-    {"kSwitchValuePlaceholder", kSwitchValuePlaceholder, "activity switches: placeholder; a format's first slot", false},
+    {"kSwitchValuePlaceholder", kSwitchValuePlaceholder, "activity switches: placeholder; a format's first slot",
+     false},
     {"kSwitchLevelTip", kSwitchLevelTip, "activity switches: level tip", true},
+    {"kFundVipDigitPrefix", kFundVipDigitPrefix, "growth funds: sprite name prefix", true},
+    {"kFundQualityPrefix", kFundQualityPrefix, "growth funds: sprite name prefix", true},
+    {"kFundBuyNumText0", kFundBuyNumText[0], "growth funds: purchase count; a common word", false},
+    {"kFundBuyNumText1", kFundBuyNumText[1], "growth funds: purchase count", true},
+    {"kFundBuyInfo", kFundBuyInfo, "growth funds: buy line", true},
+    {"kFundAwardSummary0", kFundAwardSummary[0], "growth funds: award summary; a common word", false},
+    {"kFundAwardSummary1", kFundAwardSummary[1], "growth funds: award summary", true},
+    {"kFundAwardSummary2", kFundAwardSummary[2], "growth funds: award summary", true},
+    {"kFundVipQuestion0", kFundVipQuestion[0], "growth funds: VIP question", true},
+    {"kFundVipQuestion1", kFundVipQuestion[1], "growth funds: VIP question", true},
+    {"kFundChargeCaption", kFundChargeCaption, "growth funds: button caption", true},
+    {"kFundPriceQuestion", kFundPriceQuestion, "growth funds: price question", true},
+    {"kFundBoughtTip", kFundBoughtTip, "growth funds: purchase tip", true},
+    {"kWelfareBuyNumText", kWelfareBuyNumText, "welfare fund: purchase count", true},
 };
 }  // namespace LudraLiterals

@@ -1,38 +1,43 @@
-// The sign-in calendar, the opening gift, the first charge and the mission
-// activities.
+// The sign-in calendar, the opening gift, the growth funds, the first charge
+// and the mission activities.
 #include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvActivityUiLiterals.h"
 #include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/interaction/UITable.h"
+#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/activity/ActivityEventHandler.h"
-#include "vask/zuv/activity/ui/ActivityScreenSteps.h"
 #include "vask/zuv/activity/ui/ActivityScreens.h"
-#include "vask/zuv/basal/Callbacks.h"
-#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/activity/ui/ActivityScreenSteps.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
@@ -40,9 +45,11 @@
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/mission/MissionModel.h"
+#include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::activity
 {
@@ -426,6 +433,310 @@ void OpenGiftController::UpdateData()
     SettleScroll(scrollView);
 }
 
+// --- The growth funds ---------------------------------------------------------------
+
+namespace
+{
+FundOwner* Funds()
+{
+    return Kelto::NotNull(DomainUtil::GD<FundOwner>());
+}
+
+int32_t PlayerVip()
+{
+    auto* vip = DomainUtil::GD<player::VIPOwner>();
+    return vip != nullptr ? vip->Level : 0;
+}
+
+System::String* Formatted(const char* format, System::Object* const* args, int32_t count)
+{
+    return Kelto::FormatComposite(Kelto::Str(format), args, count);
+}
+
+void AskFirst(System::String* question, Kelto::Delegate<void()>* sure, System::String* caption = nullptr)
+{
+    auto* params = Kelto::Array<System::Object*>::New(caption != nullptr ? 3 : 2);
+    (*params)[0] = question;
+    (*params)[1] = sure;
+    if (caption != nullptr)
+        (*params)[2] = caption;
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, params);
+}
+
+// The rows of a fund: every row object hidden, then one shown a row, made
+// from the template into the grid when there are too few.
+System::Collections::Generic::List<GameObject*>* ShowFundRows(GameObject* item, GameObject* grid,
+                                                              System::Collections::Generic::List<GameObject*>* list,
+                                                              activity::Fund* fund)
+{
+    if (list == nullptr)
+        list = Kelto::New<System::Collections::Generic::List<GameObject*>>();
+    for (int32_t i = 0, n = list->get_Count(); i < n; ++i)
+        SetShown(list->get_Item(i), false);
+    auto* cells = Part<vask::widgets::UIGrid>(grid);
+    Fund::Awards* rows = fund->AwardList;
+    for (int32_t i = 0, n = rows != nullptr ? rows->get_Count() : 0; i < n; ++i)
+    {
+        GameObject* row = nullptr;
+        if (i < list->get_Count())
+            row = list->get_Item(i);
+        else
+        {
+            row = ZuvLudraUtil::Clone(Kelto::NotNull(item));
+            list->Add(row);
+            if (cells != nullptr)
+                cells->AddChild(row->get_transform());
+            else if (screensteps::Alive(grid))
+                row->get_transform()->set_parent(grid->get_transform());
+            row->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+        }
+        row->SetActive(true);
+        Kelto::NotNull(row->GetComponent<FundAwardItemController>())->UpdateByData(rows->get_Item(i), fund->buyed);
+    }
+    return list;
+}
+
+void RepositionRows(GameObject* grid, GameObject* table)
+{
+    Reposition(grid);
+    if (auto* rows = Part<vask::widgets::UITable>(table))
+        rows->Reposition();
+}
+
+// The quality grade of an award's item: from its resource row or its goods
+// row; none for any other item.
+bool QualityOf(Award* award, basal::domain::Quality& quality)
+{
+    if (award->IsResource())
+        if (auto* row = award->GetModel<basal::domain::ResourceModelImpl>())
+        {
+            quality = row->GetQuality();
+            return true;
+        }
+    if (award->IsGoods())
+        if (auto* row = award->GetModel<package::GoodsModel>())
+        {
+            quality = row->GetQuality();
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+void FundAwardItemController::Start()
+{
+    SetOnClick(bg, Click::Bind<&FundAwardItemController::OnClickBgHandler>(this));
+    SetOnClick(gainBtn, Click::Bind<&FundAwardItemController::GainBtnClickHandler>(this));
+}
+
+void FundAwardItemController::OnClickBgHandler(GameObject*)
+{
+    Award* first = award != nullptr ? award->get_Model()->get_FirstAward() : nullptr;
+    if (first != nullptr)
+        main::ToolTipsManager::GetInstance()->ShowTips(first->get_ItemID(), Text(""));
+}
+
+void FundAwardItemController::UpdateByData(FundAward* row, bool buy)
+{
+    award = Kelto::NotNull(row);
+    Write(infoLabel, row->get_InfoDesc(), ZuvColor::WHITE, Effect::Shadow);
+    const int32_t current = row->get_CurrValue();
+    const int32_t expect = row->get_ExpectValue();
+    const bool reached = current >= expect;
+    Write(progressLabel,
+          Text(std::to_string(reached ? expect : current) + L::kUnionCountSeparator + std::to_string(expect)),
+          reached ? ZuvColor::GREEN : ZuvColor::YELLOW, Effect::Shadow);
+    SetShown(gainContainer, !row->Gained);
+    SetShown(gainedMark, row->Gained);
+    SetButtonEnabled(gainBtn, buy && reached);
+    Award* first = row->get_Model()->get_FirstAward();
+    basal::domain::Quality quality{};
+    if (first != nullptr && QualityOf(first, quality))
+        SetSprite(bg, L::kFundQualityPrefix + util::Enums::GetName(quality)->ToLowerInvariant()->ToUTF8());
+    if (screensteps::Alive(icon))
+    {
+        icon->SetActive(false);
+        if (basal::AssetStorage* storage = Zuv::get_AS())
+            storage->Back(icon);
+    }
+    icon = nullptr;
+    auto* place = Part<vask::widgets::UIWidget>(iconContainer);
+    if (main::IconManager* icons = Zuv::IconManager; icons != nullptr && place != nullptr && first != nullptr)
+    {
+        icon = icons->GetUIIcon(first->get_ItemID(), place->get_width(), place->get_height(), place->get_depth());
+        if (screensteps::Alive(icon))
+            ZuvLudraUtil::AddChildAndReset(icon, iconContainer);
+    }
+    Write(numLabel, Text(std::to_string(first != nullptr ? first->get_Num() : 0)), ZuvColor::WHITE, Effect::Shadow);
+}
+
+void FundAwardItemController::GainBtnClickHandler(GameObject*)
+{
+    if (award == nullptr)
+        return;
+    Kelto::NotNull(Zuv::GetService<server::FundService>())
+        ->GainAward(static_cast<int32_t>(award->get_Model()->get_Type()), award->ItemID,
+                    server::ResponseCallback::Bind<&FundAwardItemController::Callback>(this));
+}
+
+void FundAwardItemController::Callback(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed() || award == nullptr)
+        return;
+    mission::MissionUtil::ShowGoodsReward(Kelto::New<AwardPack>(award->get_Model()->get_AwardList()));
+}
+
+void FundPanelController::OnEnable()
+{
+    changed = true;
+    ownerChanged = true;
+    ActivityEventsEx::GetOnFundOwnerChanged()->Add(
+        ActivityEventsEx::E::Handler::Bind<&FundPanelController::OnFundOwnerChanged>(this));
+}
+
+void FundPanelController::OnDisable()
+{
+    ActivityEventsEx::GetOnFundOwnerChanged()->Remove(
+        ActivityEventsEx::E::Handler::Bind<&FundPanelController::OnFundOwnerChanged>(this));
+}
+
+void FundPanelController::Update()
+{
+    if (changed)
+    {
+        changed = false;
+        if (auto* toggle = Part<vask::widgets::UIToggle>(selectBtn))
+            toggle->set_value(true);
+    }
+    if (ownerChanged)
+    {
+        ownerChanged = false;
+        FundOwner* owner = Funds();
+        SetShown(fundRedPoint, owner->HasFundAward());
+        SetShown(welfareRedPoint, owner->HasWelfareAward());
+    }
+}
+
+void FundController::OnEnable()
+{
+    changed = true;
+    if (auto* scroll = Part<vask::widgets::UIScrollView>(scrollView))
+        scroll->ResetPosition();
+    SetOnClick(buyBtn, Click::Bind<&FundController::BuyBtnClickHandler>(this));
+    ActivityEventsEx::GetOnFundOwnerChanged()->Add(
+        ActivityEventsEx::E::Handler::Bind<&FundController::OnFundOwnerChanged>(this));
+}
+
+void FundController::OnDisable()
+{
+    ActivityEventsEx::GetOnFundOwnerChanged()->Remove(
+        ActivityEventsEx::E::Handler::Bind<&FundController::OnFundOwnerChanged>(this));
+}
+
+void FundController::Update()
+{
+    if (!changed)
+        return;
+    changed = false;
+    // The VIP level's first two digits; a third is not shown.
+    const std::string level = std::to_string(PlayerVip());
+    SetSprite(vipNum1, L::kFundVipDigitPrefix + level.substr(0, 1));
+    SetShown(vipNum2, level.size() >= 2);
+    if (level.size() >= 2)
+        SetSprite(vipNum2, L::kFundVipDigitPrefix + level.substr(1, 1));
+    activity::Fund* fund = Funds()->Fund;
+    if (fund == nullptr)
+        return;
+    Write(buyNumLabel, Text(L::kFundBuyNumText[0] + std::to_string(fund->BuyNum) + L::kFundBuyNumText[1]),
+          ZuvColor::WHITE, Effect::Shadow);
+    SetShown(buyedContainer, fund->buyed);
+    SetShown(buyContainer, !fund->buyed);
+    FundModel* model = fund->get_Model();
+    const int32_t limit = model != nullptr ? model->VIPLimit : 0;
+    Write(buyInfoLabel,
+          Text(ZuvLudraUtil::GetAndSetColorStr(Text(L::kSignVipCondition[0] + std::to_string(limit)), ZuvColor::YELLOW)
+                   ->ToUTF8() +
+               L::kFundBuyInfo),
+          ZuvColor::WHITE, Effect::Shadow);
+    const int32_t gained = fund->get_GainedDiamondNum();
+    Write(awardInfoLabel,
+          Text(L::kFundAwardSummary[0] + std::to_string(gained) + L::kFundAwardSummary[1] +
+               std::to_string(fund->get_TotalDiamondNum() - gained) + L::kFundAwardSummary[2]),
+          ZuvColor::WHITE, Effect::Shadow);
+    itemList = ShowFundRows(item, grid, itemList, fund);
+    RepositionRows(grid, table);
+}
+
+void FundController::BuyBtnClickHandler(GameObject*)
+{
+    PlaySound(ZuvAudioName::COMMON_CLICK());
+    activity::Fund* fund = Funds()->Fund;
+    FundModel* model = fund != nullptr ? fund->get_Model() : nullptr;
+    if (model == nullptr)
+        return;
+    if (PlayerVip() < model->VIPLimit)
+    {
+        const std::string question = L::kFundVipQuestion[0] + std::to_string(model->VIPLimit) + L::kFundVipQuestion[1];
+        System::Object* none[1] = {nullptr};
+        AskFirst(Kelto::FormatComposite(Text(question), none, 0),
+                 Kelto::Delegate<void()>::Bind<&FundController::OpenVIPViewHandler>(this), Text(L::kFundChargeCaption));
+        return;
+    }
+    basal::domain::DemandResult* price = model->get_FirstResCost();
+    System::Object* args[2] = {Kelto::Box(price != nullptr ? price->GetExpectValue() : 0),
+                               price != nullptr ? static_cast<System::Object*>(price->GetName()) : Text("")};
+    AskFirst(Formatted(L::kFundPriceQuestion, args, 2),
+             Kelto::Delegate<void()>::Bind<&FundController::SureBtnHandler>(this));
+}
+
+void FundController::SureBtnHandler()
+{
+    Kelto::NotNull(Zuv::GetService<server::FundService>())
+        ->Buy(server::ResponseCallback::Bind<&FundController::BuyCallback>(this));
+}
+
+void FundController::BuyCallback(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(
+        this, TipBoxArgs::Create(Text(L::kFundBoughtTip), ZuvLudraUtil::kTipSeconds));
+}
+
+void FundController::OpenVIPViewHandler()
+{
+    if (auto* vip = DomainUtil::GD<player::VIPOwner>())
+        vip->OpenVIPView(player::VIPViewType::CHARGE);
+    Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(ViewKeys::ACTIVITY_VIEW));
+}
+
+void WelFareController::OnEnable()
+{
+    changed = true;
+    ActivityEventsEx::GetOnFundOwnerChanged()->Add(
+        ActivityEventsEx::E::Handler::Bind<&WelFareController::OnFundOwnerChanged>(this));
+}
+
+void WelFareController::OnDisable()
+{
+    ActivityEventsEx::GetOnFundOwnerChanged()->Remove(
+        ActivityEventsEx::E::Handler::Bind<&WelFareController::OnFundOwnerChanged>(this));
+}
+
+void WelFareController::Update()
+{
+    if (!changed)
+        return;
+    changed = false;
+    activity::Fund* fund = Funds()->WholeFund;
+    if (fund == nullptr)
+        return;
+    System::Object* args[1] = {Kelto::Box(fund->BuyNum)};
+    Write(buyNumLabel, Formatted(L::kWelfareBuyNumText, args, 1), ZuvColor::WHITE, Effect::Shadow);
+    itemList = ShowFundRows(item, grid, itemList, fund);
+    RepositionRows(grid, table);
+}
+
 // --- The first charge --------------------------------------------------------------
 
 mission::MissionModel* FirstChargePanelController::get_Model()
@@ -664,3 +975,7 @@ KELTO_DEFINE(vask::zuv::activity::OpenGiftController)
 KELTO_DEFINE(vask::zuv::activity::FirstChargePanelController)
 KELTO_DEFINE(vask::zuv::activity::MissionActivityItemController)
 KELTO_DEFINE(vask::zuv::activity::MissionActivityController)
+KELTO_DEFINE(vask::zuv::activity::FundAwardItemController)
+KELTO_DEFINE(vask::zuv::activity::FundPanelController)
+KELTO_DEFINE(vask::zuv::activity::FundController)
+KELTO_DEFINE(vask::zuv::activity::WelFareController)

@@ -51,5 +51,9 @@ void DeclareActivitySceneClasses()
     Kelto::ClassOf<FirstChargePanelController>();
     Kelto::ClassOf<MissionActivityItemController>();
     Kelto::ClassOf<MissionActivityController>();
+    Kelto::ClassOf<FundAwardItemController>();
+    Kelto::ClassOf<FundPanelController>();
+    Kelto::ClassOf<FundController>();
+    Kelto::ClassOf<WelFareController>();
 }
 }  // namespace vask::zuv::activity

@@ -1,7 +1,8 @@
 // The activity hub (ACTIVITY_VIEW) and its panels: the hub's column of tab
 // buttons, one a kind that is offered, their red dots and the counters; the
 // announcement board; the switch tab; the sign-in calendar with its cells
-// and claim box; the opening gift; the mission activities; and the
+// and claim box; the opening gift; the growth and welfare funds; the
+// mission activities; and the
 // first-charge screen (FIRST_CHARGE_VIEW).
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "vask/zuv/activity/ActivitySwitch.h"
 #include "vask/zuv/activity/ActivityTypes.h"
 #include "vask/zuv/activity/Announcement.h"
+#include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/activity/Sign.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -31,6 +33,10 @@ class UIScrollView;
 class UISprite;
 class UITable;
 }  // namespace vask::widgets
+namespace vask::zuv::basal
+{
+class ZuvResponse;
+}
 namespace vask::zuv::mission
 {
 class MissionCondition;
@@ -421,6 +427,108 @@ public:
     KELTO_MEMBER(ActivityType, activityType);
     KELTO_MEMBER(mission::MissionType, missionType);
     KELTO_MEMBER(Objects*, itemList);
+};
+
+// --- The growth funds ------------------------------------------------------------
+
+// One award row of a fund: what it needs, the progress towards it, its
+// claim box or claimed mark, its first award's quality, icon and count; a
+// tap on the background tips the award.
+class FundAwardItemController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, Start, ());
+    // buy: the fund is bought (the claim button needs it).
+    KELTO_METHOD_DECL(void, UpdateByData, (FundAward * row, bool buy));
+    KELTO_METHOD_DECL(void, OnClickBgHandler, (LudraEngine::GameObject * obj));
+    KELTO_METHOD_DECL(void, GainBtnClickHandler, (LudraEngine::GameObject * obj));
+    // A granted claim shows the row's awards.
+    KELTO_METHOD_DECL(void, Callback, (basal::ZuvResponse * response));
+
+    KELTO_MEMBER(LudraEngine::GameObject*, bg);
+    KELTO_MEMBER(LudraEngine::GameObject*, infoLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, progressLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, gainContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, gainBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, gainedMark);
+    KELTO_MEMBER(LudraEngine::GameObject*, iconContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, numLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, icon, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(FundAward*, award, .Flags(Kelto::kFieldNotSerialized));
+};
+
+// The tab strip of the fund and welfare tabs: the fund tab selected on
+// enabling, each tab's red dot after an owner change.
+class FundPanelController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ());
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, OnFundOwnerChanged, (PlainInfo*)) { ownerChanged = true; }
+
+    // The fund tab's toggle (of the strip's group).
+    KELTO_MEMBER(LudraEngine::GameObject*, selectBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, fundRedPoint);
+    KELTO_MEMBER(LudraEngine::GameObject*, welfareRedPoint);
+    KELTO_MEMBER(bool, changed, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(bool, ownerChanged, .Flags(Kelto::kFieldNotSerialized));
+};
+
+// The growth fund tab: the player's VIP level in digits, the purchase
+// count, the bought or buy box, the buy line, the award summary and the
+// award rows; buying asks first (the VIP level needed, or the price).
+class FundController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using Objects = System::Collections::Generic::List<LudraEngine::GameObject*>;
+
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ());
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, OnFundOwnerChanged, (PlainInfo*)) { changed = true; }
+    KELTO_METHOD_DECL(void, BuyBtnClickHandler, (LudraEngine::GameObject * obj));
+    KELTO_METHOD_DECL(void, SureBtnHandler, ());
+    KELTO_METHOD_DECL(void, BuyCallback, (basal::ZuvResponse * response));
+    KELTO_METHOD_DECL(void, OpenVIPViewHandler, ());
+
+    KELTO_MEMBER(LudraEngine::GameObject*, vipNum1);
+    KELTO_MEMBER(LudraEngine::GameObject*, vipNum2);
+    KELTO_MEMBER(LudraEngine::GameObject*, buyNumLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, buyedContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, buyContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, buyBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, buyInfoLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, awardInfoLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, item);
+    KELTO_MEMBER(LudraEngine::GameObject*, grid);
+    KELTO_MEMBER(LudraEngine::GameObject*, table);
+    KELTO_MEMBER(LudraEngine::GameObject*, scrollView);
+    KELTO_MEMBER(Objects*, itemList);
+    KELTO_MEMBER(bool, changed, .Flags(Kelto::kFieldNotSerialized));
+};
+
+// The welfare fund tab: the server's purchase count and the welfare rows.
+class WelFareController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using Objects = System::Collections::Generic::List<LudraEngine::GameObject*>;
+
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ());
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, OnFundOwnerChanged, (PlainInfo*)) { changed = true; }
+
+    KELTO_MEMBER(LudraEngine::GameObject*, buyNumLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, item);
+    KELTO_MEMBER(LudraEngine::GameObject*, grid);
+    KELTO_MEMBER(LudraEngine::GameObject*, table);
+    KELTO_MEMBER(Objects*, itemList);
+    KELTO_MEMBER(bool, changed, .Flags(Kelto::kFieldNotSerialized));
 };
 
 // A moment of the server's clock as the activity screens write it: the

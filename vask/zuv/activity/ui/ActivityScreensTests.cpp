@@ -7,7 +7,9 @@
 // its days' and rules' taps opening the bundles' boxes; the opening gift's
 // order and progress; the first charge's buttons by state and its screen
 // from the bundle, reached from the hub's button; a mission activity's held
-// and other rows. Each scenario in a player of its own.
+// and other rows; the growth fund's tab (VIP digits, boxes, rows, the buy
+// questions and requests, claims), the welfare tab and the strip's red
+// dots. Each scenario in a player of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "LudraEngine/Bounds.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
 #include "LudraEngine/Time.h"
 #include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Runtime/Literals/ZuvActivityUiLiterals.h"
@@ -22,6 +25,7 @@
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Runtime/Literals/ZuvMissionLiterals.h"
+#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
@@ -32,6 +36,8 @@
 #include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenTestSteps.h"
+#include "vask/dto/FundAwardDTO.h"
+#include "vask/dto/FundDTO.h"
 #include "vask/dto/MissionConditionDTO.h"
 #include "vask/dto/MissionDTO.h"
 #include "vask/dto/MissionPackDTO.h"
@@ -41,10 +47,10 @@
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UITable.h"
-#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityEventHandler.h"
 #include "vask/zuv/activity/ActivityEvents.h"
 #include "vask/zuv/activity/ActivitySOHandler.h"
@@ -56,22 +62,25 @@
 #include "vask/zuv/activity/ui/ActivityScreens.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/mission/MissionModel.h"
+#include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/LocalData.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ActivityScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ActivityScreensNeverLoadedRoot")
@@ -123,6 +132,12 @@ void DeclareClasses()
     Kelto::ClassOf<FirstChargePanelController>();
     Kelto::ClassOf<MissionActivityItemController>();
     Kelto::ClassOf<MissionActivityController>();
+    Kelto::ClassOf<vask::widgets::UIToggle>();
+    Kelto::ClassOf<LudraEngine::BoxCollider>();
+    Kelto::ClassOf<FundAwardItemController>();
+    Kelto::ClassOf<FundPanelController>();
+    Kelto::ClassOf<FundController>();
+    Kelto::ClassOf<WelFareController>();
 }
 
 Sign* Row(int32_t id, SignState state, int32_t need, int32_t vip = -1)
@@ -702,6 +717,212 @@ int RunMissions()
     return harness.Finish();
 }
 
+dto::FundDTO* FundRecord(int32_t id, bool bought, int32_t buyers, std::initializer_list<std::pair<int32_t, bool>> rows)
+{
+    auto* record = Kelto::New<dto::FundDTO>();
+    record->set_itemID(id);
+    record->set_buy(bought);
+    record->set_accNum(buyers);
+    record->set_awardList(Kelto::New<System::Collections::Generic::List<dto::FundAwardDTO*>>());
+    for (auto [row, gained] : rows)
+    {
+        auto* entry = Kelto::New<dto::FundAwardDTO>();
+        entry->set_itemID(row);
+        entry->set_gain(gained);
+        record->get_awardList()->Add(entry);
+    }
+    return record;
+}
+
+GameObject* NewFundRow(GameObject* parent)
+{
+    GameObject* root = NewObject("FundRow", parent);
+    auto* row = root->AddComponent<FundAwardItemController>();
+    row->bg = NewWith<vask::widgets::UISprite>("Bg", root);
+    row->infoLabel = NewWith<vask::widgets::UILabel>("Info", root);
+    row->progressLabel = NewWith<vask::widgets::UILabel>("Progress", root);
+    row->gainContainer = NewObject("Claim", root);
+    row->gainBtn = NewWith<vask::widgets::UIButton>("ClaimButton", row->gainContainer);
+    row->gainBtn->AddComponent<LudraEngine::BoxCollider>();
+    row->gainedMark = NewObject("Claimed", root);
+    row->iconContainer = NewWith<vask::widgets::UISprite>("Place", root);
+    row->numLabel = NewWith<vask::widgets::UILabel>("Num", root);
+    root->SetActive(false);
+    return root;
+}
+
+std::string SpriteOf(GameObject* go)
+{
+    System::String* name = go->GetComponent<vask::widgets::UISprite>()->get_spriteName();
+    return name != nullptr ? name->ToUTF8() : std::string();
+}
+
+bool Tinted(GameObject* label, vask::zuv::basal::domain::ZuvColor color)
+{
+    const LudraEngine::Color a = label->GetComponent<vask::widgets::UILabel>()->get_color();
+    const LudraEngine::Color b = vask::zuv::basal::domain::ZuvColors::GetColor(color);
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// The growth fund (VIP 3, 1000 coins) with rows at level 5 and 80 for a
+// level-60 player, the welfare fund with a row at 50 buyers of 60.
+int RunFunds()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FeatureTestContext ctx;
+    FighterWorld fighters;
+    ActivityWorld world(ctx, fighters);
+    auto* vip = fighters.host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
+    auto* funds = fighters.host.Register(Kelto::New<FundOwner>());
+    auto* model = Kelto::New<FundModel>();
+    model->ItemID = 1;
+    model->VIPLimit = 3;
+    model->BuyCostsAlias = Kelto::New<System::Collections::Generic::List<System::String*>>();
+    model->BuyCostsAlias->Add(Kelto::Str("coin"));
+    model->BuyCostsNum = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    model->BuyCostsNum->Add(1000);
+    funds->AddFundModel(model);
+    for (auto [id, limit, type, coins] :
+         {std::tuple{11, 5, "NORMAL", 100}, std::tuple{12, 80, "NORMAL", 300}, std::tuple{21, 50, "WHOLE", 50}})
+    {
+        auto* row = Kelto::New<FundAwardModel>();
+        row->ItemID = id;
+        row->LimitNum = limit;
+        row->FundType = Kelto::Str(type);
+        row->AwardsAlias = Kelto::New<System::Collections::Generic::List<System::String*>>();
+        row->AwardsAlias->Add(Kelto::Str("coin"));
+        row->AwardsNum = Kelto::New<System::Collections::Generic::List<int32_t>>();
+        row->AwardsNum->Add(coins);
+        funds->AddFundAwardModel(row);
+    }
+    funds->Fund = Fund::Create(FundRecord(1, false, 7, {{12, false}, {11, false}}));
+    funds->WholeFund = Fund::Create(FundRecord(2, false, 60, {{21, false}}));
+    vip->Level = 2;
+
+    GameObject* root = NewObject("FundTab", nullptr);
+    root->SetActive(false);
+    auto* tab = root->AddComponent<FundController>();
+    tab->vipNum1 = NewWith<vask::widgets::UISprite>("Vip1", root);
+    tab->vipNum2 = NewWith<vask::widgets::UISprite>("Vip2", root);
+    tab->buyNumLabel = NewWith<vask::widgets::UILabel>("Bought", root);
+    tab->buyedContainer = NewObject("Owned", root);
+    tab->buyContainer = NewObject("Buy", root);
+    tab->buyBtn = NewObject("BuyButton", tab->buyContainer);
+    tab->buyInfoLabel = NewWith<vask::widgets::UILabel>("BuyInfo", root);
+    tab->awardInfoLabel = NewWith<vask::widgets::UILabel>("Summary", root);
+    tab->table = NewWith<vask::widgets::UITable>("Table", root);
+    tab->grid = NewWith<vask::widgets::UIGrid>("Rows", tab->table);
+    tab->item = NewFundRow(root);
+    root->SetActive(true);
+    harness.RunFrames(1);
+    auto row = [](FundController* shown, int32_t i) {
+        return shown->itemList->get_Item(i)->GetComponent<FundAwardItemController>();
+    };
+    harness.Check(SpriteOf(tab->vipNum1) == std::string(L::kFundVipDigitPrefix) + "2" &&
+                      !tab->vipNum2->get_activeSelf() && tab->buyContainer->get_activeSelf() &&
+                      !tab->buyedContainer->get_activeSelf() &&
+                      TextOf(tab->buyNumLabel).find('7') != std::string::npos &&
+                      TextOf(tab->awardInfoLabel).find("400") != std::string::npos,
+                  "VIP 2: one digit; not bought: the buy box, 7 bought, 400 to come");
+    harness.Check(tab->itemList->get_Count() == 2 && row(tab, 0)->award->ItemID == 11 &&
+                      TextOf(row(tab, 0)->progressLabel) == std::string("5") + L::kUnionCountSeparator + "5" &&
+                      Tinted(row(tab, 0)->progressLabel, vask::zuv::basal::domain::ZuvColor::GREEN) &&
+                      TextOf(row(tab, 1)->progressLabel) == std::string("60") + L::kUnionCountSeparator + "80" &&
+                      Tinted(row(tab, 1)->progressLabel, vask::zuv::basal::domain::ZuvColor::YELLOW) &&
+                      !row(tab, 0)->gainBtn->GetComponent<vask::widgets::UIButton>()->get_isEnabled() &&
+                      TextOf(row(tab, 0)->numLabel) == "100",
+                  "rows by target: the reached one green (target/target), the other yellow; no claim before buying");
+
+    // Buying below the VIP limit asks to charge; at it, the price.
+    std::vector<std::string> questions;
+    Kelto::Handle<Kelto::Delegate<void()>> sure;
+    using vask::zuv::main::ConfirmBoxManager;
+    ConfirmBoxManager::SetOpener(
+        ConfirmBoxManager::Opener::FromLambda([&](vask::zuv::main::ConfirmBoxType, auto* params) {
+            questions.push_back(
+                Kelto::Cast<System::String>((*params)[0].Get())->ToUTF8() +
+                (params->m_Length >= 3 ? "|" + Kelto::Cast<System::String>((*params)[2].Get())->ToUTF8() : ""));
+            sure = Kelto::Handle<Kelto::Delegate<void()>>(Kelto::Cast<Kelto::Delegate<void()>>((*params)[1].Get()));
+        }));
+    Click(tab->buyBtn);
+    harness.Check(questions.size() == 1 && questions[0] == std::string(L::kFundVipQuestion[0]) + "3" +
+                                                               L::kFundVipQuestion[1] + "|" + L::kFundChargeCaption,
+                  "VIP 2 of 3: the VIP question with its button");
+    // The hub this tab would sit in never opened here: closing it is refused.
+    bool closing = false;
+    try
+    {
+        sure->Invoke();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        closing = e.Get()->get_Message()->ToUTF8().find(ViewKeys::ACTIVITY_VIEW) != std::string::npos;
+    }
+    harness.Check(closing && vip->get_VIPViewType() == vask::zuv::player::VIPViewType::CHARGE &&
+                      ctx.OpenedKeys().back() == ViewKeys::VIP_VIEW,
+                  "its answer: the VIP screen's charge page, then the hub closed");
+    vip->Level = 3;
+    Click(tab->buyBtn);
+    harness.Check(questions.size() == 2 && questions[1].find("1000") != std::string::npos && world.Sent(109002).empty(),
+                  "VIP 3 of 3: the price asked first");
+    sure->Invoke();
+    harness.Check(world.Sent(109002).size() == 1, "then 109002");
+    auto* granted = Kelto::New<vask::zuv::basal::ZuvResponse>();
+    granted->result = 100;
+    tab->BuyCallback(granted);
+    harness.Check(!world.tips.empty() && world.tips.back() == L::kFundBoughtTip, "a purchase granted: its tip");
+
+    // Bought: the owned box, the reached row claimable; a claim sends its
+    // kind and row. VIP 12: two digits.
+    vip->Level = 12;
+    funds->Fund = Fund::Create(FundRecord(1, true, 8, {{11, false}, {12, false}}));
+    ActivityEventsEx::GetOnFundOwnerChanged()->Trigger(nullptr, Kelto::New<vask::core::EventArgs>());
+    harness.RunFrames(1);
+    harness.Check(SpriteOf(tab->vipNum1) == std::string(L::kFundVipDigitPrefix) + "1" &&
+                      tab->vipNum2->get_activeSelf() &&
+                      SpriteOf(tab->vipNum2) == std::string(L::kFundVipDigitPrefix) + "2" &&
+                      tab->buyedContainer->get_activeSelf() && !tab->buyContainer->get_activeSelf() &&
+                      row(tab, 0)->gainBtn->GetComponent<vask::widgets::UIButton>()->get_isEnabled() &&
+                      !row(tab, 1)->gainBtn->GetComponent<vask::widgets::UIButton>()->get_isEnabled(),
+                  "VIP 12: two digits; bought: the reached row claimable");
+    Click(row(tab, 0)->gainBtn);
+    harness.Check(world.Sent(109003).size() == 1 && world.Sent(109003)[0] == std::vector<int64_t>{1, 11},
+                  "a claim: 109003 (1, 11)");
+
+    // The welfare tab and the strip's red dots.
+    GameObject* welfareRoot = NewObject("WelfareTab", nullptr);
+    welfareRoot->SetActive(false);
+    auto* welfare = welfareRoot->AddComponent<WelFareController>();
+    welfare->buyNumLabel = NewWith<vask::widgets::UILabel>("Buyers", welfareRoot);
+    welfare->grid = NewWith<vask::widgets::UIGrid>("Rows", welfareRoot);
+    welfare->item = NewFundRow(welfareRoot);
+    GameObject* stripRoot = NewObject("FundStrip", nullptr);
+    stripRoot->SetActive(false);
+    auto* strip = stripRoot->AddComponent<FundPanelController>();
+    strip->selectBtn = NewWith<vask::widgets::UIToggle>("FundToggle", stripRoot);
+    strip->fundRedPoint = NewObject("FundDot", stripRoot);
+    strip->welfareRedPoint = NewObject("WelfareDot", stripRoot);
+    funds->Fund = Fund::Create(FundRecord(1, false, 8, {{11, false}}));
+    welfareRoot->SetActive(true);
+    stripRoot->SetActive(true);
+    harness.RunFrames(1);
+    harness.Check(TextOf(welfare->buyNumLabel).find("60") != std::string::npos && welfare->itemList->get_Count() == 1 &&
+                      Tinted(welfare->itemList->get_Item(0)->GetComponent<FundAwardItemController>()->progressLabel,
+                             vask::zuv::basal::domain::ZuvColor::GREEN),
+                  "the welfare tab: 60 buyers, its row reached");
+    harness.Check(strip->selectBtn->GetComponent<vask::widgets::UIToggle>()->get_value() &&
+                      !strip->fundRedPoint->get_activeSelf() && strip->welfareRedPoint->get_activeSelf(),
+                  "the strip: the fund tab selected; a fund not bought has no dot, the reached welfare row has");
+    funds->Fund = Fund::Create(FundRecord(1, true, 8, {{11, false}}));
+    ActivityEventsEx::GetOnFundOwnerChanged()->Trigger(nullptr, Kelto::New<vask::core::EventArgs>());
+    harness.RunFrames(1);
+    harness.Check(strip->fundRedPoint->get_activeSelf(), "bought with a reached row: the fund tab's dot");
+    ConfirmBoxManager::SetOpener(nullptr);
+    return harness.Finish();
+}
+
 void DeclareBundleClasses()
 {
     Kelto::ClassOf<assettest::FiberRoot>();
@@ -953,4 +1174,10 @@ TEST(ActivityScreens, TheFirstChargeAndAMissionActivity)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunMissions()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ActivityScreens, TheGrowthAndWelfareFundTabs)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunFunds()), ::testing::ExitedWithCode(0), "");
 }
