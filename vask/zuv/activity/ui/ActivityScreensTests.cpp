@@ -987,7 +987,9 @@ int RunHubGolden()
     if (root == nullptr)
         return harness.Finish();
     auto* hub = root->GetComponent<ActivityController>();
-    harness.Check(hub != nullptr && hub->btnList->get_Count() == 4 && hub->typeList->get_Item(1) == ActivityType::SIGN,
+    harness.Check(hub != nullptr && hub->btnList->get_Count() == 5 &&
+                      hub->typeList->get_Item(1) == ActivityType::SIGN &&
+                      hub->typeList->get_Item(4) == ActivityType::FUND,
                   "the hub's tabs and their kinds from the buttons");
     harness.RunFrames(2);
     ActivityEventHandler::tabChoice->Invoke(ActivityType::SIGN);
@@ -1012,6 +1014,28 @@ int RunHubGolden()
     harness.Check(menus == std::vector<int32_t>{ActivityEventHandler::kFirstChargeMenu} &&
                       ctx.OpenedKeys() == std::vector<std::string>{ViewKeys::FIRST_CHARGE_VIEW},
                   "the hub's first-charge button: the city's menu event 10, the first-charge screen opened");
+
+    // The fund tab shows the fund panel on its growth tab, one row a row.
+    auto* funds = bundle.fighters.host.Register(Kelto::New<FundOwner>());
+    auto* model = Kelto::New<FundModel>();
+    model->ItemID = 1;
+    model->VIPLimit = 3;
+    funds->AddFundModel(model);
+    for (int32_t id : {11, 12})
+    {
+        auto* row = Kelto::New<FundAwardModel>();
+        row->ItemID = id;
+        row->LimitNum = id == 11 ? 5 : 80;
+        row->FundType = Kelto::Str("NORMAL");
+        funds->AddFundAwardModel(row);
+    }
+    funds->Fund = Fund::Create(FundRecord(1, false, 7, {{11, false}, {12, false}}));
+    ActivityEventHandler::tabChoice->Invoke(ActivityType::FUND);
+    Seconds(harness, 0.3f);
+    auto* growth = root->GetComponentInChildren<FundController>();
+    harness.Check(growth != nullptr && growth->itemList != nullptr && ShownCount(growth->itemList) == 2 &&
+                      growth->buyContainer->get_activeInHierarchy(),
+                  "the fund tab: its panel on the growth tab, two rows, the buy box");
     return harness.Finish();
 }
 
