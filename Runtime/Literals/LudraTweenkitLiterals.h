@@ -9,16 +9,19 @@
 
 namespace LudraLiterals
 {
-// --- The tweening kit's properties: the transform's local scale and local
-// --- position, and a component's float property of the name.
+// --- The tweening kit's properties: the transform's local scale, local
+// --- position and local rotation angles, and a component's float property
+// --- of the name.
 inline constexpr const char* kTweenKitScale = "scale";
 inline constexpr const char* kTweenKitPosition = "position";
+inline constexpr const char* kTweenKitRotation = "rotation";
 inline constexpr const char* kTweenKitAlpha = "alpha";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kLudraTweenkitLiterals[] = {
     {"kTweenKitScale", kTweenKitScale, "tweening kit: property; a common word", false},
     {"kTweenKitPosition", kTweenKitPosition, "tweening kit: property; a common word", false},
+    {"kTweenKitRotation", kTweenKitRotation, "tweening kit: property; a common word", false},
     {"kTweenKitAlpha", kTweenKitAlpha, "tweening kit: property; a common word", false},
 };
 }  // namespace LudraLiterals

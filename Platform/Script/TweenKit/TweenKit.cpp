@@ -1,5 +1,6 @@
 #include "Platform/Script/TweenKit/TweenKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,7 @@ enum class Kind : int32_t
 {
     Scale,
     Position,
+    Rotation,
     Named,
     // A named property that holds whole numbers (a widget's width and
     // height): it takes the nearest one to each step's value.
@@ -32,6 +34,8 @@ Kind KindOf(System::String* property)
         return Kind::Scale;
     if (name == LudraLiterals::kTweenKitPosition)
         return Kind::Position;
+    if (name == LudraLiterals::kTweenKitRotation)
+        return Kind::Rotation;
     return Kind::Named;
 }
 
@@ -116,6 +120,12 @@ TweenArgs* TweenArgs::SetTimeScale(float scale)
     return this;
 }
 
+TweenArgs* TweenArgs::SetYoyoLoops(int32_t count)
+{
+    loops = count;
+    return this;
+}
+
 TweenArgs* TweenArgs::SetOnUpdate(Complete* callback)
 {
     onUpdate = callback;
@@ -147,6 +157,18 @@ void KitTween::Begin()
         case Kind::Position:
             from = t->get_localPosition();
             return;
+        case Kind::Rotation:
+        {
+            // The angles read back lie in [0, 360): -3 comes back as 357.
+            // Each is put within half a turn of its end, so that a swing
+            // from -3 to 3 passes 0, not 180.
+            from = t->get_localRotation().get_eulerAngles();
+            float* angles[3] = {&from.x, &from.y, &from.z};
+            const float ends[3] = {args->to.x, args->to.y, args->to.z};
+            for (int i = 0; i < 3; ++i)
+                *angles[i] = ends[i] + std::remainder(*angles[i] - ends[i], 360.0f);
+            return;
+        }
         case Kind::Named:
         case Kind::NamedWhole:
             break;
@@ -183,6 +205,8 @@ void KitTween::Apply(float factor)
         target->get_transform()->set_localScale(v);
     else if (moved == Kind::Position)
         target->get_transform()->set_localPosition(v);
+    else if (moved == Kind::Rotation)
+        target->get_transform()->set_localEulerAngles(v);
     else if (setter != nullptr && LudraEngine::Object::op_Implicit(dynamic_cast<LudraEngine::Object*>(owner.Get())))
     {
         float value = v.x;
@@ -229,15 +253,19 @@ bool KitTween::Advance(float seconds)
     if (!started)
         Begin();
     const float moving = elapsed - args->delay;
-    const float factor = duration <= 0.0f || moving >= duration ? 1.0f : moving / duration;
-    Apply(factor);
+    const int32_t runs = args->loops > 1 ? args->loops : 1;
+    const bool over = duration <= 0.0f || moving >= duration * float(runs);
+    // The run under way (the last one once over); odd runs go back.
+    const int32_t run = over ? runs - 1 : std::min(runs - 1, int32_t(moving / duration));
+    const float into = over ? 1.0f : std::min(1.0f, (moving - duration * float(run)) / duration);
+    Apply(run % 2 == 0 ? into : 1.0f - into);
     if (TweenArgs::Complete* update = args->onUpdate)
     {
         TweenEvent* event = Kelto::New<TweenEvent>();
         event->Target = target;
         update->Invoke(event);
     }
-    if (factor < 1.0f)
+    if (!over)
         return true;
     Finish();
     return false;

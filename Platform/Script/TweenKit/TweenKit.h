@@ -4,8 +4,9 @@
 // over a duration, in unscaled time, driven by one hidden behaviour; a kill
 // stops it without its completion.
 //
-// Properties (LudraLiterals::kTweenKit...): the transform's local scale and
-// local position (three values), and "alpha" or any other name: a settable
+// Properties (LudraLiterals::kTweenKit...): the transform's local scale,
+// local position and local rotation angles (three values; each angle turns
+// the short way round), and "alpha" or any other name: a settable
 // float property of that name (its get_ and set_ accessors) on the first of
 // the object's components that has one. Every update is reported to the tween log (LudraEngine/TweenReport.h).
 //
@@ -59,6 +60,10 @@ public:
     // Seconds of the tween per second of the driver's unscaled time: the
     // game's time scale at the start for a tween in game time; 1 at first.
     KELTO_METHOD_DECL(TweenArgs*, SetTimeScale, (float scale));
+    // Runs the tween that many times, each run back the way the last came
+    // (a shake: there and back ten times); 1 or less runs it once. The
+    // completion comes after the last run.
+    KELTO_METHOD_DECL(TweenArgs*, SetYoyoLoops, (int32_t count));
     // Called after every update of the property, with the tween's target.
     KELTO_METHOD_DECL(TweenArgs*, SetOnUpdate, (Complete * callback));
     KELTO_OVERLOAD_DECL(TweenArgs*, SetOnComplete, (Complete * callback));
@@ -72,6 +77,7 @@ public:
     KELTO_MEMBER(Kelto::Array<System::Object*>*, onCompleteParams);
     KELTO_MEMBER(float, timeScale);
     KELTO_MEMBER(Complete*, onUpdate);
+    KELTO_MEMBER(int32_t, loops);
 };
 
 // One tween under way.

@@ -1,8 +1,10 @@
 // Kit tweens on the player's own frames: scale, a component's float
 // property and its whole-number one moved over their durations after their delays, completions with
-// their parameter lists, kills, and the tween log.
+// their parameter lists, kills, a rotation swung there and back, and the tween log.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
@@ -120,6 +122,30 @@ int RunTweens()
     harness.Check(midway > 25 && midway < 450, ("the height moves: " + std::to_string(midway)).c_str());
     harness.RunUntil([&] { return !unroll->get_IsRunning(); }, "the height tween ends", 120);
     harness.Check(sized->size == 450, ("the height reached its value: " + std::to_string(sized->size)).c_str());
+
+    // A swing from -3 to 3 degrees in 0.05 s, ten runs there and back: it
+    // passes 0 (not 180), turns at 3, and completes once after 0.5 s back
+    // at -3. Stepped by hand to land on the turns.
+    auto* swung = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Swung"));
+    swung->get_transform()->set_localEulerAngles(Vector3(0, 0, -3));
+    static int swings = 0;
+    Kit::Start(swung, 0.05f,
+               TweenArgs::Make(Kelto::Str(LudraLiterals::kTweenKitRotation), Vector3(0, 0, 3))
+                   ->SetYoyoLoops(10)
+                   ->SetOnComplete(TweenArgs::Complete::FromLambda([](TweenEvent*) { ++swings; })));
+    auto angle = [&] {
+        return std::remainder(swung->get_transform()->get_localRotation().get_eulerAngles().z, 360.0f);
+    };
+    const float steps[] = {0.025f, 0.025f, 0.0125f, 0.4f, 0.036f, 0.002f};
+    const float angles[] = {0.0f, 3.0f, 1.5f, 1.5f, -2.82f, -3.0f};
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        Kit::Step(steps[i]);
+        harness.Check(std::abs(angle() - angles[i]) < 0.05f,
+                      ("swing step " + std::to_string(i) + ": " + std::to_string(angle()) + " degrees").c_str());
+        harness.Check(swings == (i + 1 == std::size(steps) ? 1 : 0), "one completion, after the tenth run");
+    }
+    harness.Check(::Tweens().FindStarting("Swung rotation factor=") >= 0, "the tween log has the rotation");
 
     // A tween whose object is destroyed ends quietly.
     auto* gone = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Gone"));

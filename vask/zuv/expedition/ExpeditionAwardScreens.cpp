@@ -1,12 +1,10 @@
 #include "vask/zuv/expedition/ExpeditionAwardScreens.h"
 
-#include <cmath>
 #include <string>
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
-#include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
@@ -29,9 +27,9 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
@@ -175,29 +173,29 @@ void ExpeditionAwardBoxPanelController::OpenBoxHandler(GameObject* obj)
     if (auto* look = ComponentOf<vask::widgets::UIButton>(openBoxBtn))
         look->SetState(vask::widgets::UIButtonColor::State::Normal, true);
     Stop();
-    fiberID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(ShakeAndClaim()));
+    if (openBoxBtn == nullptr)
+        return ShakeComplete(nullptr);
+    openBoxBtn->get_transform()->set_localEulerAngles(Vector3(0, 0, -kShakeDegrees));
+    tween = TweenKit::Tweens::Start(
+        openBoxBtn, kShakeSeconds,
+        Tween::Make(Kelto::Str(L::kTweenKitRotation), Vector3(0, 0, kShakeDegrees))
+            ->SetYoyoLoops(kShakeLoops)
+            ->SetOnComplete(Tween::Complete::Bind<&ExpeditionAwardBoxPanelController::ShakeComplete>(this)));
 }
 
-Kelto::Enumerator ExpeditionAwardBoxPanelController::ShakeAndClaim()
+void ExpeditionAwardBoxPanelController::ShakeComplete(TweenKit::TweenEvent*)
+{
+    tween = nullptr;
+    SetShown(openBoxBtn, false);
+    SetShown(openBoxEff, false);
+    ShowEffect(openningBox);
+    ShowEffect(openningBoxEff);
+    fiberID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(Delay()));
+}
+
+Kelto::Enumerator ExpeditionAwardBoxPanelController::Delay()
 {
     Kelto::Ref<ExpeditionAwardBoxPanelController> self = this;
-    // Each swing runs back the way the last came, ten of them.
-    const float total = kShakeLoops * kShakeSeconds;
-    float elapsed = 0;
-    while (elapsed < total)
-    {
-        GameObject* box = self->openBoxBtn;
-        const float into = std::fmod(elapsed, 2 * kShakeSeconds) / kShakeSeconds;
-        const float angle = into <= 1 ? -kShakeDegrees + 2 * kShakeDegrees * into : kShakeDegrees - 2 * kShakeDegrees * (into - 1);
-        if (box != nullptr && LudraEngine::Object::op_Implicit(box))
-            box->get_transform()->set_localEulerAngles(Vector3(0, 0, angle));
-        co_yield nullptr;
-        elapsed += LudraEngine::Time::get_deltaTime();
-    }
-    SetShown(self->openBoxBtn, false);
-    SetShown(self->openBoxEff, false);
-    self->ShowEffect(self->openningBox);
-    self->ShowEffect(self->openningBoxEff);
     co_yield Kelto::New<LudraEngine::WaitForSeconds>(kClaimDelay);
     self->fiberID = 0;
     self->Claim();

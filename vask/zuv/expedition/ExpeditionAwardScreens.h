@@ -37,7 +37,8 @@ public:
     static constexpr float kDropFrom = 615.0f;
     static constexpr float kDropSeconds[5] = {0.2f, 0.12f, 0.12f, 0.07f, 0.07f};
     static constexpr float kDropHeights[5] = {0.0f, 90.0f, 0.0f, 50.0f, 0.0f};
-    // The shake: ten swings of 0.05 s between -3 and 3 degrees.
+    // The shake: ten swings of 0.05 s between -3 and 3 degrees, there and
+    // back.
     static constexpr float kShakeSeconds = 0.05f;
     static constexpr int32_t kShakeLoops = 10;
     static constexpr float kShakeDegrees = 3.0f;
@@ -50,6 +51,7 @@ public:
     KELTO_METHOD_DECL(void, Update, ());
     KELTO_METHOD_DECL(void, DropComplete, (TweenKit::TweenEvent * event));
     KELTO_METHOD_DECL(void, OpenBoxHandler, (LudraEngine::GameObject * obj));
+    KELTO_METHOD_DECL(void, ShakeComplete, (TweenKit::TweenEvent * event));
     KELTO_METHOD_DECL(void, Claim, ());
     KELTO_METHOD_DECL(void, ClaimCallback, (basal::ZuvResponse * response));
     KELTO_METHOD_DECL(void, OpenedComplete, (TweenKit::TweenEvent * event));
@@ -76,7 +78,8 @@ public:
     KELTO_MEMBER(basal::domain::ZuvItemType, claimed);
 
 private:
-    Kelto::Enumerator ShakeAndClaim();
+    // Waits with the opening box, then claims.
+    Kelto::Enumerator Delay();
     void Stop();
     void ShowEffect(LudraEngine::GameObject* effect);
     void ShowAwards();

@@ -1,7 +1,8 @@
 // The award box and the challenge levels on the player's own frames: the
 // box's drop, the single tap, the claims by kind with the levels they open,
 // a refused claim; the challenge list closing when empty, opening the box
-// for a passed level, and the challenge button on an expired level.
+// for a passed level, a row's guard and its challenge (a live level, an
+// expired one, a lord who cannot fight on); the controllers' class names.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +13,14 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Literals/ZuvExpeditionLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
@@ -23,6 +29,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
@@ -30,10 +37,15 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/expedition/ExpeditionAwardScreens.h"
+#include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
+#include "vask/zuv/formation/FormationConfig.h"
+#include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace expedition_award_tests
@@ -44,6 +56,7 @@ KELTO_DEFINE_NAMED(vask::zuv::testing::ReadyRoot, "Tests", "ExpeditionAwardReady
 
 namespace expedition_award_tests
 {
+namespace L = LudraLiterals;
 using namespace vask::zuv;
 using namespace vask::zuv::expedition;
 using basal::ViewKeys;
@@ -173,6 +186,19 @@ int RunAwardBox()
     // The claims by kind; the second tap finds the collider off.
     box->OpenBoxHandler(box->openBoxBtn);
     harness.Check(!box->openBoxBtn->GetComponent<LudraEngine::BoxCollider>()->get_enabled(), "a tap turns the box's collider off");
+    // The shake swings the box from -3 degrees, there and back ten times in
+    // 0.05 s each; then the opening box shows.
+    auto angle = [&] {
+        return std::remainder(box->openBoxBtn->get_transform()->get_localRotation().get_eulerAngles().z, 360.0f);
+    };
+    harness.Check(std::abs(angle() + 3) < 0.01f, "the shake starts at -3 degrees");
+    Step(0.05f);
+    harness.Check(std::abs(angle() - 3) < 0.01f, "and swings to 3 in 0.05 s");
+    Step(0.44f);
+    harness.Check(box->openBoxBtn->get_activeSelf() && !box->openningBox->get_activeSelf(), "still shaking at 0.49 s");
+    Step(0.02f);
+    harness.Check(!box->openBoxBtn->get_activeSelf() && box->openningBox->get_activeSelf(),
+                  "by 0.51 s the opening box shows");
     world.owner->Type = basal::domain::ZuvItemType::EXPEDITION_LEVELS;
     const size_t before = world.ctx.Requests().size();
     harness.RunFrames(20);
@@ -235,6 +261,12 @@ int RunAwardBox()
     return harness.Finish();
 }
 
+std::string TextOf(GameObject* label)
+{
+    System::String* text = label != nullptr ? basal::ZuvLudraUtil::GetLabelText(label) : nullptr;
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
 MysticalLevelPanelController* NewList()
 {
     GameObject* root = NewObject("List");
@@ -244,8 +276,16 @@ MysticalLevelPanelController* NewList()
     list->levelGrid->AddComponent<vask::widgets::UIGrid>();
     list->levelItem = NewObject("Row", root);
     auto* row = list->levelItem->AddComponent<MysticalLevelItemController>();
-    row->title = NewObject("Title", list->levelItem);
-    row->title->AddComponent<vask::widgets::UILabel>();
+    for (auto [field, name] : {std::pair{&row->title, "Title"}, {&row->powerLabel, "Power"}, {&row->nameLabel, "Name"}})
+    {
+        *field = NewObject(name, list->levelItem);
+        (*field)->AddComponent<vask::widgets::UILabel>();
+    }
+    row->grid = NewObject("Guards", list->levelItem);
+    row->grid->AddComponent<vask::widgets::UIGrid>();
+    row->formationerItem = NewObject("Guard", list->levelItem);
+    row->formationerItem->AddComponent<ExpeditionFighterItemController>();
+    row->formationerItem->SetActive(false);
     list->levelItem->SetActive(false);
     root->SetActive(true);
     return list;
@@ -281,6 +321,67 @@ int RunChallengeLevels()
     const size_t opened = world.ctx.opened.size();
     row->ChallangeBtnHandler(nullptr);
     harness.Check(world.ctx.opened.size() == opened && world.owner->CurExpChallangeLevelsGuardID == 0, "an expired level opens nothing");
+
+    // A guarded level with time left: its row, then its challenge hands
+    // the level to the expedition formation and makes it the current one;
+    // while the lord cannot fight on, a tip instead.
+    world.ctx.AddView(ViewKeys::FORMATION_VIEW);
+    world.fighters.host.AddTable(L::kFormationTableName,
+                                 vask::zuv::testing::OpenFormationRows({1022000100, 1022000400}));
+    formation::FormationOwner* formations = nullptr;
+    formation::FormationConfig::LoadDomains(
+        DomainPhase::Registration::FromLambda([&](System::Object*, System::Object* value) {
+            formations = world.fighters.host.Register(Kelto::Cast<formation::FormationOwner>(value));
+            return true;
+        }));
+    formations->InitFormation();
+    std::vector<std::string> tips;
+    MainEvents::get_INS()->onRequestTipBoxOpen->Add(MainEvents::E<TipBoxArgs*>::Handler::FromLambda(
+        [&](auto* info) { tips.push_back(info->Args->get_Tip()->ToUTF8()); }));
+    auto* guarded = Kelto::New<ExpeditionChallangeLevelInfo>();
+    guarded->ID = 72;
+    guarded->TeamID = 8;
+    guarded->Node = 3;
+    guarded->State = S::NORMAL;
+    guarded->GuadeName = Kelto::Str("Fen");
+    guarded->GuadeLevel = 12;
+    guarded->remainTime = 60000;
+    guarded->Formation = Kelto::New<vask::zuv::fighter::FighterFormation>();
+    guarded->Formation->Power = 4200;
+    for (int32_t id : {1001, 1002})
+    {
+        auto* fighter = Kelto::New<vask::zuv::fighter::FighterInfo>();
+        fighter->ItemID = id;
+        guarded->Formation->GetFighterList()->Add(fighter);
+    }
+    levels = Kelto::New<ExpeditionOwner::ChallangeLevels>();
+    levels->Add(guarded);
+    list->set_ChallangeLevelsInfoList(levels);
+    harness.RunFrames(2);
+    row = list->itemList->get_Item(0)->GetComponent<MysticalLevelItemController>();
+    int32_t slots = 0;
+    for (int32_t i = 0; row->itemList != nullptr && i < row->itemList->get_Count(); ++i)
+        slots += row->itemList->get_Item(i)->get_activeSelf();
+    harness.Check(TextOf(row->title) == std::string(L::kExpeditionMysticalTitleLead) + "3" &&
+                      TextOf(row->powerLabel) == "4200" &&
+                      TextOf(row->nameLabel) == std::string("Fen") + L::kExpeditionGuardSeparator + "12" && slots == 2,
+                  ("the row: " + TextOf(row->title) + " / " + TextOf(row->powerLabel) + " / " + TextOf(row->nameLabel) +
+                   " / " + std::to_string(slots) + " guards")
+                      .c_str());
+    world.owner->set_MaxRevive(-1);
+    row->ChallangeBtnHandler(nullptr);
+    harness.Check(
+        tips == std::vector<std::string>{L::kExpeditionChallengeRefusedTip} && world.ctx.opened.size() == opened,
+        "the lord cannot fight on: a tip, no formation");
+    world.owner->set_MaxRevive(2);
+    row->ChallangeBtnHandler(nullptr);
+    basal::Attr* bag = formations->GetParam();
+    harness.Check(world.ctx.OpenedKeys().back() == ViewKeys::FORMATION_VIEW && bag != nullptr &&
+                      bag->Get<int64_t>(Kelto::Str(L::kExpeditionLevelKey), 0) == 72 &&
+                      bag->Get<int32_t>(Kelto::Str(L::kFormationKindKey), 0) == 1022000400 &&
+                      world.owner->Type == basal::domain::ZuvItemType::EXPEDITION_CHALLANGE_LEVELS &&
+                      world.owner->CurExpChallangeLevelsGuardID == 8,
+                  "the challenge hands level 72 to the expedition formation and makes it current");
     return harness.Finish();
 }
 }  // namespace expedition_award_tests
@@ -293,8 +394,16 @@ TEST(ExpeditionAwardScreens, TheBoxDropsOpensOnceAndClaimsByKind)
     EXPECT_EXIT(std::exit(RunAwardBox()), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(ExpeditionAwardScreens, TheChallengeListClosesEmptyOpensPassedBoxesAndKeepsExpiredLevels)
+TEST(ExpeditionAwardScreens, TheChallengeListClosesEmptyOpensPassedBoxesAndItsRowsChallengeLiveLevels)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunChallengeLevels()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ExpeditionAwardScreens, TheControllersAreGlobalClasses)
+{
+    for (Kelto::ScriptClass* k :
+         {Kelto::ClassOf<ExpeditionAwardBoxPanelController>(), Kelto::ClassOf<ExpeditionAwardTipController>(),
+          Kelto::ClassOf<MysticalLevelPanelController>(), Kelto::ClassOf<MysticalLevelItemController>()})
+        EXPECT_STREQ(k->nameSpace.c_str(), "") << k->name.c_str();
 }
