@@ -1,24 +1,26 @@
 #include "vask/zuv/union/UnionOwner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "vask/zuv/ZuvClock.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
-#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
-#include "vask/zuv/basal/domain/Resources.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/union/UnionEvents.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::union_
 {
@@ -35,7 +37,7 @@ System::String* UnionPositions::GetDesc(int32_t positionID)
     case UnionPosition::MEMBER:
         return Kelto::Str("Member");
     case UnionPosition::NON_UNION:
-        break;
+        return Kelto::Str("Not a member");
     }
     return System::String::Empty();
 }
@@ -142,19 +144,24 @@ System::String* UnionMemberInfo::GetUnionPositionName()
 System::String* UnionMemberInfo::GetBuildDesc()
 {
     namespace L = LudraLiterals;
-    constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
+    constexpr double kDay = 24.0 * 60 * 60 * 1000;
     if (LastBuildTime < 0)
         return Kelto::Str(L::kUnionNoBuildText);
     basal::Properties* values = Zuv::valueProperties;
-    const int64_t hour = values != nullptr ? values->GetInt(Kelto::Str(L::kUnionResetHourKey), 0) : 0;
-    const int64_t now = ZuvClock::GetServerTime();
-    const int64_t reset = now - (now % kDay + kDay) % kDay + hour * 60 * 60 * 1000;
-    const int64_t past = reset - LastBuildTime;
-    // Whole days rounded up; a donation after the reset counts below one.
-    const int64_t days = past > 0 ? (past + kDay - 1) / kDay : -1;
+    int32_t hour = values != nullptr ? values->GetInt(Kelto::Str(L::kUnionResetHourKey), 0) : 0;
+    if (hour < 0 || hour > 23)
+        hour = 0;
+    const System::DateTime today = ZuvClock::GetServerDateTime();
+    const System::DateTime reset = System::DateTime::Create(today.get_Year(), today.get_Month(), today.get_Day(), hour,
+                                                            0, 0, 0, System::DateTimeKind::Local);
+    const System::DateTime last = basal::CommonUtil::GetDateTimeFromServer(LastBuildTime);
+    // Whole days rounded up, on the local calendar; a donation after the
+    // reset counts below one.
+    const double days = std::ceil(reset.Subtract(last).get_TotalMilliseconds() / kDay);
     if (days > 1)
     {
-        System::Object* args[1] = {Kelto::Box(static_cast<int32_t>(std::min<int64_t>(days, std::numeric_limits<int32_t>::max())))};
+        System::Object* args[1] = {
+            Kelto::Box(static_cast<int32_t>(std::min<double>(days, std::numeric_limits<int32_t>::max())))};
         return Kelto::FormatComposite(Kelto::Str(L::kUnionBuildDaysText), args, 1);
     }
     basal::domain::ActionResult* cost = TodayBuildCost;
@@ -179,6 +186,14 @@ int32_t UnionOwner::GetSelfContributionValue()
 {
     basal::domain::ResourceOwner* resources = basal::domain::DomainUtil::get_ResourceOwner();
     return resources != nullptr ? resources->GetResourceNum(basal::domain::ResourcesType::UNION_CONTRIBUTION) : 0;
+}
+
+int64_t UnionOwner::GetTotalContributionValue()
+{
+    basal::domain::ResourceOwner* resources = basal::domain::DomainUtil::get_ResourceOwner();
+    const auto kind = basal::domain::ResourcesType::UNION_CONTRIBUTION;
+    return resources != nullptr && resources->HasResource(kind) ? resources->GetResourceByType(kind)->get_AddUpNumber()
+                                                                : 0;
 }
 
 int64_t UnionOwner::GetModelDismissTime()

@@ -39,7 +39,10 @@ class UnionPositions : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    // The position's display text; the empty text for an id no position has.
+    // The position's display text. An id no position has gives the empty
+    // text rather than raising: chat and system messages carry the number
+    // (outside input) to the rich-text attributes, which would otherwise
+    // fail a whole message on one bad field.
     KELTO_METHOD_DECL(static System::String*, GetDesc, (int32_t positionID));
 };
 
@@ -70,7 +73,8 @@ public:
     KELTO_METHOD_DECL(System::String*, GetUnionPositionName, ());
     // The row's last donation: none lately, some days ago, or today's with
     // its cost (the diamond demand over the coin one), counted from today's
-    // reset at the properties' hour (UTC, 0 without the key).
+    // reset at the properties' hour on the device's local date (0 without
+    // the key or outside 0 to 23: the properties come from the server).
     KELTO_METHOD_DECL(System::String*, GetBuildDesc, ());
 };
 
@@ -144,8 +148,10 @@ public:
     KELTO_METHOD_DECL(bool, IsAutoAccept, ()) { return AutoAcceptPower != -1; }
     // The first guild-level row's wait; 0 without rows.
     KELTO_METHOD_DECL(static int64_t, GetModelDismissTime, ());
-    // The guild contribution the player holds.
+    // The guild contribution the player holds, and all the player ever
+    // gained of it (the resource's added-up number); 0 without resources.
     KELTO_METHOD_DECL(static int32_t, GetSelfContributionValue, ());
+    KELTO_METHOD_DECL(static int64_t, GetTotalContributionValue, ());
 
     // Restarts the count-down from the given milliseconds (none for 0 or
     // less); each second takes off the server time passed, and the step

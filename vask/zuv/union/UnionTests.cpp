@@ -1,20 +1,32 @@
 // The guild owner: the member order with the player's own record first, the
 // applicants, members leaving and coming back, the first guild-level row's
-// dissolution wait and the dissolution count-down on the server clock.
+// dissolution wait, the dissolution count-down on the server clock, a member
+// row's donation line on the local calendar, the positions' texts and the
+// contribution totals.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"
-#include "vask/zuv/ZuvClock.h"
+#include "vask/dto/ActionResultDTO.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/domain/ResourceModel.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
+#include "vask/zuv/ZuvClock.h"
 
 using namespace vask::zuv::union_;
 using vask::zuv::ZuvClock;
@@ -186,4 +198,84 @@ TEST_F(UnionTest, TheDissolutionWaitIsTheFirstGuildLevelRowsAndNoneWithoutRows)
     }
     EXPECT_EQ(UnionOwner::GetModelDismissTime(), 86'400'000);
     Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(UnionTest, ADonationLineCountsDaysFromTodaysResetOnTheLocalCalendar)
+{
+    namespace L = LudraLiterals;
+    using vask::zuv::basal::domain::ResourcesType;
+    // Nine hours east of UTC, the reset at 5:00: at 03:00 UTC on 10 January
+    // it is noon there, and today's reset was at 20:00 UTC on the 9th.
+    const char* zone = std::getenv("TZ");
+    const std::string kept = zone != nullptr ? zone : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    ZuvClock::set_ServerStartTime(1'768'014'000'000);
+    vask::zuv::Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>(
+        Kelto::Str(std::string(L::kUnionResetHourKey) + L::kPropertiesSeparator + "5\n"));
+    auto* registry = host.Register(Kelto::New<ItemModelOwner>());
+    for (ResourcesType kind : {ResourcesType::COIN, ResourcesType::DIAMOND})
+    {
+        auto* model = Kelto::New<vask::zuv::basal::domain::ResourceModelImpl>();
+        model->ItemID = static_cast<int32_t>(kind);
+        model->Alias = Kelto::Str("resource" + std::to_string(model->ItemID));
+        registry->AddModel(model);
+    }
+    constexpr int64_t kReset = 1'767'988'800'000;
+    constexpr int64_t kHour = 3'600'000;
+    struct Case
+    {
+        const char* what;
+        int64_t last;
+        std::vector<std::pair<ResourcesType, int32_t>> cost;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"never donated", -1, {}, L::kUnionNoBuildText},
+        {"two and a half days before the reset", kReset - 60 * kHour, {}, "Donated 3 days ago"},
+        {"an hour before the reset", kReset - kHour, {{ResourcesType::COIN, 20000}}, L::kUnionNoBuildText},
+        {"after the reset, in coins", kReset + 2 * kHour, {{ResourcesType::COIN, 20000}}, "Donated 20000 Coins today"},
+        {"after the reset, the diamonds over the coins",
+         kReset + 2 * kHour,
+         {{ResourcesType::DIAMOND, 30}, {ResourcesType::COIN, 20000}},
+         "Donated 30 Diamonds today"},
+        {"after the reset without a cost", kReset + 2 * kHour, {}, L::kUnionNoBuildText},
+    };
+    for (const Case& c : cases)
+    {
+        UnionMemberInfo* member = Member(3, 0);
+        member->LastBuildTime = c.last;
+        if (!c.cost.empty())
+        {
+            member->TodayBuildCost = vask::zuv::basal::domain::ActionResult::Create(Kelto::New<dto::ActionResultDTO>());
+            for (auto [kind, amount] : c.cost)
+                member->TodayBuildCost->GetDemandResultList()->Add(
+                    Kelto::New<vask::zuv::basal::domain::DemandResult>(static_cast<int32_t>(kind), amount));
+        }
+        EXPECT_EQ(member->GetBuildDesc()->ToUTF8(), c.text) << c.what;
+    }
+    vask::zuv::Zuv::valueProperties = nullptr;
+    if (zone != nullptr)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(UnionTest, EveryPositionHasItsTextAndTheContributionTotalIsTheAddedUpNumber)
+{
+    std::vector<std::string> texts;
+    for (int32_t position = 1; position <= 4; ++position)
+        texts.push_back(UnionPositions::GetDesc(position)->ToUTF8());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Chairman", "Vice chairman", "Member", "Not a member"}));
+    // A number no position has, as a message may carry, reads as nothing.
+    EXPECT_EQ(UnionPositions::GetDesc(9)->ToUTF8(), "");
+
+    EXPECT_EQ(UnionOwner::GetTotalContributionValue(), 0);
+    auto* resources = host.Register(Kelto::New<vask::zuv::basal::domain::ResourceOwner>());
+    auto* contribution = resources->GetResourceByType(vask::zuv::basal::domain::ResourcesType::UNION_CONTRIBUTION);
+    contribution->set_Number(40);
+    contribution->set_AddUpNumber(int64_t{5} << 32);
+    EXPECT_EQ(UnionOwner::GetSelfContributionValue(), 40);
+    EXPECT_EQ(UnionOwner::GetTotalContributionValue(), int64_t{5} << 32);
 }

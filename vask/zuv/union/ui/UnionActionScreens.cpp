@@ -116,6 +116,19 @@ System::String* UnionActionTypes::GetDesc(UnionActionType type)
                                                                      std::to_string(static_cast<int32_t>(type)));
 }
 
+System::String* UnionActivityTypes::GetDesc(UnionActivityType type)
+{
+    switch (type)
+    {
+    case UnionActivityType::UNION_FEAST:
+        return Kelto::Str("Guild feast");
+    case UnionActivityType::UNION_WAR:
+        return Kelto::Str("Guild war");
+    }
+    Kelto::Raise<System::Collections::Generic::KeyNotFoundException>("guild: no activity of the value " +
+                                                                     std::to_string(static_cast<int32_t>(type)));
+}
+
 UnionActionTypes::Actions* UnionActionTypes::Allowed(UnionPosition own, int32_t memberPosition)
 {
     auto* actions = Kelto::New<Actions>();
@@ -486,6 +499,7 @@ void UnionActivityItemController::ExplainLoaded(GameObject* box)
 }  // namespace vask::zuv::union_
 
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionActionTypes, "", "UnionActionTypes")
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionActivityTypes, "", "UnionActivityTypes")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionActionBoxBtnController, "", "UnionActionBoxBtnController")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionActionBoxController, "", "UnionActionBoxController")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionBuildInfoPanelController, "", "UnionBuildInfoPanelController")

@@ -74,6 +74,15 @@ public:
     KELTO_METHOD_DECL(static Actions*, Allowed, (UnionPosition own, int32_t memberPosition));
 };
 
+class UnionActivityTypes : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // The activity's display name; KeyNotFoundException for a value no
+    // activity has.
+    KELTO_METHOD_DECL(static System::String*, GetDesc, (UnionActivityType type));
+};
+
 class UnionVipInfoController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)

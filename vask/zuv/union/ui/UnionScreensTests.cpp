@@ -455,6 +455,14 @@ TEST_F(UnionScreensTest, AnEmptyNoticeSendsNothingAndAFailedAcceptanceAsksForThe
     });
 }
 
+TEST_F(UnionScreensTest, TheActivitiesHaveTheirNamesAndAnyOtherValueIsNoKey)
+{
+    EXPECT_EQ(UnionActivityTypes::GetDesc(UnionActivityType::UNION_FEAST)->ToUTF8(), "Guild feast");
+    EXPECT_EQ(UnionActivityTypes::GetDesc(UnionActivityType::UNION_WAR)->ToUTF8(), "Guild war");
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { UnionActivityTypes::GetDesc(static_cast<UnionActivityType>(3)); }),
+              "KeyNotFoundException");
+}
+
 TEST_F(UnionScreensTest, TheActionBoxOffersWhatThePositionAllowsAndSendsEachAction)
 {
     InHarness([&] {
