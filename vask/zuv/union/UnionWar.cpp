@@ -11,16 +11,17 @@
 #include "vask/dto/UnionCastleLevelsDTO.h"
 #include "vask/dto/UnionWarInfoDTO.h"
 #include "vask/dto/WithAlterDTO.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/fighter/model/FormationRecords.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/UnionEvents.h"
+#include "vask/zuv/union/UnionWarSOHandler.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::union_
@@ -98,6 +99,24 @@ void UnionWarCastleInfo::AddLevel(UnionWarCastleLevelInfo* level)
         return;
     }
     levelList->Add(Kelto::NotNull(level));
+}
+
+System::String* UnionWarCastleLevelInfo::get_Name()
+{
+    UnionWarCastleLevelModel* row = GetModel();
+    return row != nullptr && row->Name != nullptr ? row->Name.Get() : System::String::Empty();
+}
+
+basal::domain::ZuvColor UnionWarCastleLevelInfo::get_NameColor()
+{
+    UnionWarCastleLevelModel* row = GetModel();
+    return row != nullptr ? row->GetNameColor() : basal::domain::ZuvColor::WHITE;
+}
+
+basal::domain::ZuvColor UnionWarCastleInfo::get_NameColor()
+{
+    UnionWarCastleModel* row = get_Model();
+    return row != nullptr ? row->get_ZuvColor() : basal::domain::ZuvColor::WHITE;
 }
 
 bool UnionWarCastleInfo::get_IsMyself()
@@ -237,75 +256,18 @@ UnionWarCastleInfo* UnionWar::GetCastle(int64_t unionID, int32_t index)
     return GetCamp(unionID)->GetCastle(index);
 }
 
-void UnionWarSync::UnionCastleDTOHandler(dto::UnionCastleDTO* castle)
-{
-    Kelto::NotNull(castle);
-    auto* war = DomainUtil::GD<UnionWar>();
-    if (war == nullptr)
-        return;
-    if (UnionWarCastleInfo* held = war->GetCastle(castle->get_unionID(), castle->get_index()))
-    {
-        held->ClearLevel();
-        held->Star = castle->get_star();
-        if (dto::TeamInfoDTO* guard = castle->get_guard())
-        {
-            fighter::FighterFormation* formation = fighter::FormationRecords::SetTeamFormation(guard);
-            held->Formation = formation != nullptr ? formation : Kelto::New<fighter::FighterFormation>();
-            held->PlayerID = guard->get_playerID();
-            held->PlayerHeadID = guard->get_head();
-            held->PlayerLevel = guard->get_level();
-        }
-        if (auto* levels = castle->get_levelsList())
-            for (int32_t i = 0, n = levels->get_Count(); i < n; ++i)
-            {
-                dto::UnionCastleLevelsDTO* message = levels->get_Item(i);
-                if (message == nullptr)
-                    continue;
-                auto* level = Kelto::New<UnionWarCastleLevelInfo>();
-                level->ID = message->get_id();
-                level->Destroyed = message->get_destory();
-                if (System::String* name = message->get_destoryName())
-                    level->DestroyerName = name;
-                level->CampType = held->CampType;
-                level->UnionID = held->UnionID;
-                level->CastleIndex = held->Index;
-                held->AddLevel(level);
-            }
-    }
-    UnionEventsEx::GetUnionEvents(castle)->onUnionWarCastleChanged->Trigger(castle, nullptr);
-}
-
-void UnionWarSync::UpdateUnionWarInfo(dto::UnionWarInfoDTO* info)
-{
-    Kelto::NotNull(info);
-    auto* war = DomainUtil::GD<UnionWar>();
-    if (war == nullptr)
-        return;
-    war->ID = info->get_id();
-    war->EndTime = info->get_endTime();
-    // The attacker is the player's side when it is the player's guild, and
-    // the defender the other side.
-    const UnionWarCampType attackerSide = UnionWar::CampTypeOf(info->get_attackUnionID());
-    UnionWarCamp* attacker = war->GetCamp(attackerSide);
-    UnionWarCamp* defender = war->GetCamp(attackerSide == UnionWarCampType::OWN_SIDE ? UnionWarCampType::OPPONENT
-                                                                                  : UnionWarCampType::OWN_SIDE);
-    attacker->InitCamp(info->get_attackUnionID(), attacker->UnionName, info->get_attackStar());
-    defender->InitCamp(info->get_defUnionID(), defender->UnionName, info->get_defendStar());
-    UnionEventsEx::GetUnionEvents(info)->onUnionWarChanged->Trigger(info, nullptr);
-}
-
 void UnionWarSync::InstallAlterSteps()
 {
     using Step = main::DTOHandler::Step;
     main::DTOHandler::SetStep(kCastleStep, Step::FromLambda([](System::Object* message) {
                                   auto* block = dynamic_cast<dto::WithAlterDTO*>(message);
                                   if (dto::UnionCastleDTO* castle = block != nullptr ? block->get__castle() : nullptr)
-                                      UnionCastleDTOHandler(castle);
+                                      UnionWarSOHandler::UnionCastleDTOHandler(castle);
                               }));
     main::DTOHandler::SetStep(kWarInfoStep, Step::FromLambda([](System::Object* message) {
                                   auto* block = dynamic_cast<dto::WithAlterDTO*>(message);
                                   if (dto::UnionWarInfoDTO* info = block != nullptr ? block->get__unionWarInfo() : nullptr)
-                                      UpdateUnionWarInfo(info);
+                                      UnionWarSOHandler::UpdateUnionWarInfo(info);
                               }));
 }
 }  // namespace vask::zuv::union_

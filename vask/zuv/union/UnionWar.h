@@ -86,6 +86,9 @@ public:
     KELTO_MEMBER(UnionWarCampType, CampType);
     // The level's row; none for an id outside the table.
     KELTO_METHOD_DECL(UnionWarCastleLevelModel*, GetModel, ());
+    // The row's name and colour; empty and WHITE without a row.
+    KELTO_METHOD_DECL(System::String*, get_Name, ());
+    KELTO_METHOD_DECL(basal::domain::ZuvColor, get_NameColor, ());
 };
 
 class UnionWarCastleInfo : public System::Object
@@ -108,6 +111,8 @@ public:
     KELTO_METHOD_DECL(int32_t, get_Power, ());
     // The castle table's row of this index, or none.
     KELTO_METHOD_DECL(UnionWarCastleModel*, get_Model, ());
+    // The row's colour for the castle's name; WHITE without a row.
+    KELTO_METHOD_DECL(basal::domain::ZuvColor, get_NameColor, ());
 
     KELTO_MEMBER(Levels*, levelList, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int64_t, UnionID);
@@ -199,21 +204,15 @@ public:
     KELTO_MEMBER(CastleMap*, castleMap, .Flags(Kelto::kFieldPrivate));
 };
 
-// The alteration block's two guild-war steps, each firing its war event
-// with the message as sender; without the war registered both do nothing.
+// The alteration block's two guild-war steps: its castle, then its war
+// information, each handed to the war's operation handler
+// (UnionWarSOHandler::UnionCastleDTOHandler, UpdateUnionWarInfo).
 class UnionWarSync : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     static constexpr int32_t kCastleStep = 21;
     static constexpr int32_t kWarInfoStep = 22;
-
-    // The castle of the message's guild and index: its stars, its guard's
-    // first formation, player, head and level, and its levels replaced. A
-    // castle the war does not hold changes nothing but still tells the screens.
-    KELTO_METHOD_DECL(static void, UnionCastleDTOHandler, (dto::UnionCastleDTO * castle));
-    // The war's id, end time, both sides' guilds and stars; the names stay.
-    KELTO_METHOD_DECL(static void, UpdateUnionWarInfo, (dto::UnionWarInfoDTO * info));
 
     static void InstallAlterSteps();
 };

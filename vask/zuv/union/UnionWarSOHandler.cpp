@@ -5,14 +5,19 @@
 #include "LudraEngine/Debug.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/RepairCastleResultDTO.h"
+#include "vask/dto/TeamInfoDTO.h"
 #include "vask/dto/UnionCastleDTO.h"
 #include "vask/dto/UnionCastleInfoDTO.h"
+#include "vask/dto/UnionCastleLevelsDTO.h"
 #include "vask/dto/UnionWarCampDTO.h"
 #include "vask/dto/UnionWarDTO.h"
+#include "vask/dto/UnionWarInfoDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/fighter/model/FormationRecords.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionWar.h"
@@ -125,7 +130,7 @@ void UnionWarSOHandler::GetUnionWarCastleHandler(basal::ZuvResponse* response)
     if (response == nullptr || !response->get_Succeed())
         return;
     if (auto* reply = response->GetDTO<dto::UnionCastleDTO>())
-        UnionWarSync::UnionCastleDTOHandler(reply);
+        UnionCastleDTOHandler(reply);
 }
 
 void UnionWarSOHandler::RepairCastleHandler(basal::ZuvResponse* response)
@@ -136,13 +141,69 @@ void UnionWarSOHandler::RepairCastleHandler(basal::ZuvResponse* response)
     if (reply == nullptr)
         return;
     if (dto::UnionCastleDTO* castle = reply->get_castle())
-        UnionWarSync::UnionCastleDTOHandler(castle);
+        UnionCastleDTOHandler(castle);
     if (dto::AwardListDTO* award = reply->get_award())
         mission::MissionUtil::ShowGoodsReward(
             Kelto::New<basal::domain::AwardPack>(basal::domain::AwardList::Create(award)->GetAwardList()));
     CastleChanged(this);
 }
 
+void UnionWarSOHandler::UnionCastleDTOHandler(dto::UnionCastleDTO* castle)
+{
+    Kelto::NotNull(castle);
+    auto* war = DomainUtil::GD<UnionWar>();
+    if (war == nullptr)
+        return;
+    if (UnionWarCastleInfo* held = war->GetCastle(castle->get_unionID(), castle->get_index()))
+    {
+        held->ClearLevel();
+        held->Star = castle->get_star();
+        if (dto::TeamInfoDTO* guard = castle->get_guard())
+        {
+            fighter::FighterFormation* formation = fighter::FormationRecords::SetTeamFormation(guard);
+            held->Formation = formation != nullptr ? formation : Kelto::New<fighter::FighterFormation>();
+            held->PlayerID = guard->get_playerID();
+            held->PlayerHeadID = guard->get_head();
+            held->PlayerLevel = guard->get_level();
+        }
+        if (auto* levels = castle->get_levelsList())
+            for (int32_t i = 0, n = levels->get_Count(); i < n; ++i)
+            {
+                dto::UnionCastleLevelsDTO* message = levels->get_Item(i);
+                if (message == nullptr)
+                    continue;
+                auto* level = Kelto::New<UnionWarCastleLevelInfo>();
+                level->ID = message->get_id();
+                level->Destroyed = message->get_destory();
+                if (System::String* name = message->get_destoryName())
+                    level->DestroyerName = name;
+                level->CampType = held->CampType;
+                level->UnionID = held->UnionID;
+                level->CastleIndex = held->Index;
+                held->AddLevel(level);
+            }
+    }
+    UnionEventsEx::GetUnionEvents(castle)->onUnionWarCastleChanged->Trigger(castle, nullptr);
+}
+
+void UnionWarSOHandler::UpdateUnionWarInfo(dto::UnionWarInfoDTO* info)
+{
+    Kelto::NotNull(info);
+    auto* war = DomainUtil::GD<UnionWar>();
+    if (war == nullptr)
+        return;
+    war->ID = info->get_id();
+    war->EndTime = info->get_endTime();
+    // The attacker is the player's side when it is the player's guild, and
+    // the defender the other side.
+    const UnionWarCampType attackerSide = UnionWar::CampTypeOf(info->get_attackUnionID());
+    UnionWarCamp* attacker = war->GetCamp(attackerSide);
+    UnionWarCamp* defender = war->GetCamp(attackerSide == UnionWarCampType::OWN_SIDE ? UnionWarCampType::OPPONENT
+                                                                                     : UnionWarCampType::OWN_SIDE);
+    attacker->InitCamp(info->get_attackUnionID(), attacker->UnionName, info->get_attackStar());
+    defender->InitCamp(info->get_defUnionID(), defender->UnionName, info->get_defendStar());
+    UnionEventsEx::GetUnionEvents(info)->onUnionWarChanged->Trigger(info, nullptr);
+}
 }  // namespace vask::zuv::union_
 
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarSOHandler, "vask.zuv.union", "UnionWarSOHandler")

@@ -11,7 +11,9 @@
 
 namespace dto
 {
+class UnionCastleDTO;
 class UnionWarCampDTO;
+class UnionWarInfoDTO;
 }  // namespace dto
 
 namespace vask::zuv::union_
@@ -30,5 +32,14 @@ public:
     // message's castles (no guard team, levels or formation yet).
     // A castle of a negative index is left out (logged).
     KELTO_METHOD_DECL(static void, UnionWarCampInfoHandler, (dto::UnionWarCampDTO * camp));
+    // The castle of the message's guild and index: its stars, its guard's
+    // first formation, player, head and level, and its levels replaced. A
+    // castle the war does not hold changes nothing but still tells the
+    // screens. Also the alteration block's castle step.
+    KELTO_METHOD_DECL(static void, UnionCastleDTOHandler, (dto::UnionCastleDTO * castle));
+    // The war's id, end time, both sides' guilds and stars; the names stay.
+    // The alteration block's war-information step. Without the war
+    // registered both do nothing.
+    KELTO_METHOD_DECL(static void, UpdateUnionWarInfo, (dto::UnionWarInfoDTO * info));
 };
 }  // namespace vask::zuv::union_

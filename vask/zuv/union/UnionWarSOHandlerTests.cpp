@@ -4,6 +4,8 @@
 // phase with each of its tables malformed in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -11,15 +13,16 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/FighterInfoDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
+#include "vask/dto/RepairCastleResultDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
 #include "vask/dto/UnionCastleDTO.h"
 #include "vask/dto/UnionCastleInfoDTO.h"
-#include "vask/dto/RepairCastleResultDTO.h"
 #include "vask/dto/UnionCastleLevelsDTO.h"
 #include "vask/dto/UnionWarCampDTO.h"
 #include "vask/dto/UnionWarDTO.h"
@@ -253,7 +256,8 @@ TEST_F(UnionWarRepliesTest, TheDomainPhaseReadsTheFourTablesAndFailsNamingTheOne
         {L::kUnionBuildTableName,
          R"({"ModelList":[{"ItemID":1,"BuildType":"PRIMARY","CostAlias":["coin"],"CostNum":[20000]},)"
          R"({"ItemID":2,"BuildType":"2","CostAlias":[]},{"ItemID":3,"BuildType":"HIGH"}]})"},
-        {L::kUnionWarCastleLevelTableName, R"({"ModelList":[{"ItemID":1093000001,"Alias":"wall","Color":"RED"}]})"},
+        {L::kUnionWarCastleLevelTableName,
+         R"({"ModelList":[{"ItemID":1093000001,"Alias":"wall","Name":"Wall","Color":"RED"}]})"},
         {L::kUnionWarCastleTableName,
          R"({"ModelList":[{"Index":0,"Color":"GOLD","PositionX":10},{"Index":1,"Color":"NOPE"}]})"}};
     auto load = [&](const std::string& broken) {
@@ -296,10 +300,32 @@ TEST_F(UnionWarRepliesTest, TheDomainPhaseReadsTheFourTablesAndFailsNamingTheOne
     level->ID = 1093000001;
     ASSERT_NE(level->GetModel(), nullptr);
     EXPECT_EQ(level->GetModel()->GetNameColor(), vask::zuv::basal::domain::ZuvColor::RED);
+    // The levels and castles carry their rows' names and colours.
+    EXPECT_EQ(level->get_NameColor(), vask::zuv::basal::domain::ZuvColor::RED);
+    EXPECT_EQ(level->get_Name()->ToUTF8(), "Wall");
+    level->ID = 1093000099;
+    EXPECT_EQ(level->get_NameColor(), vask::zuv::basal::domain::ZuvColor::WHITE);
+    EXPECT_EQ(level->get_Name()->ToUTF8(), "");
+    host.Register(tables);
+    auto* castle = Kelto::New<UnionWarCastleInfo>();
+    EXPECT_EQ(castle->get_NameColor(), vask::zuv::basal::domain::ZuvColor::GOLD);
+    castle->Index = 7;
+    EXPECT_EQ(castle->get_NameColor(), vask::zuv::basal::domain::ZuvColor::WHITE);
 
     for (const auto& [table, text] : good)
     {
         auto [ignored, failure] = load(table);
         EXPECT_NE(failure.find(table), std::string::npos) << table << ": " << failure;
     }
+}
+
+TEST_F(UnionWarRepliesTest, TheAlterationBlocksTwoEntryPointsAreTheHandlersStatics)
+{
+    std::vector<std::string> found;
+    for (const Kelto::ScriptMethod* method : Kelto::ClassOf<UnionWarSOHandler>()->methods)
+        if (method->isStatic && (std::string(method->name.c_str()) == "UnionCastleDTOHandler" ||
+                                 std::string(method->name.c_str()) == "UpdateUnionWarInfo"))
+            found.push_back(method->name.c_str());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"UnionCastleDTOHandler", "UpdateUnionWarInfo"}));
 }

@@ -134,9 +134,7 @@ void UnionWarStarBarController::UpdateStar(int32_t num)
 void UnionWarCastleLevelController::UpdateLevelInfo(UnionWarCastleLevelInfo* level)
 {
     LevelInfo = Kelto::NotNull(level);
-    UnionWarCastleLevelModel* model = level->GetModel();
-    Write(levelLabel, model != nullptr ? model->get_Name() : System::String::Empty(),
-          model != nullptr ? model->GetNameColor() : ZuvColor::WHITE);
+    Write(levelLabel, level->get_Name(), level->get_NameColor());
     const bool opponent = level->CampType == UnionWarCampType::OPPONENT;
     SetShown(attackBtn, opponent);
     SetShown(repairBtn, !opponent);
@@ -355,9 +353,8 @@ void UnionWarCastleController::UpdateCastle(UnionWarCastleInfo* castle)
         SetShown(starBar, false);
         return;
     }
-    UnionWarCastleModel* model = castle->get_Model();
     Write(nameLabel, std::to_string(castle->Index + 1) + L::kUnionWarCastleSeparator + Escaped(castle->GuardName),
-          model != nullptr ? model->get_ZuvColor() : ZuvColor::WHITE);
+          castle->get_NameColor());
     SetShown(starBar, true);
     ShowStars(starBar, castle->Star);
 }
