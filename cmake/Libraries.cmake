@@ -1662,8 +1662,8 @@ ludra_library(zuv_union_ui
   PUBLIC
     UnionConfig.h UnionEventHandler.h UnionScreens.h UnionWarScreens.h UnionSceneClasses.h UnionScreenParts.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
-       zuv_view zuv_context zuv_asset zuv_common zuv_main_shared zuv_main_filter zuv_main_tips zuv_fighter_model zuv_formation
-       zuv_player zuv_role zuv_ranking zuv_manor zuv_chat zuv_union vask_dto vask_widgets vask_zuv
+       zuv_view zuv_context zuv_asset zuv_common zuv_main_shared zuv_main_filter zuv_main_tips zuv_main_ui zuv_fighter_model
+       zuv_formation zuv_player zuv_role zuv_ranking zuv_manor zuv_chat zuv_union vask_dto vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # The arena's ranking, card, record, share and rule screens (their classes in

@@ -307,7 +307,7 @@ TEST_F(UnionRepliesTest, MemberRepliesReplaceAddAndRemoveRecordsButLeaveTheMembe
     EXPECT_EQ(owner->GetUnionApplicantPlayerList()->get_Count(), UnionOwner::kMaxMembers);
 }
 
-TEST_F(UnionRepliesTest, TheFeastsStateKeepsItsCostOnlyWhileItIsClosed)
+TEST_F(UnionRepliesTest, TheFeastsStateKeepsItsCostOnlyWhileItIsClosedAndTakingPartClosesItsEntry)
 {
     auto* feast = Kelto::New<dto::UnionFeastDTO>();
     feast->set_openResult(Kelto::New<dto::ActionResultDTO>());
@@ -321,6 +321,13 @@ TEST_F(UnionRepliesTest, TheFeastsStateKeepsItsCostOnlyWhileItIsClosed)
     handler->GetUnionFeastHandler(GuildReply(feast));
     EXPECT_TRUE(owner->IsOpenFeast);
     EXPECT_EQ(owner->FeastCost, nullptr);
+
+    // Taking part closes the city's feast entry; a refused reply leaves it.
+    activities->SetOpen(ManorMenuType::UNION_FEAST, true);
+    handler->FeastingHandler(GuildReply(nullptr, 200));
+    EXPECT_TRUE(activities->IsOpen(ManorMenuType::UNION_FEAST));
+    handler->FeastingHandler(GuildReply(nullptr));
+    EXPECT_FALSE(activities->IsOpen(ManorMenuType::UNION_FEAST));
 }
 
 TEST_F(UnionRepliesTest, TheStatesRankingPageIsStoredAndTheSearchKeepsItsGuild)

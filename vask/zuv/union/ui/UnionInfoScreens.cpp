@@ -12,19 +12,21 @@
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
-#include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
+#include "vask/zuv/common/ZuvTab.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/main/filter/ShieldWordUtil.h"
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/ranking/Ranking.h"
@@ -66,6 +68,39 @@ void ShowHead(GameObject* head, basal::domain::BasePlayer* who)
 constexpr int32_t kInfoTab = 0;
 constexpr int32_t kMemberTab = 1;
 constexpr int32_t kBuildTab = 2;
+
+// The registry's guild group, made with the four tabs' items when missing.
+main::ZuvTabManager* Tabs()
+{
+    using common::ZuvTabItemType;
+    main::ZuvTabManager* tabs = main::ZuvTabManager::Get();
+    if (!tabs->HasTab(common::ZuvTabType::UNION))
+    {
+        auto* items = Kelto::New<common::ZuvTab::ItemTypeList>();
+        for (ZuvTabItemType item :
+             {ZuvTabItemType::INFO, ZuvTabItemType::MEMBER, ZuvTabItemType::BUILD, ZuvTabItemType::ACTIVITY})
+            items->Add(item);
+        tabs->AddTab(common::ZuvTabType::UNION, items);
+    }
+    return tabs;
+}
+
+// The tab of the group's selected item.
+int32_t SelectedTab()
+{
+    using common::ZuvTabItemType;
+    switch (Tabs()->GetSelectedItemType(common::ZuvTabType::UNION))
+    {
+    case ZuvTabItemType::MEMBER:
+        return kMemberTab;
+    case ZuvTabItemType::BUILD:
+        return kBuildTab;
+    case ZuvTabItemType::ACTIVITY:
+        return 3;
+    default:
+        return kInfoTab;
+    }
+}
 }  // namespace
 
 // --- The tabs.
@@ -81,11 +116,12 @@ void UnionInfoPanelController::OnEnable()
 {
     for (GameObject* tab : {infoBtn.Get(), memberBtn.Get(), buildBtn.Get(), activityBtn.Get()})
         SetOnClick(tab, Click::Bind<&UnionInfoPanelController::TabBtnHandler>(this));
-    SelectTab(selected);
+    SelectTab(SelectedTab());
 }
 
 void UnionInfoPanelController::ResetTab()
 {
+    Tabs()->SelectTab(common::ZuvTabType::UNION, kInfoTab);
     selected = kInfoTab;
 }
 
@@ -101,6 +137,7 @@ void UnionInfoPanelController::TabBtnHandler(GameObject* obj)
 void UnionInfoPanelController::SelectTab(int32_t index)
 {
     selected = index;
+    Tabs()->SelectTab(common::ZuvTabType::UNION, index);
     GameObject* tabs[] = {infoBtn, memberBtn, buildBtn, activityBtn};
     GameObject* panels[] = {InfoPanel, memberPanel, buildInfoPanel, activityInfoPanel};
     for (int32_t i = 0; i < 4; ++i)

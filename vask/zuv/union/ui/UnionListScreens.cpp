@@ -191,8 +191,15 @@ void UnionPanelController::CreateUnionSuccHandler(PlainInfo*)
 
 void UnionPanelController::BackBtnHandler(GameObject*)
 {
-    if (auto* tabs = ComponentOf<UnionInfoPanelController>(unionInfoPanel))
+    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(ClosePanel()));
+}
+
+Kelto::Enumerator UnionPanelController::ClosePanel()
+{
+    Kelto::Ref<UnionPanelController> self = this;
+    if (auto* tabs = ComponentOf<UnionInfoPanelController>(self->unionInfoPanel))
         tabs->ResetTab();
+    co_yield nullptr;
     screenparts::Sound(ZuvAudioName::COMMON_RETURN());
     screenparts::CloseView(ViewKeys::UNION_VIEW);
 }
@@ -371,8 +378,10 @@ void UnionListItemController::Update()
           ZuvColor::YELLOW);
     numList = ShowDigits(num, numGrid, numList, FieldRank(item), std::string());
     WritePlain(leaderLabel,
-               std::string(L::kUnionLeaderPrefix) + Escaped(Kelto::Str(FieldText(item, RankingFieldType::UnionChairman))) +
-                   L::kUnionLeaderOpen + L::kUnionLeaderLevel + FieldText(item, RankingFieldType::UnionChairmanLevel) + ")",
+               // The level's bracket is closed after it, so the text is not left open.
+               std::string(L::kUnionLeaderPrefix) +
+                   Escaped(Kelto::Str(FieldText(item, RankingFieldType::UnionChairman))) + L::kUnionLeaderOpen +
+                   L::kUnionLeaderLevel + FieldText(item, RankingFieldType::UnionChairmanLevel) + ")",
                ZuvColor::BROWN);
     const std::string members = FieldText(item, RankingFieldType::UnionMemberNum);
     const std::string most = FieldText(item, RankingFieldType::MaxUnionMemberNum);
@@ -453,6 +462,8 @@ void CreateUnionPanelController::CreateBtnHandler(GameObject*)
 {
     screenparts::Sound(ZuvAudioName::UNION_CREATE());
     constexpr int32_t kCreateActionID = 1014011000;
+    // A name still being typed is taken as if submitted, cut to the longest
+    // allowed, so that the server never gets one past it.
     OnSulbMit();
     System::String* name = inputUII != nullptr ? inputUII->get_value() : nullptr;
     if (name == nullptr || name->get_Length() == 0)

@@ -184,6 +184,10 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, backBtn);
     KELTO_MEMBER(LudraEngine::GameObject*, unionListPanel);
     KELTO_MEMBER(LudraEngine::GameObject*, unionInfoPanel);
+
+private:
+    // Resets the tabs, then closes the view a frame later.
+    Kelto::Enumerator ClosePanel();
 };
 
 class CreateUnionPanelController : public LudraEngine::KeltoBehaviour
@@ -469,9 +473,11 @@ class UnionInfoPanelController : public LudraEngine::KeltoBehaviour
 public:
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(void, OnEnable, ());
-    // Back to the information tab.
+    // Back to the information tab: item 0 of the tab registry's guild group,
+    // which the tabs follow when they are next shown.
     KELTO_METHOD_DECL(void, ResetTab, ());
-    // Selects tab 0 to 3 (information, members, buildings, activities).
+    // Selects tab 0 to 3 (information, members, buildings, activities), in
+    // the registry's guild group too.
     KELTO_METHOD_DECL(void, SelectTab, (int32_t index));
     KELTO_METHOD_DECL(void, TabBtnHandler, (LudraEngine::GameObject * obj));
 

@@ -32,13 +32,13 @@
 #include "vask/dto/DemandResultDTO.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
-#include "vask/widgets/render/UIRoot.h"
-#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/Resources.h"
@@ -46,24 +46,27 @@
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/common/ZuvTab.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/ranking/Ranking.h"
-#include "vask/zuv/union/UnionOwner.h"
-#include "vask/zuv/union/UnionWar.h"
 #include "vask/zuv/union/ui/UnionEventHandler.h"
 #include "vask/zuv/union/ui/UnionSceneClasses.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
 #include "vask/zuv/union/ui/UnionWarScreens.h"
+#include "vask/zuv/union/UnionOwner.h"
+#include "vask/zuv/union/UnionWar.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "UnionUiNeverLoadedRoot")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "UnionUiFiberRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::ReadyRoot, "Tests", "UnionUiReadyRoot")
 
 namespace union_screens_tests
 {
@@ -561,6 +564,20 @@ TEST_F(UnionScreensTest, DonationsWithoutTimesLeftLookDisabledAndSendNothing)
         row->BuildBtnHandler(nullptr);
         ASSERT_EQ(ctx.RequestsSince(before).size(), 1u);
         EXPECT_EQ(ctx.RequestsSince(before)[0].params[0], 1014007000);
+
+        // The donation's tip counts the contribution this donation brought
+        // (the reply's alterations are in before its callback), not the total.
+        GameObject* tab = NewWith<UnionBuildInfoPanelController>("buildings");
+        auto* panel = tab->GetComponent<UnionBuildInfoPanelController>();
+        SetResource(vask::zuv::basal::domain::ResourcesType::UNION_CONTRIBUTION, 40);
+        panel->set_UnionOwner(owner);
+        panel->Update();
+        model->Name = Kelto::Str("Wall");
+        SetResource(vask::zuv::basal::domain::ResourcesType::UNION_CONTRIBUTION, 70);
+        auto* ok = Kelto::New<vask::zuv::basal::ZuvResponse>();
+        ok->result = 100;
+        row->BuildCallback(ok);
+        EXPECT_EQ(tips.back(), "Wall: the guild gains 10 build points, you gain 30 contribution");
     });
 }
 
@@ -595,6 +612,34 @@ TEST_F(UnionScreensTest, OnlyLeadersHoldTheFeastAndOnlyWithTheBuildPoints)
         Confirm();
         EXPECT_EQ(tips.back(), L::kUnionFeastPointsTip);
         EXPECT_TRUE(ctx.RequestsSince(before).empty());
+
+        // With the points: held, the city's feast entry opens, the points go
+        // and the row offers to join without asking the server again.
+        owner->BuildExp = 500;
+        row->OpenBtnHandler(nullptr);
+        Confirm();
+        ASSERT_EQ(ctx.RequestsSince(before).size(), 1u);
+        EXPECT_EQ(ctx.RequestsSince(before)[0].handlerID, UnionService::OPERATION_ID_HoldFeast);
+        auto* ok = Kelto::New<vask::zuv::basal::ZuvResponse>();
+        ok->result = 100;
+        row->HoldCallback(ok);
+        EXPECT_EQ(tips.back(), L::kUnionFeastOpenedTip);
+        EXPECT_EQ(owner->BuildExp, 200);
+        EXPECT_EQ(TextOf(row->openLabel), L::kUnionFeastJoinText);
+        EXPECT_TRUE(activities->IsOpen(vask::zuv::manor::ManorMenuType::UNION_FEAST));
+        EXPECT_EQ(ctx.RequestsSince(before).size(), 1u);
+
+        // The war row while the war's city entry is closed opens nothing.
+        GameObject* warGo = NewWith<UnionActivityItemController>("war");
+        auto* war = warGo->GetComponent<UnionActivityItemController>();
+        war->type = UnionActivityType::UNION_WAR;
+        ctx.AddView(ViewKeys::UNION_WAR_VIEW);
+        activities->SetOpen(vask::zuv::manor::ManorMenuType::UNION_WAR, false);
+        war->OpenBtnHandler(nullptr);
+        EXPECT_TRUE(ctx.OpenedKeys().empty());
+        activities->SetOpen(vask::zuv::manor::ManorMenuType::UNION_WAR, true);
+        war->OpenBtnHandler(nullptr);
+        EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::UNION_WAR_VIEW}));
     });
 }
 
@@ -649,6 +694,42 @@ TEST_F(UnionScreensTest, TheStarBarClampsAndTheCastlePanelPlacesTheTeam)
         row->RepairHandler(nullptr);
         EXPECT_TRUE(ctx.RequestsSince(before).empty());
         EXPECT_TRUE(ctx.opened.empty());
+    });
+}
+
+// The war view starts on the opponent's side; the own-side button hides
+// itself, shows the opponent's and asks for the own guild's castles, the
+// opponent's button the reverse.
+TEST_F(UnionScreensTest, TheWarViewShowsTheOpponentFirstAndEachSideButtonAsksForItsCastles)
+{
+    InHarness([&] {
+        using vask::zuv::server::UnionWarService;
+        war->ID = 77;
+        war->GetCamp(UnionWarCampType::OWN_SIDE)->InitCamp(40, Kelto::Str("Ours"), 1);
+        war->GetCamp(UnionWarCampType::OPPONENT)->InitCamp(50, Kelto::Str("Theirs"), 2);
+        player->set_UnionID(40);
+        GameObject* go = NewWith<UnionWarController>("war");
+        auto* view = go->GetComponent<UnionWarController>();
+        view->ownBtn = NewObject("own", go);
+        view->opponentBtn = NewObject("opponent", go);
+        view->Start();
+        EXPECT_EQ(view->CampType, UnionWarCampType::OPPONENT);
+        EXPECT_TRUE(view->ownBtn->get_activeSelf());
+        EXPECT_FALSE(view->opponentBtn->get_activeSelf());
+        const size_t before = ctx.Requests().size();
+        view->OwnBtnHandler(nullptr);
+        view->OpponentBtnHandler(nullptr);
+        const auto sent = ctx.RequestsSince(before);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0].handlerID, UnionWarService::OPERATION_ID_GetUnionWarCampInfo);
+        EXPECT_EQ(sent[0].params, (std::vector<int64_t>{77, 40}));
+        EXPECT_EQ(sent[1].params, (std::vector<int64_t>{77, 50}));
+        EXPECT_EQ(view->CampType, UnionWarCampType::OPPONENT);
+        EXPECT_TRUE(view->ownBtn->get_activeSelf());
+        EXPECT_FALSE(view->opponentBtn->get_activeSelf());
+        view->OwnBtnHandler(nullptr);
+        EXPECT_FALSE(view->ownBtn->get_activeSelf());
+        EXPECT_TRUE(view->opponentBtn->get_activeSelf());
     });
 }
 
@@ -840,6 +921,48 @@ int RunGuildGolden()
                   "the vice chairman's buttons and the notice");
     harness.MatchesGolden("guild-information");
     return harness.Finish();
+}
+
+// The guild panel's back button resets the tabs at once (in the tab
+// registry's guild group too) and closes the view on the next frame.
+int RunBackButton()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::Zuv::Init();
+    vask::zuv::Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Root"))->AddComponent<assettest::FiberRoot>());
+    vask::zuv::testing::FeatureTestContext ctx;
+    ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(ViewKeys::UNION_VIEW),
+                                                           Kelto::New<vask::zuv::testing::ReadyRoot>(),
+                                                           vask::zuv::basal::ViewType::PANEL));
+    vask::zuv::Zuv::get_ViewManager()->OpenView(Kelto::Str(ViewKeys::UNION_VIEW), nullptr);
+    harness.RunFrames(1);
+    GameObject* go = NewWith<UnionPanelController>("panel");
+    auto* panel = go->GetComponent<UnionPanelController>();
+    panel->unionInfoPanel = NewWith<UnionInfoPanelController>("info", go);
+    auto* tabs = panel->unionInfoPanel->GetComponent<UnionInfoPanelController>();
+    using vask::zuv::common::ZuvTabItemType;
+    using vask::zuv::common::ZuvTabType;
+    tabs->SelectTab(2);
+    harness.Check(
+        vask::zuv::main::ZuvTabManager::Get()->GetSelectedItemType(ZuvTabType::UNION) == ZuvTabItemType::BUILD,
+        "the buildings tab is the group's selection");
+    panel->BackBtnHandler(nullptr);
+    harness.Check(
+        tabs->selected == 0 &&
+            vask::zuv::main::ZuvTabManager::Get()->GetSelectedItemType(ZuvTabType::UNION) == ZuvTabItemType::INFO &&
+            ctx.closed.empty(),
+        "the tabs reset, the view still open");
+    harness.RunFrames(2);
+    harness.Check(ctx.closed == std::vector<std::string>{ViewKeys::UNION_VIEW}, "the next frame closes the guild");
+    return harness.Finish();
+}
+
+TEST(UnionScreens, TheBackButtonResetsTheTabsAndClosesTheGuildAFrameLater)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBackButton()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UnionScreens, TheGuildsInformationTabFromItsBundleDrawsAsTheGoldenShows)
