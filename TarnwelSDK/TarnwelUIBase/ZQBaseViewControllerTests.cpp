@@ -167,6 +167,27 @@ TEST_F(ZQBaseViewControllerTest, ATouchOnTheBackgroundPutsTheKeyboardAway)
     EXPECT_EQ(captioned->LeftView()->Frame(), (CGRect {1, 2, 2 * 14 + 10, 36}));
     EXPECT_EQ(ZQBaseTextField::textFieldWithLeftString(std::nullopt, "x", {0, 0, 200, 40})->LeftView(), nullptr);
     background.RemoveFromSuperview();
+
+    // A scroll view passes the touch on first, then the fields resign; a
+    // field gone before the next posting is no longer called.
+    struct Counting : UIView
+    {
+        using UIView::UIView;
+        int began = 0;
+        void TouchesBegan(const std::vector<UITouch*>&, const UIEvent&) override { ++began; }
+    } holder(window.bounds);
+    window.AddSubview(&holder);
+    ZQScrollView scroll(holder.bounds);
+    holder.AddSubview(&scroll);
+    scroll.AddSubview(field.get());
+    ASSERT_TRUE(field->BecomeFirstResponder());
+    window.SendTouch(2, 0, {300, 500});
+    window.SendTouch(2, 3, {300, 500});
+    EXPECT_EQ(holder.began, 1);
+    EXPECT_FALSE(field->IsFirstResponder());
+    field.reset();
+    NotificationCenter::DefaultCenter().Post(kKeyboardShouldHideNotification, nullptr);
+    holder.RemoveFromSuperview();
 }
 
 TEST_F(ZQBaseViewControllerTest, TheCheckBoxShowsItsState)
