@@ -92,6 +92,14 @@ TEST_F(ZQKeyboardHelperTest, TheButtonRidesTheKeyboardOnlyInTheTargetWindow)
     EXPECT_EQ(button.Frame(), (CGRect {280, 234, 40, 30}));
     EXPECT_EQ(ViewAnimationLog().size(), 1u);
 
+    // A tap ends editing in every window.
+    UITextField field({0, 0, 100, 30});
+    game.AddSubview(&field);
+    ASSERT_TRUE(field.BecomeFirstResponder());
+    button.SendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_FALSE(field.IsFirstResponder());
+    field.RemoveFromSuperview();
+
     // The will-hide slide takes it away when it ends.
     PostKeyboard(UIKeyboardWillHideNotification, kEnd, kBegin);
     EXPECT_EQ(button.Frame().y, 480);

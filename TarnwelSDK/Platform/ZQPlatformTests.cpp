@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
+#include "TarnwelSDK/Controller/ZQKeyboardHelper.h"
 #include "TarnwelSDK/Platform/ZQADViewController.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/Platform/ZQInitTipViewController.h"
@@ -64,6 +65,20 @@ TEST_F(ZQPlatformTest, MemberInformationFollowsTheUserAndTheSdkWindowIsMadeOnce)
     EXPECT_EQ(window->windowLevel, UIWindowLevelNormal + 1);
     EXPECT_TRUE(window->IsHidden());
     ASSERT_NE(platform.zqAssistiveTouch(), nullptr);
+}
+
+// The keyboard's button serves the SDK window on a phone; a pad has none.
+TEST_F(ZQPlatformTest, TheKeyboardButtonServesTheSdkWindowOnAPhoneOnly)
+{
+    ZQKeyboardHelper::sharedKeyboardHelper().setTargetWindow(nullptr);
+    UIWindow* window = ZQPlatform::shared().platformWindow();
+    EXPECT_EQ(ZQKeyboardHelper::sharedKeyboardHelper().targetWindow, window);
+    ZQPlatform::ResetForTesting();
+    EXPECT_EQ(ZQKeyboardHelper::sharedKeyboardHelper().targetWindow, nullptr);
+
+    UseDevice("8.0", UIUserInterfaceIdiomPad, 768, 1024);
+    ZQPlatform::shared().platformWindow();
+    EXPECT_EQ(ZQKeyboardHelper::sharedKeyboardHelper().targetWindow, nullptr);
 }
 
 // Presenting makes the window key (the open notification); dismissing hides
