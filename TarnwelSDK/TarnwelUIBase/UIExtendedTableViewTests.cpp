@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
+#include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "TarnwelSDK/TarnwelUIBase/UIExtendedTableView.h"
 #include "TarnwelSDK/TarnwelUIBase/ViewGeometry.h"
 #include "Tests/TarnwelSdkTestSupport.h"
@@ -22,6 +26,8 @@ struct Owner : UIExtendedTableViewDelegate, UITableViewDataSource, UITableViewDe
     void extendedTableDidTriggerRefresh(UIScrollView&) override { ++refreshes; }
     void extendedTableDidTriggerLoadNextPage(UIScrollView&) override { ++nextPages; }
     bool extendedTableDataSourceIsRequesting(UIScrollView&) override { return requesting; }
+    std::optional<std::time_t> lastUpdate;
+    std::optional<std::time_t> extendedTableDataSourceLastUpdate(UIScrollView&) override { return lastUpdate; }
 };
 
 class UIExtendedTableViewTest : public TarnwelSdkTest
@@ -139,4 +145,49 @@ TEST_F(UIExtendedTableViewTest, TheBusyDotsStepEveryFifthOfASecondUntilHidden)
     EXPECT_EQ(busy.netWorkLoading()->CurrentPage(), 1);
     busy.show();
     EXPECT_EQ(busy.netWorkLoading()->CurrentPage(), 0);
+}
+
+// The caption is the owner's date on a twelve-hour clock with its Chinese
+// half-day mark, kept in the defaults; without a date it is cleared.
+TEST_F(UIExtendedTableViewTest, TheLastUpdateCaptionAndTheEndOfDeceleration)
+{
+    const char* oldZone = std::getenv("TZ");
+    const std::string savedZone = oldZone != nullptr ? oldZone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    UILabel caption;
+    m_Table->refresherLastUpdateLabel = &caption;
+    struct Case
+    {
+        std::time_t when;
+        const char* text;
+    };
+    // 2026-12-31 20:05 and 09:07 UTC.
+    for (const Case& c :
+         {Case{1798747500, "最后更新: 12/31/2026 08:05:下午"}, Case{1798708020, "最后更新: 12/31/2026 09:07:上午"}})
+    {
+        m_Owner.lastUpdate = c.when;
+        m_Table->setHeaderState(1);
+        EXPECT_EQ(caption.text, c.text);
+        EXPECT_EQ(NSUserDefaults::StandardUserDefaults().StringForKey(UIExtendedTableView::kLastRefreshKey), c.text);
+    }
+    m_Owner.lastUpdate.reset();
+    m_Table->updateDataSourceUpdatedTime();
+    EXPECT_TRUE(caption.text.empty());
+    if (oldZone != nullptr)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+
+    // While the owner requests, the end of a deceleration hides the strip
+    // for a refresh only.
+    m_Owner.requesting = true;
+    for (int type : {1, 2})
+    {
+        m_Table->requestType = type;
+        m_Table->pagerView()->SetHidden(false);
+        m_Table->extendTableViewDidEndDecelerating(*m_Table);
+        EXPECT_EQ(m_Table->pagerView()->IsHidden(), type == 1) << type;
+    }
 }
