@@ -224,6 +224,14 @@ TEST_F(UsersTableTest, TheDefaultAndDeletingAccounts)
                                            ? "TarnwelSDK.bundle/userchoose_default_selected.png"
                                            : "TarnwelSDK.bundle/userchoose_default_normal.png");
     }
+
+    // Another account goes: the default stays; the last one leaves the tip.
+    const int other = Row(*switcher, 0)->mid() == last->at("mid") ? 1 : 0;
+    ASSERT_TRUE(table->SimulateDeleteConfirmation({0, other}));
+    EXPECT_EQ(ZQUtil::defaultUser()["user"], "user" + last->at("mid"));
+    ASSERT_TRUE(table->SimulateDeleteConfirmation({0, 0}));
+    EXPECT_EQ(table->NumberOfRowsInSection(0), 1);
+    EXPECT_TRUE(ZQUtil::allUserInformations().value_or(std::vector<Entry>{}).empty());
 }
 
 // A card logs in with its account at once: switcher and login screen go,
@@ -279,6 +287,14 @@ TEST_F(UsersTableTest, ThePanelIsSizedAndMovesForTheKeyboard)
     NotificationCenter::DefaultCenter().Post(UIKeyboardWillHideNotification, nullptr);
     Run(0.5);
     EXPECT_EQ(panel->Frame().y, 139);
+    // Closing while a remark is typed ends the typing; the row shows its remark.
+    UserMsgCell* cell = Row(*switcher, 0);
+    cell->editButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(cell->msgEditTextField()->IsFirstResponder());
+    switcher->ViewWillDisappear(false);
+    EXPECT_FALSE(cell->msgEditTextField()->IsFirstResponder());
+    EXPECT_EQ(cell->otherMsg()->Superview(), cell->otherView());
+    switcher->ViewDidAppear(false);
     ZQPlatform::shared().setZQScreenOrientation(30);
     ASSERT_TRUE(UIApplication::Shared().RotateInterface(UIInterfaceOrientationLandscapeRight, 0));
     Run(0.5);
@@ -290,4 +306,9 @@ TEST_F(UsersTableTest, ThePanelIsSizedAndMovesForTheKeyboard)
     UsersTableController pad;
     pad.View();
     EXPECT_EQ(pad.usersTableview()->Frame(), (CGRect {184, 312, 400, 400}));
+    pad.ViewDidAppear(false);
+    const std::string low = "1000";
+    NotificationCenter::DefaultCenter().Post(kZQTextFieldShouldBeginEditNotification, &low);
+    Run(0.5);
+    EXPECT_EQ(pad.usersTableview()->Frame(), (CGRect{184, 312, 400, 400}));
 }

@@ -2,9 +2,11 @@
 // a table of the accounts saved on this device, one card each, then a tip
 // row. The accounts are read once, when the panel is made; their remarks,
 // last game and last login come from the channel server in one request and
-// are matched to the rows by account number. A swipe deletes an account
-// from the device (the default passing to the last-used account when it
-// goes); the cells' notifications reload the table.
+// are matched to the rows by account number, not by their place in the
+// reply: a reply in another order, or one that leaves an account out, would
+// otherwise put one account's remark on another's row. A swipe deletes an
+// account from the device (the default passing to the last-used account
+// when it goes); the cells' notifications reload the table.
 #pragma once
 
 #include <memory>
