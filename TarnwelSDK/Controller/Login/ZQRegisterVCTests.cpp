@@ -324,9 +324,14 @@ TEST_F(ZQRegisterVCTest, TheStandalonePageRegistersAndStaysOpen)
     page.tryToRigist();
     EXPECT_EQ(NewTexts(), std::vector<std::string> {"用户名为2-10个字符的字母、数字、下划线组合"});
     EXPECT_TRUE(page.fieldUserName()->IsFirstResponder());
-    page.fieldUserName()->ResignFirstResponder();
+    // Return in the name moves on; in the password it submits.
+    EXPECT_TRUE(page.TextFieldShouldReturn(*page.fieldUserName()));
+    EXPECT_TRUE(page.fieldPasssword()->IsFirstResponder());
+    page.fieldPasssword()->ResignFirstResponder();
     page.fieldUserName()->SetText("neo");
-    page.tryToRigist();
+    NewRequests();
+    EXPECT_TRUE(page.TextFieldShouldReturn(*page.fieldPasssword()));
+    EXPECT_EQ(NewRequests().size(), 1u);
     page.tryToRigist();
     Reply(1002, R"({"msg_code":3001,"msg_desc":"taken","vcode_url":"https://c.example/v"})");
     EXPECT_EQ(NewTexts(), std::vector<std::string> {"taken"});
