@@ -1,8 +1,12 @@
 // One system message of the message list: a stretchable card with the
 // title, the HTML body in a web view as high as the list measured it and
 // the publish time under it, dark while unread and grey once read. The
-// body loads with the blank page as its base; a web link tapped in it goes
-// to the system's handler, anything else is refused.
+// body loads with the blank page as its base, not the app's folder, and
+// only the blank page loads in place; a link goes to the system's handler
+// only when it is a web address by its scheme (a file address that merely
+// mentions "http://" is refused, not handed out), anything else is
+// refused: the server's HTML must not reach the app's files, and no other
+// kind of address from it may be opened.
 #pragma once
 
 #include <memory>
