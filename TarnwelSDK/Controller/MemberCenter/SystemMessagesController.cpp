@@ -221,6 +221,8 @@ void SystemMessagesController::systemMessageResponse(const Notification& notific
         if (!id || id->Description().empty())
             continue;
         ZQSystemMsgInfo m = ZQSystemMsgInfo::systemMsgInfoFromDictionary(&d);
+        // A message the reply repeats is reported and kept once: the key
+        // list and the read report hold an id at most once.
         if (m.isReaded != "1")
         {
             if (!Contains(m_ReadingIds, m.msgID))

@@ -78,6 +78,9 @@ public:
     void WebViewDidFinishLoad(UIWebView& webView) override;
     void DidFailLoadWithError(UIWebView& webView, const NSError& error) override;
 
+    // Light content over the black bar, always shown.
+    int PreferredStatusBarStyle() override { return 1; }
+    bool PrefersStatusBarHidden() override { return false; }
     bool ShouldAutorotate() override { return true; }
     bool ShouldAutorotateToInterfaceOrientation(int) override { return true; }
     unsigned SupportedInterfaceOrientations() override { return 30; }

@@ -256,3 +256,33 @@ TEST_F(SystemMessagesTest, TheKeyListIsTrimmedAndDamagedValuesReadEmpty)
     EXPECT_TRUE(m_Sent.empty());
     EXPECT_EQ(m_Refreshed, 1);
 }
+
+// A failed list reply is silent and shows nothing (not the cache); an empty
+// list still counts in its header. The back button waits for the load, and
+// a rotation empties the list and asks again. Light status bar, shown.
+TEST_F(SystemMessagesTest, AFailedReplyIsSilentAndARotationAsksAgain)
+{
+    Cache({"old"}, 0);
+    SystemMessagesController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->PreferredStatusBarStyle(), 1);
+    EXPECT_FALSE(screen->PrefersStatusBarHidden());
+    screen->back();
+    EXPECT_EQ(m_Refreshed, 0) << "ignored while loading";
+    const size_t overlays = Overlays().size();
+    Reply(1035, R"({"msg_code":5000,"msg_desc":"down"})");
+    EXPECT_FALSE(screen->isLoadingData());
+    EXPECT_EQ(Overlays().size(), overlays);
+    EXPECT_EQ(screen->msgTable()->NumberOfRowsInSection(0), 0);
+    EXPECT_EQ(Header(*screen), "未读0 / 已读0");
+
+    m_Sent.clear();
+    UIExtendedTableView* before = screen->msgTable();
+    screen->WillAnimateRotationToInterfaceOrientation(UIInterfaceOrientationLandscapeRight, 0);
+    EXPECT_NE(screen->msgTable(), before);
+    EXPECT_TRUE(screen->isLoadingData());
+    EXPECT_EQ(SentOf(1035, "msg_type").size(), 1u);
+    Reply(1035, ListReply(2, 0));
+    Measure(*screen, 20);
+    EXPECT_EQ(screen->messagesArray().size(), 3u);
+}
