@@ -513,6 +513,8 @@ void EmbeddedWebpageViewController::systemMsgsResponse(const Notification& notif
             if (IsUnreadNewMessage(m, m_Keys))
                 ++m_ReadingNum;
         }
+    // A reply that comes while the menu is open keeps the open arrow: the
+    // folded one over an open menu would point the wrong way until closed.
     if (m_Menu && m_Menu->IsOpen())
         SetMenuImage(m_ReadingNum != 0 ? "tqx_menu_open" : "tqx_menu_open_normal");
     else

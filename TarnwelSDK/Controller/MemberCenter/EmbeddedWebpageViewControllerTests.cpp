@@ -140,6 +140,48 @@ TEST_F(WebContainerTest, TheMenuButtonAndBadgeFollowTheUnreadCount)
     EXPECT_EQ(SentCount(1035), sent);
 }
 
+// "消息" pushes the message list and drops the menu; another entry loads its
+// page under its title. A rotation closes an open menu at once, the next
+// one is as wide as the turned screen, and in landscape the keyboard lifts
+// the screen.
+TEST_F(WebContainerTest, MenuEntriesAndARotation)
+{
+    LogIn(R"([{"title":"礼包","url":"https://gift.example/","support":1,"trigger_point":4}])");
+    EmbeddedWebpageViewController* page = Open();
+    ASSERT_NE(page, nullptr);
+    page->openMenu(nullptr);
+    page->menu()->CellTitled("礼包")->button->SendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(page->webview()->Request().url, "https://gift.example/");
+    EXPECT_EQ(page->titleName(), "礼包");
+
+    page->openMenu(nullptr);
+    page->menu()
+        ->CellTitled(ZQButton::kMessagesTitle)
+        ->button->SendActionsForControlEvents(UIControlEventTouchUpInside);
+    Run(0.5);
+    ASSERT_NE(page->messagesScreen(), nullptr);
+    EXPECT_EQ(page->NavigationController()->TopViewController(), page->messagesScreen());
+    EXPECT_EQ(page->menuIfBuilt(), nullptr);
+    EXPECT_EQ(page->selectedTitle, page->titlelable()->text);
+    page->NavigationController()->PopViewController(false);
+    Run(0.5);
+
+    page->openMenu(nullptr);
+    ASSERT_TRUE(page->menu()->IsOpen());
+    ZQPlatform::shared().setZQScreenOrientation(30);
+    ASSERT_TRUE(UIApplication::Shared().RotateInterface(UIInterfaceOrientationLandscapeRight, 0));
+    EXPECT_EQ(page->menuIfBuilt(), nullptr);
+    EXPECT_EQ(page->menu()->Frame().width, UIScreen::MainScreen()->bounds.width);
+    EXPECT_GT(UIScreen::MainScreen()->bounds.width, UIScreen::MainScreen()->bounds.height);
+    NotificationCenter::DefaultCenter().Post(UIKeyboardDidShowNotification, nullptr);
+    EXPECT_EQ(page->View()->Frame().y, -64);
+    NotificationCenter::DefaultCenter().Post(UIKeyboardWillHideNotification, nullptr);
+    EXPECT_EQ(page->View()->Frame().y, 0);
+    UIApplication::Shared().RotateInterface(UIInterfaceOrientationPortrait, 0);
+    NotificationCenter::DefaultCenter().Post(UIKeyboardDidShowNotification, nullptr);
+    EXPECT_EQ(page->View()->Frame().y, 0) << "portrait does not lift";
+}
+
 TEST_F(WebContainerTest, TheToolbarMovesOnlyWhenThePageAllows)
 {
     EmbeddedWebpageViewController* page = Open();
