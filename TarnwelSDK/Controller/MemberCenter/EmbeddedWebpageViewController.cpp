@@ -738,16 +738,23 @@ bool EmbeddedWebpageViewController::QQRedirectValues(const std::string& address,
     return true;
 }
 
-void EmbeddedWebpageViewController::getUserInfoWithToken(const std::string& token, const std::string& openId)
+std::string EmbeddedWebpageViewController::QQUserInfoAddress(const std::string& token, const std::string& openId)
 {
     const std::string& host = PageSettings().qqOpenApiHost;
     if (host.empty())
-        return;
+        return {};
     const std::string appId = ZQPlatform::shared().qqAppId;
-    const std::string url = "https://" + host + "/user/get_simple_userinfo?access_token=" +
-                            NSStringEncode::URLEncodedString(token).value_or("") + "&openid=" +
-                            NSStringEncode::URLEncodedString(openId).value_or("") + "&oauth_consumer_key=" +
-                            NSStringEncode::URLEncodedString(appId).value_or("") + "&format=json";
+    return "https://" + host +
+           "/user/get_simple_userinfo?access_token=" + NSStringEncode::URLEncodedString(token).value_or("") +
+           "&openid=" + NSStringEncode::URLEncodedString(openId).value_or("") +
+           "&oauth_consumer_key=" + NSStringEncode::URLEncodedString(appId).value_or("") + "&format=json";
+}
+
+void EmbeddedWebpageViewController::getUserInfoWithToken(const std::string& token, const std::string& openId)
+{
+    const std::string url = QQUserInfoAddress(token, openId);
+    if (url.empty())
+        return;
     std::weak_ptr<bool> alive = m_Alive;
     ZQConnectionManager::manager()->SendGETToAddress(
         url,

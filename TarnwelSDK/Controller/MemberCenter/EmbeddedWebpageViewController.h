@@ -5,7 +5,12 @@
 // the QQ and Weibo web logins run in it. Pages talk to it by navigating to
 // special addresses, which it catches; those that act on the app ("objc://",
 // "objd://", the log-out markers) act only while the page shown is on the
-// SDK web site or the channel's OAuth site.
+// SDK web site or the channel's OAuth site. The logins' redirects are caught
+// by their scheme, host and path, not by a text an address merely contains
+// (another site's address carrying the intercept in its query must not log
+// anyone in), and addresses that are no web address (or the blank page)
+// are refused: an outside page must not reach the device's files or run a
+// script link.
 #pragma once
 
 #include <functional>
@@ -99,6 +104,12 @@ public:
     static std::string jiexi(const std::string& key, const std::string& address);
     void iosCopy(const std::string& text, const std::string& message);
     void getUserInfoWithToken(const std::string& token, const std::string& openId);
+    // The QQ user-info address for that token and open id (empty while the
+    // open-API host is unset).
+    static std::string QQUserInfoAddress(const std::string& token, const std::string& openId);
+    // The user-info reply: with a nickname and a gender the QQ login goes
+    // and the close block runs; any other reply is ignored.
+    void QQUserInfoReply(const std::string& token, const std::string& openId, const JsonValue& reply);
     void logoutAfterModifyPwd();
     // The open id and the token of a QQ redirect, or none for one of fewer
     // than three pieces.
@@ -142,7 +153,6 @@ private:
     void DropMenu();
     bool PageMayAct() const;
     void WeiboResult(const std::string& address);
-    void QQUserInfoReply(const std::string& token, const std::string& openId, const JsonValue& reply);
     void SetKeyboardObservers(bool on);
 
     std::string m_TitleName;

@@ -4,6 +4,8 @@
 #include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
+#include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQButton.h"
 #include "Tests/TarnwelPlatformTestSupport.h"
@@ -347,6 +349,49 @@ TEST_F(WebContainerTest, PagesActThroughTheBridgeFromAllowedSitesOnly)
     EXPECT_EQ(Presented<EmbeddedWebpageViewController>(), nullptr);
     EXPECT_EQ(SentCount(1001), 1);
     EXPECT_FALSE(ZQPlatform::shared().ZQCheckLoginStatus());
+}
+
+// The QQ redirect is caught and its values asked of QQ's open API (here a
+// closed loopback port: nothing follows, the page stays); the user-info
+// reply sends the QQ login and runs the close block, any other is ignored.
+TEST_F(WebContainerTest, TheQQRedirectEndsInTheQQLogin)
+{
+    TarnwelBuildSettings settings = *TarnwelBuildSettings::Current();
+    settings.qqOpenApiHost = "127.0.0.1:1";
+    TarnwelBuildSettings::InstallForLoopbackTesting(settings);
+    ZQPlatform::shared().qqAppId = "app7";
+    EXPECT_EQ(EmbeddedWebpageViewController::QQUserInfoAddress("t k", "o1"),
+              "https://127.0.0.1:1/user/"
+              "get_simple_userinfo?access_token=t%20k&openid=o1&oauth_consumer_key=app7&format=json");
+
+    auto page = std::make_unique<EmbeddedWebpageViewController>();
+    page->setQQLoginRequest("https://qq.example/oauth2.0/authorize?response_type=token");
+    int closed = 0;
+    page->setCloseBlock([&closed] { ++closed; });
+    page->View();
+    std::vector<std::string> lines;
+    SetTarnwelLogSinkForTesting([&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(page->webview()->SimulateNavigation(
+        NSURLRequest::WithURL("http://qzs.example/r#&openid=o1&x=2&access_token=tok")));
+    ZQConnectionManager::manager()->operationQueue().WaitUntilAllOperationsAreFinished();
+    Run(0.1);
+    SetTarnwelLogSinkForTesting(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("the QQ user information could not be read"), std::string::npos);
+    EXPECT_EQ(SentCount(1000), 0);
+    EXPECT_EQ(closed, 0);
+
+    for (const char* ignored : {R"({"nickname":"n"})", R"([1])"})
+        page->QQUserInfoReply("tok", "o1", *ParseJson(ignored).value);
+    EXPECT_EQ(SentCount(1000), 0);
+    page->QQUserInfoReply("tok", "o1", *ParseJson(R"({"nickname":"小明","gender":"男"})").value);
+    ASSERT_EQ(SentCount(1000), 1);
+    const SentRequest& login = m_Sent.back();
+    EXPECT_EQ(login.parameters.Find("openid")->string(), "o1");
+    EXPECT_EQ(login.parameters.Find("access_token")->string(), "tok");
+    EXPECT_EQ(login.parameters.Find("nick")->string(), "小明");
+    EXPECT_EQ(login.parameters.Find("gender")->string(), "男");
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(WebContainerTest, TheMarkerFromAnotherSiteLogsNothingOut)
