@@ -159,6 +159,14 @@ TEST_F(ZQBaseViewControllerTest, ATouchOnTheBackgroundPutsTheKeyboardAway)
     window.SendTouch(1, 0, {300, 500});
     window.SendTouch(1, 3, {300, 500});
     EXPECT_FALSE(field->IsFirstResponder());
+    // The base view also ends editing everywhere, plain fields included.
+    UIWindow other(UIScreen::MainScreen()->bounds);
+    UITextField plain({0, 0, 100, 30});
+    other.AddSubview(&plain);
+    ASSERT_TRUE(plain.BecomeFirstResponder());
+    window.SendTouch(3, 0, {300, 500});
+    window.SendTouch(3, 3, {300, 500});
+    EXPECT_FALSE(plain.IsFirstResponder());
     // No image: an 11-point margin; replaced: 18.
     EXPECT_EQ(field->LeftView()->Frame(), (CGRect {0, 0, 11, 40}));
     field->setLeftImageWithImageName("missing");
@@ -180,10 +188,14 @@ TEST_F(ZQBaseViewControllerTest, ATouchOnTheBackgroundPutsTheKeyboardAway)
     ZQScrollView scroll(holder.bounds);
     holder.AddSubview(&scroll);
     scroll.AddSubview(field.get());
+    ASSERT_TRUE(plain.BecomeFirstResponder());
+    window.SendTouch(4, 0, {300, 500});
+    window.SendTouch(4, 3, {300, 500});
+    EXPECT_TRUE(plain.IsFirstResponder()) << "the scroll view ends no editing of its own";
     ASSERT_TRUE(field->BecomeFirstResponder());
     window.SendTouch(2, 0, {300, 500});
     window.SendTouch(2, 3, {300, 500});
-    EXPECT_EQ(holder.began, 1);
+    EXPECT_EQ(holder.began, 2);
     EXPECT_FALSE(field->IsFirstResponder());
     field.reset();
     NotificationCenter::DefaultCenter().Post(kKeyboardShouldHideNotification, nullptr);
