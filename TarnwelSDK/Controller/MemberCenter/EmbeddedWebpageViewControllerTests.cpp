@@ -3,6 +3,7 @@
 #include "Platform/Native/UIKit/DropDownMenu.h"
 #include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
+#include "TarnwelSDK/Controller/MemberCenter/SystemMessagesController.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
