@@ -204,6 +204,23 @@ TEST_F(ZQPlatformTest, InitialisationFailuresShowTheirTips)
     }
 }
 
+// The announcements are fetched once an initialisation: a failed one keeps
+// them as fetched, each successful one has the next login fetch them again.
+TEST_F(ZQPlatformTest, EachSuccessfulInitialisationFetchesTheAnnouncementsAgain)
+{
+    ZQPlatform& platform = ZQPlatform::shared();
+    platform.isRequestedNotice = true;
+    platform.submitInit();
+    Reply(1027, R"({"msg_code":4000,"msg_desc":"no"})");
+    Run(0.1);
+    EXPECT_TRUE(platform.isRequestedNotice);
+    InitUntilUpdate(kInitOk, kInitOk);
+    EXPECT_FALSE(platform.isRequestedNotice);
+    m_Sent.clear();
+    platform.ZQLogin();
+    EXPECT_EQ(SentTags(), std::vector<int>{1033});
+}
+
 TEST_F(ZQPlatformTest, AMissingChannelStopsInitialisationWithoutARequest)
 {
     std::filesystem::remove(m_Root + "/TarnwelSDK.bundle/ChannelID.plist");
