@@ -17,7 +17,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTraceInternal.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogWriter.h"
 

@@ -19,7 +19,7 @@
 #include "Runtime/Kelto/Runtime/KeltoDeclare.h"
 #include "Runtime/Kelto/Runtime/KeltoFaults.h"
 #include "Runtime/Kelto/Runtime/KeltoRuntimeInternal.h"
-#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTraceInternal.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -6,7 +6,7 @@
 // for virtual members (which have no entry address of their own), a function
 // whose mangled name is the method's declaring class and name. Everything
 // else (the engine, the runtime, the C++ library) is left out.
-#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTraceInternal.h"
 
 #include <cxxabi.h>
 #include <dwarf.h>

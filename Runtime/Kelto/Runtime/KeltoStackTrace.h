@@ -25,10 +25,6 @@ struct ScriptStackFrame
     uintptr_t offset = 0;
 };
 
-// Enters a recorded method in the index the traces are resolved with (the
-// registry calls it for each method it finishes).
-void NoteScriptMethod(const ScriptMethod* method);
-
 // Fills `addresses` with up to `capacity` return addresses of the calling
 // thread, innermost first, leaving out this function's own frame and the
 // `skip` frames below it. Returns how many were written. Takes no lock and
@@ -46,20 +42,4 @@ int CaptureNativeStack(void** addresses, int capacity, int skip);
 // the first of the game's code (its file under vask/ or a test's). Thread-
 // safe (the debug-information session is shared under a lock).
 MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count, bool nativeWithoutScript = false);
-
-// The mangled name of the function an address lies in, and its entry, as
-// the traces look them up: with `sortedTable`, from the program's symbols
-// sorted once where they decide; without, from elfutils' lookup alone (what
-// the tests compare with). Null where no symbol holds the address.
-const char* NativeFunctionAt(const void* address, uintptr_t& start, bool sortedTable);
-
-// Marks the calling thread's next recorded trace as starting at a fault at
-// `instruction` (the fault handler's), not at a return address: the
-// instruction's own line is the place, not the one before it.
-void NoteFaultingInstruction(const void* instruction);
-// Applies and clears the calling thread's note to addresses just captured.
-void ApplyFaultingInstruction(void** addresses, int count);
-
-// The runtime's raw trace text (KeltoTraceText.h), one line per script frame.
-MetaString FormatRawStackTrace(const MetaVector<ScriptStackFrame>& frames);
 }  // namespace Kelto

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
-#include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTraceInternal.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
 #include "Runtime/Kelto/System/Object.h"
 
 namespace

@@ -7,11 +7,11 @@
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTraceInternal.h"
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/LinkedList.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
