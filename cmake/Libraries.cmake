@@ -285,6 +285,15 @@ ludra_library(ludra_baseclasses
     Runtime/GameCode
   DEPS ludra_core ludra_math ludra_serialize)
 
+# What the fuzz targets share: the log silenced, objects made, read from
+# stored forms and written back, inputs cut into parts, components attached.
+ludra_library(ludra_fuzz_support
+  FOLDERS
+    tools/fuzz/Support
+  PUBLIC
+    FuzzLog.h FuzzObjects.h FuzzScene.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses)
+
 find_package(PkgConfig REQUIRED)
 # Sprite meshes: alpha outlines traced on the corner grid, pre-fitted,
 # pushed outward, simplified to a detail level and triangulated together on

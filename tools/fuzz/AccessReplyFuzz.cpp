@@ -10,6 +10,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/zuv/main/shared/AccessModels.h"
 #include "vask/zuv/main/shared/AccessTokens.h"
 
@@ -21,7 +22,7 @@ using namespace vask::zuv::main;
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
 }

@@ -37,10 +37,10 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "tools/fakeservers/FakeServers/Scenario.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/CResult.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
@@ -48,14 +48,15 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/module/CampaignSync.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/expedition/ExpeditionSync.h"
-#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/GrowthModel.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
@@ -219,7 +220,7 @@ void WriteSeedsIfAsked()
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
     fakeservers::RegisterMessages();

@@ -34,6 +34,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
@@ -44,17 +45,12 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
 constexpr int kRigSize = 30;
 constexpr int kAnimated = 4;  // b0 (the root) to b3
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
 
 struct Reader
 {
@@ -315,7 +311,7 @@ void SkinOnRig(Reader& in, GameObject& root, const std::vector<Transform*>& rig)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAnimationClasses();
     RegisterRendererClasses();

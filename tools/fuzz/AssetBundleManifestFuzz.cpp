@@ -8,19 +8,15 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Player/AssetBundleManifest.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 template <bool kSwap>
 void Read(AssetBundleManifest& manifest, const uint8_t* data, size_t size)
 {
@@ -30,7 +26,7 @@ void Read(AssetBundleManifest& manifest, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterClass_AssetBundleManifest();
     RegisterAllClasses();

@@ -11,6 +11,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/zuv/basal/asset/ABManager.h"
 #include "vask/zuv/basal/asset/ABManifest.h"
 
@@ -22,7 +23,7 @@ using namespace vask::zuv::basal;
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
 }

@@ -13,14 +13,10 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 class CheckedAllocator : public cobrel::memory::Allocator
 {
 public:
@@ -56,7 +52,7 @@ uint64_t Sum(const OffsetPtr<T>& array, uint32_t count)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     return 0;
 }
 

@@ -18,14 +18,10 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 template <bool kSwap>
 void Read(Object& object, const uint8_t* data, size_t size)
 {
@@ -40,7 +36,7 @@ const int32_t kOtherStoredClasses[] = {ClassID_AudioLowPassFilter, ClassID_Audio
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAllClasses();
     ClassRegistrationContext context;

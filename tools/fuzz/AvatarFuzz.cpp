@@ -9,21 +9,17 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/cobrel/animation/AvatarConstant.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
 using namespace cobrel;
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
 
 uint64_t Walk(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& pose)
 {
@@ -75,7 +71,7 @@ uint64_t Walk(const animation::AvatarConstant& avatar)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAnimationClasses();
     RegisterAllClasses();

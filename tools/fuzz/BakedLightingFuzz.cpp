@@ -9,20 +9,16 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/ReflectionProbe.h"
-#include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 template <class T>
 void Read(T& object, bool swap, const uint8_t* data, size_t size)
 {
@@ -110,7 +106,7 @@ void AskSettings(LightmapSettings& settings)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterClass_LightProbes();

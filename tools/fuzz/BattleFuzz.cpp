@@ -19,6 +19,7 @@
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/BattlefieldDTO.h"
@@ -79,7 +80,7 @@ void LoadFolder(const std::filesystem::path& folder)
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
     dto::DTORegistration::Init();

@@ -23,48 +23,35 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
-template <class T, bool kSwap>
-void ReadAndWrite(const uint8_t* data, size_t size)
-{
-    T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    object->Reset();
-    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { object->VirtualRedirectTransfer(read); });
-    {
-        dynamic_array<uint8_t> out;
-        MemoryCacheWriter cacher(out);
-        StreamedBinaryWrite<false> write;
-        CachedWriter& writer = write.Init(0);
-        writer.InitWrite(cacher);
-        object->VirtualRedirectTransfer(write);
-        writer.CompleteWriting();
-    }
-    DestroySingleObject(object);
-}
-
 template <bool kSwap>
 void Dispatch(int kind, const uint8_t* data, size_t size)
 {
     switch (kind)
     {
-        case 0: ReadAndWrite<LineRenderer, kSwap>(data, size); break;
-        case 1: ReadAndWrite<TrailRenderer, kSwap>(data, size); break;
-        case 2: ReadAndWrite<BillboardAsset, kSwap>(data, size); break;
-        default: ReadAndWrite<BillboardRenderer, kSwap>(data, size); break;
+    case 0:
+        fuzz::ReadAndWrite<LineRenderer, kSwap>(data, size);
+        break;
+    case 1:
+        fuzz::ReadAndWrite<TrailRenderer, kSwap>(data, size);
+        break;
+    case 2:
+        fuzz::ReadAndWrite<BillboardAsset, kSwap>(data, size);
+        break;
+    default:
+        fuzz::ReadAndWrite<BillboardRenderer, kSwap>(data, size);
+        break;
     }
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterShaderClasses();

@@ -17,14 +17,11 @@
 #include "Runtime/UI/UIClasses.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 // The batching quantises a group's alpha to a byte: it must be a number in
 // 0 to 1.
 void Check(const UI::CanvasGroup& group)
@@ -43,24 +40,14 @@ void Check(const UI::Canvas& canvas)
         std::abort();
 }
 
+// Read objects are checked as a load checks them, then by the target.
 template <class T, bool kSwap>
 void ReadAndWrite(const uint8_t* data, size_t size)
 {
-    auto* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    object->Reset();
-    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { object->VirtualRedirectTransfer(read); });
-    object->CheckConsistency();
-    Check(*object);
-    {
-        dynamic_array<uint8_t> out;
-        MemoryCacheWriter cacher(out);
-        StreamedBinaryWrite<false> write;
-        CachedWriter& writer = write.Init(0);
-        writer.InitWrite(cacher);
-        object->VirtualRedirectTransfer(write);
-        writer.CompleteWriting();
-    }
-    DestroySingleObject(object);
+    fuzz::ReadAndWrite<T, kSwap>(data, size, [](T& object) {
+        object.CheckConsistency();
+        Check(object);
+    });
 }
 
 template <bool kSwap>
@@ -75,7 +62,7 @@ void Dispatch(bool canvas, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterUIClasses();
     RegisterAllClasses();

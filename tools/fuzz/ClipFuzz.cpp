@@ -14,24 +14,20 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
-#include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/cobrel/animation/ClipMuscleEvaluation.h"
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
 #include "Runtime/cobrel/human/HumanPose.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 template <class T>
 uint64_t Sum(const OffsetPtr<T>& array, uint64_t count)
 {
@@ -172,7 +168,7 @@ uint64_t Walk(const cobrel::animation::ClipMuscleConstant& constant)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAnimationClasses();
     RegisterAllClasses();

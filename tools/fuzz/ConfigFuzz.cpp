@@ -16,6 +16,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
@@ -67,7 +68,7 @@ KELTO_DEFINE_NAMED(configfuzz::Row, "Fuzz", "Row")
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+        fuzz::SilenceLog();
         Kelto::Initialize();
         vask::core::LuaTable::SetLogSink(vask::core::LuaTable::LogSink::FromLambda([](int32_t, System::String*) {}));
         vask::core::luaimpl::State();

@@ -10,25 +10,21 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/cobrel/animation/ControllerConstant.h"
+#include "Runtime/cobrel/generic/Memory.h"
+#include "Runtime/cobrel/statemachine/StateMachine.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/cobrel/animation/ControllerConstant.h"
-#include "Runtime/cobrel/generic/Memory.h"
-#include "Runtime/cobrel/statemachine/StateMachine.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
 using namespace cobrel;
 using namespace cobrel::animation;
 using namespace cobrel::statemachine;
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
 
 uint64_t Walk(const TransitionConstant& transition)
 {
@@ -142,7 +138,7 @@ uint64_t Walk(const ControllerConstant& controller)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAnimationClasses();
     RegisterAllClasses();

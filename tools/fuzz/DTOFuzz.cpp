@@ -16,6 +16,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/DTORegistration.h"
 
@@ -23,11 +24,6 @@ using namespace vask::core;
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 // The tag of each class at top level: an empty object's bytes less its length.
 std::vector<std::vector<uint8_t>> g_Heads;
 
@@ -60,7 +56,7 @@ std::vector<uint8_t> Interpreted(System::Object* message)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RawProtoExIDs::Touch();
     dto::DTORegistration::Init();

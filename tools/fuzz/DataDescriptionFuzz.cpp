@@ -15,18 +15,11 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
-
-namespace
-{
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-}  // namespace
+#include "tools/fuzz/Support/FuzzLog.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     // As the asset writer registers them: script behaviours need the bridge's
     // classes, particle systems their module's.

@@ -14,6 +14,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -50,7 +51,7 @@ Kelto::Handle<vask::core::ByteArray> g_Table;
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
     g_Domains = Kelto::Handle<System::Collections::Generic::Dictionary<System::Object*, System::Object*>>(

@@ -18,19 +18,12 @@
 #include "tools/fakeservers/FakeServers/MessageText.h"
 #include "tools/fakeservers/FakeServers/Scenario.h"
 #include "tools/fakeservers/HttpServer/HttpServer.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/ProtoEx.h"
-
-namespace
-{
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     Kelto::Initialize();
     fakeservers::RegisterMessages();
     return 0;

@@ -21,27 +21,12 @@
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 namespace
 {
 using TextRenderingPrivate::Font;
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
-template <class T>
-void WriteBack(T& object)
-{
-    dynamic_array<uint8_t> out;
-    MemoryCacheWriter cacher(out);
-    StreamedBinaryWrite<false> write;
-    CachedWriter& writer = write.Init(0);
-    writer.InitWrite(cacher);
-    object.VirtualRedirectTransfer(write);
-    writer.CompleteWriting();
-}
 
 // The texts' stored forms: strings, small integers, a colour and pointers,
 // read and written back (their layout needs a game object, which a stored
@@ -52,7 +37,7 @@ void ReadAndWriteText(int32_t classID, const uint8_t* data, size_t size)
     Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister);
     object->Reset();
     ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { object->VirtualRedirectTransfer(read); });
-    WriteBack(*object);
+    fuzz::WriteBack(*object);
     DestroySingleObject(object);
 }
 
@@ -72,14 +57,14 @@ void ReadAwakeAndWrite(const uint8_t* data, size_t size, bool fromDisk)
         font->GetCharacterWidth(character, info.size, info.style);
         font->HasCharacter(character, info.size, info.style);
     }
-    WriteBack(*font);
+    fuzz::WriteBack(*font);
     DestroySingleObject(font);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterClass_Font();

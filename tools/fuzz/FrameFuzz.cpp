@@ -8,6 +8,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoExTags.h"
 #include "vask/dto/DTORegistration.h"
@@ -18,17 +19,9 @@
 
 using namespace vask::zuv::basal;
 
-namespace
-{
-bool QuietFrames(LogType, const char*, va_list)
-{
-    return false;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&QuietFrames);
+    fuzz::SilenceLog();
     Kelto::Initialize();
     vask::core::RawProtoExIDs::Touch();
     vask::core::MessageMapping::RegistType<ZuvRequest>();

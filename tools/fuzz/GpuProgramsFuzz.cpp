@@ -21,31 +21,15 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 template <class T, bool kSwap>
 void ReadAndWrite(const uint8_t* data, size_t size)
 {
-    T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    object->Reset();
-    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { object->VirtualRedirectTransfer(read); });
-    object->AwakeFromLoad(kDidLoadFromDisk);
-    {
-        dynamic_array<uint8_t> out;
-        MemoryCacheWriter cacher(out);
-        StreamedBinaryWrite<false> write;
-        CachedWriter& writer = write.Init(0);
-        writer.InitWrite(cacher);
-        object->VirtualRedirectTransfer(write);
-        writer.CompleteWriting();
-    }
-    DestroySingleObject(object);
+    fuzz::ReadAndWrite<T, kSwap>(data, size, [](T& object) { object.AwakeFromLoad(kDidLoadFromDisk); });
 }
 
 template <bool kSwap>
@@ -60,7 +44,7 @@ void Dispatch(int kind, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterShaderClasses();

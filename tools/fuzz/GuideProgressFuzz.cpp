@@ -16,6 +16,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/zuv/guide/GuideModel.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
@@ -26,7 +27,7 @@ using vask::zuv::basal::GuideRemoteData;
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
 }

@@ -18,18 +18,11 @@
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
-
-namespace
-{
-bool QuietImages(LogType, const char*, va_list)
-{
-    return true;
-}
-}  // namespace
+#include "tools/fuzz/Support/FuzzLog.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&QuietImages);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterAllClasses();

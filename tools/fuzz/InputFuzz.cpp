@@ -17,15 +17,11 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
 InputManager* gInput = nullptr;
-
-bool QuietInput(LogType, const char*, va_list)
-{
-    return false;
-}
 
 // True when the text is well-formed UTF-8 with no surrogates or overlongs.
 bool IsValidUTF8(const std::string& text)
@@ -48,7 +44,7 @@ struct Reader
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&QuietInput);
+    fuzz::SilenceLog();
     RegisterAllClasses();
     RegisterClass_InputManager();
     Object::InitializeAllClasses();

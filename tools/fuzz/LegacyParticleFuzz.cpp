@@ -28,14 +28,10 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 template <class T>
 void Read(T& object, bool swap, const uint8_t* data, size_t size)
 {
@@ -110,7 +106,7 @@ Mesh* MakeMesh(const uint16_t* indices, uint32_t count, GfxPrimitiveType topolog
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     InstallParticlesLegacyModule();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterMeshClasses();

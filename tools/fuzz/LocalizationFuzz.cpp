@@ -24,6 +24,7 @@
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Runtime/Utilities/GlobalPreferences.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/localization/Localization.h"
@@ -61,7 +62,7 @@ Kelto::Array<System::String*>* FirstCells(Kelto::Array<uint8_t>* table)
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
     // Changing the input scheme shows or hides the cursor: this process has

@@ -14,19 +14,12 @@
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 #include "Runtime/Utilities/LogAssert.h"
-
-namespace
-{
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-}  // namespace
+#include "tools/fuzz/Support/FuzzLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
-        SetLogEntryHandler(&Quiet);
+        fuzz::SilenceLog();
         metal::g_Device = mtl::Device::Create("fuzz", mtl::Device::Completion::Manual);
         return metal::g_Device != nullptr;
     }();

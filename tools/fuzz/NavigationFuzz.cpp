@@ -32,78 +32,14 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzScene.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
-template <class T>
-T* Make()
-{
-    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
-
-struct Part
-{
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-
-// The next part: a 16-bit little-endian length and its bytes; an input that
-// ends early gives empty parts.
-Part Next(const uint8_t*& cursor, const uint8_t* end)
-{
-    Part part;
-    if (end - cursor < 2)
-        return part;
-    const size_t length = size_t(cursor[0]) | (size_t(cursor[1]) << 8);
-    cursor += 2;
-    part.data = cursor;
-    part.size = std::min<size_t>(length, size_t(end - cursor));
-    cursor += part.size;
-    return part;
-}
-
-template <class T>
-void Read(T& object, const Part& part, bool swap)
-{
-    if (part.size == 0)
-        return;
-    if (swap)
-        ReadStreamedFromMemory<true>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
-    else
-        ReadStreamedFromMemory<false>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
-    object.CheckConsistency();
-}
-
-GameObject& NewObject(const Vector3f& position)
-{
-    GameObject* go = Make<GameObject>();
-    Transform* transform = Make<Transform>();
-    GameObject::AddComponentInternal(*go, *transform);
-    transform->Reset();
-    transform->SetPosition(position);
-    go->Activate();
-    return *go;
-}
-template <class T>
-T& Attach(GameObject& go, const Part& part, bool swap)
-{
-    T* component = Make<T>();
-    component->Reset();
-    Read(*component, part, swap);
-    GameObject::AddComponentInternal(go, *component);
-    go.SetSupportedMessagesDirty();
-    component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return *component;
-}
-
 NavMeshData* gGrid = nullptr;
 
-void Carve(const Part& blobPart, const Part& records)
+void Carve(const fuzz::Part& blobPart, const fuzz::Part& records)
 {
     // Tiles are read as 32-bit values: aligned storage, as the assets' arrays have.
     std::vector<uint32_t> storage(blobPart.size / 4 + 1);
@@ -125,7 +61,7 @@ void Carve(const Part& blobPart, const Part& records)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     CreateJobSystem(2);
     RegisterModuleClasses_AI();
@@ -138,11 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Object::CallPostInitializeClass();
     GameObject::InitializeMessageHandlers();
     ManagerContextInitializeClasses();
-    SetManagerPtrInContext(ManagerContext::kTimeManager, Make<TimeManager>());
-    NavMeshAreas* areas = Make<NavMeshAreas>();
+    SetManagerPtrInContext(ManagerContext::kTimeManager, fuzz::Make<TimeManager>());
+    NavMeshAreas* areas = fuzz::Make<NavMeshAreas>();
     areas->Reset();
     SetManagerPtrInContext(ManagerContext::kNavMeshAreas, areas);
-    gGrid = Make<NavMeshData>();
+    gGrid = fuzz::Make<NavMeshData>();
     NavMeshParams params;
     params.walkableHeight = 2.0f;
     params.walkableRadius = 0.5f;
@@ -161,30 +97,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool swap = (data[0] & 1) != 0;
     const uint8_t* cursor = data + 1;
     const uint8_t* end = data + size;
-    Part parts[7];
-    for (Part& part : parts)
-        part = Next(cursor, end);
+    fuzz::Part parts[7];
+    for (fuzz::Part& part : parts)
+        part = fuzz::NextPart(cursor, end);
 
-    NavMeshSettings* settings = Make<NavMeshSettings>();
-    Read(*settings, parts[0], swap);
-    NavMeshAreas* areas = Make<NavMeshAreas>();
+    NavMeshSettings* settings = fuzz::Make<NavMeshSettings>();
+    fuzz::ReadPart(*settings, parts[0], swap);
+    NavMeshAreas* areas = fuzz::Make<NavMeshAreas>();
     areas->Reset();
-    Read(*areas, parts[1], swap);
+    fuzz::ReadPart(*areas, parts[1], swap);
     for (unsigned i = 0; i < 33; ++i)
         areas->GetAreaCost(i);
 
     NavMeshManager& manager = GetNavMeshManager();
     manager.LoadData(*gGrid);
-    GameObject& agentObject = NewObject(Vector3f(2, 0, 2));
-    Attach<NavMeshAgent>(agentObject, parts[2], swap);
-    GameObject& start = NewObject(Vector3f(1, 0, 1));
-    GameObject& finish = NewObject(Vector3f(6, 0, 6));
-    GameObject& linkObject = NewObject(Vector3f(0, 0, 0));
-    OffMeshLink& link = Attach<OffMeshLink>(linkObject, parts[3], swap);
+    GameObject& agentObject = fuzz::NewObject(Vector3f(2, 0, 2));
+    fuzz::Attach<NavMeshAgent>(agentObject, parts[2], swap);
+    GameObject& start = fuzz::NewObject(Vector3f(1, 0, 1));
+    GameObject& finish = fuzz::NewObject(Vector3f(6, 0, 6));
+    GameObject& linkObject = fuzz::NewObject(Vector3f(0, 0, 0));
+    OffMeshLink& link = fuzz::Attach<OffMeshLink>(linkObject, parts[3], swap);
     link.SetStartTransform(start.QueryComponentTransform());
     link.SetEndTransform(finish.QueryComponentTransform());
-    GameObject& obstacleObject = NewObject(Vector3f(4, 0.5f, 4));
-    Attach<NavMeshObstacle>(obstacleObject, parts[4], swap);
+    GameObject& obstacleObject = fuzz::NewObject(Vector3f(4, 0.5f, 4));
+    fuzz::Attach<NavMeshObstacle>(obstacleObject, parts[4], swap);
     for (int frame = 0; frame < 3; ++frame)
     {
         manager.Update();

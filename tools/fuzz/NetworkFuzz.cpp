@@ -34,6 +34,8 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 namespace
 {
@@ -42,17 +44,6 @@ void IgnoreCall(RPCParameters* parameters)
     BitStream payload(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
     NetworkViewID id;
     id.Read(payload);
-}
-
-bool DropLog(LogType, const char*, va_list)
-{
-    return false;
-}
-
-template <class T>
-T* Make()
-{
-    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
 }
 
 bool InvokeNothing(GameObject&, const char*, BitStream& payload, const NetworkMessageInfo&, NetworkView&)
@@ -71,7 +62,7 @@ struct Peers
     NetworkManager* relayed;
     Peers()
     {
-        SetLogEntryHandler(&DropLog);
+        fuzz::SilenceLog();
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_NetworkManager();
         RegisterClass_NetworkView();
@@ -85,9 +76,9 @@ struct Peers
         ManagerContextInitializeClasses();
         NetworkManager::RegisterScriptRPC("a");
         NetworkManager::SetRPCInvoker(&InvokeNothing);
-        server = Make<NetworkManager>();
+        server = fuzz::Make<NetworkManager>();
         server->InitializeServer(4, 0);
-        client = Make<NetworkManager>();
+        client = fuzz::Make<NetworkManager>();
         // Accepted by 127.0.0.1:4000, which becomes the client's server, so
         // that state updates from it reach the view.
         Packet accepted;
@@ -102,17 +93,17 @@ struct Peers
         client->ProcessPacket(129);
         client->SetCurrentPacket(nullptr);
         // Only frames from the proxy in use are read as the proxy's.
-        relayed = Make<NetworkManager>();
+        relayed = fuzz::Make<NetworkManager>();
         relayed->InitializeServer(4, 0);
         relayed->SetProxy(true, SystemAddress(0x7f000001, 4000));
         for (NetworkManager* manager : {server, client, relayed})
         {
             SetManagerPtrInContext(ManagerContext::kNetworkManager, manager);
-            GameObject* go = Make<GameObject>();
-            Transform* transform = Make<Transform>();
+            GameObject* go = fuzz::Make<GameObject>();
+            Transform* transform = fuzz::Make<Transform>();
             GameObject::AddComponentInternal(*go, *transform);
             transform->Reset();
-            NetworkView* view = Make<NetworkView>();
+            NetworkView* view = fuzz::Make<NetworkView>();
             GameObject::AddComponentInternal(*go, *view);
             view->Reset();
             view->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
@@ -182,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static Peers peers;
         if ((mode & 24) == 24)
         {
-            static MasterServerInterface* master = Make<MasterServerInterface>();
+            static MasterServerInterface* master = fuzz::Make<MasterServerInterface>();
             static const uint8_t kAnswers[] = {78, 79, 80, 200, 202};
             Packet packet;
             packet.systemAddress = master->GetMasterServerAddress();

@@ -12,6 +12,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
@@ -27,30 +37,16 @@
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/BaseClasses/ObjectTransfer.h"
-#include "Runtime/BaseClasses/Transform/Transform.h"
-#include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
-#include "Runtime/Interfaces/IRaycast.h"
-#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
-#include "Runtime/Graphics/Renderer/Renderer.h"
-#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Wind/WindZone.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 struct Modules
 {
     ParticleSystemReadOnlyState ro;
@@ -188,7 +184,7 @@ void PlayWholeSystem(bool swap, const uint8_t* data, size_t size, const uint8_t*
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterMeshClasses();
     RegisterRendererClasses();

@@ -33,84 +33,20 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzScene.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 Physics2DSettings* gSettings = nullptr;
-
-template <class T>
-T* Make()
-{
-    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
-
-struct Part
-{
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-
-// The next length-prefixed part; an input that ends early gives empty parts.
-Part Next(const uint8_t*& cursor, const uint8_t* end)
-{
-    Part part;
-    if (end - cursor < 2)
-        return part;
-    const size_t length = size_t(cursor[0]) | (size_t(cursor[1]) << 8);
-    cursor += 2;
-    part.data = cursor;
-    part.size = std::min<size_t>(length, size_t(end - cursor));
-    cursor += part.size;
-    return part;
-}
-
-template <class T>
-void Read(T& object, const Part& part, bool swap)
-{
-    if (part.size == 0)
-        return;
-    if (swap)
-        ReadStreamedFromMemory<true>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
-    else
-        ReadStreamedFromMemory<false>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
-    object.CheckConsistency();
-}
-
-GameObject& NewObject(const Vector3f& position)
-{
-    GameObject* go = Make<GameObject>();
-    Transform* transform = Make<Transform>();
-    GameObject::AddComponentInternal(*go, *transform);
-    transform->Reset();
-    transform->SetPosition(position);
-    go->Activate();
-    return *go;
-}
-
-template <class T>
-T& Attach(GameObject& go, const Part& part, bool swap)
-{
-    T* component = Make<T>();
-    component->Reset();
-    Read(*component, part, swap);
-    GameObject::AddComponentInternal(go, *component);
-    go.SetSupportedMessagesDirty();
-    component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return *component;
-}
 
 // A joint read from its part, tied to the other body.
 template <class T>
-void AttachJoint(GameObject& go, Rigidbody2D& other, const Part& part, bool swap)
+void AttachJoint(GameObject& go, Rigidbody2D& other, const fuzz::Part& part, bool swap)
 {
-    T* joint = Make<T>();
+    T* joint = fuzz::Make<T>();
     joint->Reset();
-    Read(*joint, part, swap);
+    fuzz::ReadPart(*joint, part, swap);
     joint->SetConnectedRigidBody(&other);
     GameObject::AddComponentInternal(go, *joint);
     joint->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
@@ -118,11 +54,11 @@ void AttachJoint(GameObject& go, Rigidbody2D& other, const Part& part, bool swap
 
 // An effector read from its part on a box of its own that it acts through.
 template <class T>
-GameObject& EffectorBox(const Vector3f& at, const Part& part, bool swap)
+GameObject& EffectorBox(const Vector3f& at, const fuzz::Part& part, bool swap)
 {
-    GameObject& go = NewObject(at);
-    Attach<T>(go, part, swap);
-    BoxCollider2D& box = Attach<BoxCollider2D>(go, Part(), false);
+    GameObject& go = fuzz::NewObject(at);
+    fuzz::Attach<T>(go, part, swap);
+    BoxCollider2D& box = fuzz::Attach<BoxCollider2D>(go, fuzz::Part(), false);
     box.SetSize(Vector2f(3, 3));
     box.SetIsTrigger(T::kClassID != ClassID_PlatformEffector2D && T::kClassID != ClassID_SurfaceEffector2D);
     box.SetUsedByEffector(true);
@@ -132,7 +68,7 @@ GameObject& EffectorBox(const Vector3f& at, const Part& part, bool swap)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterModuleClasses_Physics2D();
     RegisterAllClasses();
@@ -143,7 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Object::CallPostInitializeClass();
     GameObject::InitializeMessageHandlers();
     ManagerContextInitializeClasses();
-    gSettings = Make<Physics2DSettings>();
+    gSettings = fuzz::Make<Physics2DSettings>();
     SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, gSettings);
     return 0;
 }
@@ -155,37 +91,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool swap = (data[0] & 1) != 0;
     const uint8_t* cursor = data + 1;
     const uint8_t* end = data + size;
-    Part parts[17];
-    for (Part& part : parts)
-        part = Next(cursor, end);
+    fuzz::Part parts[17];
+    for (fuzz::Part& part : parts)
+        part = fuzz::NextPart(cursor, end);
 
     gSettings->Reset();
-    Read(*gSettings, parts[0], swap);
+    fuzz::ReadPart(*gSettings, parts[0], swap);
     gSettings->AwakeFromLoad(kDidLoadFromDisk);
-    PhysicsMaterial2D* material = Make<PhysicsMaterial2D>();
+    PhysicsMaterial2D* material = fuzz::Make<PhysicsMaterial2D>();
     material->Reset();
-    Read(*material, parts[1], swap);
+    fuzz::ReadPart(*material, parts[1], swap);
     gSettings->SetDefaultMaterial(PPtr<PhysicsMaterial2D>(material));
 
-    GameObject& floorObject = NewObject(Vector3f(0, 0, 0));
-    Attach<EdgeCollider2D>(floorObject, Part(), false);
+    GameObject& floorObject = fuzz::NewObject(Vector3f(0, 0, 0));
+    fuzz::Attach<EdgeCollider2D>(floorObject, fuzz::Part(), false);
 
-    GameObject& go = NewObject(Vector3f(0, 2, 0));
-    Attach<Rigidbody2D>(go, parts[2], swap);
-    Attach<BoxCollider2D>(go, parts[3], swap);
-    Attach<CircleCollider2D>(go, parts[4], swap);
-    Attach<EdgeCollider2D>(go, parts[5], swap);
-    Attach<PolygonCollider2D>(go, parts[6], swap);
+    GameObject& go = fuzz::NewObject(Vector3f(0, 2, 0));
+    fuzz::Attach<Rigidbody2D>(go, parts[2], swap);
+    fuzz::Attach<BoxCollider2D>(go, parts[3], swap);
+    fuzz::Attach<CircleCollider2D>(go, parts[4], swap);
+    fuzz::Attach<EdgeCollider2D>(go, parts[5], swap);
+    fuzz::Attach<PolygonCollider2D>(go, parts[6], swap);
 
-    GameObject& other = NewObject(Vector3f(1, 2.5f, 0));
-    Rigidbody2D& otherBody = Attach<Rigidbody2D>(other, Part(), false);
-    Attach<CircleCollider2D>(other, Part(), false);
+    GameObject& other = fuzz::NewObject(Vector3f(1, 2.5f, 0));
+    Rigidbody2D& otherBody = fuzz::Attach<Rigidbody2D>(other, fuzz::Part(), false);
+    fuzz::Attach<CircleCollider2D>(other, fuzz::Part(), false);
     AttachJoint<DistanceJoint2D>(go, otherBody, parts[7], swap);
     AttachJoint<SpringJoint2D>(go, otherBody, parts[8], swap);
     AttachJoint<HingeJoint2D>(go, otherBody, parts[9], swap);
     AttachJoint<SliderJoint2D>(go, otherBody, parts[10], swap);
     AttachJoint<WheelJoint2D>(go, otherBody, parts[11], swap);
-    Attach<ConstantForce2D>(go, parts[12], swap);
+    fuzz::Attach<ConstantForce2D>(go, parts[12], swap);
     GameObject* effectors[] = {&EffectorBox<AreaEffector2D>(Vector3f(0, 2, 0), parts[13], swap),
                                &EffectorBox<PointEffector2D>(Vector3f(1, 2, 0), parts[14], swap),
                                &EffectorBox<SurfaceEffector2D>(Vector3f(-1, 0.5f, 0), parts[15], swap),

@@ -33,8 +33,8 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
@@ -42,64 +42,12 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzScene.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 PhysicsManager* gManager = nullptr;
-
-template <class T>
-T* Make()
-{
-    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
-
-struct Part
-{
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-
-// The next length-prefixed part; an input that ends early gives empty parts.
-Part Next(const uint8_t*& cursor, const uint8_t* end)
-{
-    Part part;
-    if (end - cursor < 2)
-        return part;
-    const size_t length = size_t(cursor[0]) | (size_t(cursor[1]) << 8);
-    cursor += 2;
-    part.data = cursor;
-    part.size = std::min<size_t>(length, size_t(end - cursor));
-    cursor += part.size;
-    return part;
-}
-
-template <class T>
-void Read(T& object, const Part& part, bool swap)
-{
-    if (part.size == 0)
-        return;
-    if (swap)
-        ReadStreamedFromMemory<true>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
-    else
-        ReadStreamedFromMemory<false>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
-    object.CheckConsistency();
-}
-
-GameObject& NewObject(const Vector3f& position)
-{
-    GameObject* go = Make<GameObject>();
-    Transform* transform = Make<Transform>();
-    GameObject::AddComponentInternal(*go, *transform);
-    transform->Reset();
-    transform->SetPosition(position);
-    go->Activate();
-    return *go;
-}
 
 template <class T>
 void Attach(GameObject& go, T& component)
@@ -112,7 +60,7 @@ void Attach(GameObject& go, T& component)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterModuleClasses_Physics();
     RegisterClass_Mesh();
@@ -126,7 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     GameObject::InitializeMessageHandlers();
     ManagerContextInitializeClasses();
     InitializePhysicsModule();
-    gManager = Make<PhysicsManager>();
+    gManager = fuzz::Make<PhysicsManager>();
     SetManagerPtrInContext(ManagerContext::kPhysicsManager, gManager);
     gManager->AwakeFromLoad(kDefaultAwakeFromLoad);
     return 0;
@@ -139,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool swap = (data[0] & 1) != 0;
     const uint8_t* cursor = data + 1;
     const uint8_t* end = data + size;
-    const Part meshPart = Next(cursor, end);
-    const Part bodyPart = Next(cursor, end);
-    const Part forcePart = Next(cursor, end);
-    const Part colliderPart = Next(cursor, end);
+    const fuzz::Part meshPart = fuzz::NextPart(cursor, end);
+    const fuzz::Part bodyPart = fuzz::NextPart(cursor, end);
+    const fuzz::Part forcePart = fuzz::NextPart(cursor, end);
+    const fuzz::Part colliderPart = fuzz::NextPart(cursor, end);
 
-    Mesh* mesh = Make<Mesh>();
+    Mesh* mesh = fuzz::Make<Mesh>();
     if (meshPart.size > 0)
     {
         if (swap)
@@ -153,73 +101,73 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ReadStreamedFromMemory<false>(meshPart.data, meshPart.size, [&](auto& read) { mesh->Transfer(read); });
     }
 
-    GameObject& floorObject = NewObject(Vector3f(0, -1, 0));
-    auto* floor = Make<BoxCollider>();
+    GameObject& floorObject = fuzz::NewObject(Vector3f(0, -1, 0));
+    auto* floor = fuzz::Make<BoxCollider>();
     floor->Reset();
     Attach(floorObject, *floor);
     floor->SetSize(Vector3f(20, 1, 20));
 
-    GameObject& go = NewObject(Vector3f(0, 2, 0));
-    auto* body = Make<Rigidbody>();
+    GameObject& go = fuzz::NewObject(Vector3f(0, 2, 0));
+    auto* body = fuzz::Make<Rigidbody>();
     body->Reset();
-    Read(*body, bodyPart, swap);
+    fuzz::ReadPart(*body, bodyPart, swap);
     Attach(go, *body);
-    auto* force = Make<ConstantForce>();
+    auto* force = fuzz::Make<ConstantForce>();
     force->Reset();
-    Read(*force, forcePart, swap);
+    fuzz::ReadPart(*force, forcePart, swap);
     Attach(go, *force);
-    auto* collider = Make<MeshCollider>();
+    auto* collider = fuzz::Make<MeshCollider>();
     collider->Reset();
-    Read(*collider, colliderPart, swap);
+    fuzz::ReadPart(*collider, colliderPart, swap);
     // The stored mesh reference names nothing here: the fuzzed mesh instead.
     collider->SetSharedMesh(PPtr<Mesh>(mesh));
     Attach(go, *collider);
 
-    GameObject& otherObject = NewObject(Vector3f(0, 4, 0));
-    auto* other = Make<Rigidbody>();
+    GameObject& otherObject = fuzz::NewObject(Vector3f(0, 4, 0));
+    auto* other = fuzz::Make<Rigidbody>();
     other->Reset();
     Attach(otherObject, *other);
     // Stored connected bodies name nothing here: the second body or the world.
     auto joint = [&](auto* made, Rigidbody* connected) {
         made->Reset();
-        Read(*made, Next(cursor, end), swap);
+        fuzz::ReadPart(*made, fuzz::NextPart(cursor, end), swap);
         Attach(go, *made);
         made->SetConnectedBody(connected);
     };
-    joint(Make<HingeJoint>(), other);
-    joint(Make<FixedJoint>(), nullptr);
-    joint(Make<SpringJoint>(), nullptr);
-    joint(Make<CharacterJoint>(), nullptr);
-    joint(Make<ConfigurableJoint>(), nullptr);
+    joint(fuzz::Make<HingeJoint>(), other);
+    joint(fuzz::Make<FixedJoint>(), nullptr);
+    joint(fuzz::Make<SpringJoint>(), nullptr);
+    joint(fuzz::Make<CharacterJoint>(), nullptr);
+    joint(fuzz::Make<ConfigurableJoint>(), nullptr);
 
-    GameObject& walkerObject = NewObject(Vector3f(-2, 1, 0));
-    auto* walker = Make<CharacterController>();
+    GameObject& walkerObject = fuzz::NewObject(Vector3f(-2, 1, 0));
+    auto* walker = fuzz::Make<CharacterController>();
     walker->Reset();
-    Read(*walker, Next(cursor, end), swap);
+    fuzz::ReadPart(*walker, fuzz::NextPart(cursor, end), swap);
     Attach(walkerObject, *walker);
 
-    const Part wheelPart = Next(cursor, end);
+    const fuzz::Part wheelPart = fuzz::NextPart(cursor, end);
     for (float side : {-1.0f, 1.0f})
     {
-        auto* wheel = Make<WheelCollider>();
+        auto* wheel = fuzz::Make<WheelCollider>();
         wheel->Reset();
-        Read(*wheel, wheelPart, swap);
+        fuzz::ReadPart(*wheel, wheelPart, swap);
         Attach(go, *wheel);
         wheel->SetCenter(wheel->GetCenter() + Vector3f(side, 0, 0));
     }
 
     // Stored collider references name nothing here: the one sphere instead.
-    GameObject& ballObject = NewObject(Vector3f(3, 0, 0));
-    auto* ball = Make<SphereCollider>();
+    GameObject& ballObject = fuzz::NewObject(Vector3f(3, 0, 0));
+    auto* ball = fuzz::Make<SphereCollider>();
     ball->Reset();
     Attach(ballObject, *ball);
-    GameObject& clothObject = NewObject(Vector3f(3, 1, 0));
-    auto* skin = Make<SkinnedMeshRenderer>();
+    GameObject& clothObject = fuzz::NewObject(Vector3f(3, 1, 0));
+    auto* skin = fuzz::Make<SkinnedMeshRenderer>();
     Attach(clothObject, *skin);
     skin->SetMesh(PPtr<Mesh>(mesh));
-    auto* cloth = Make<Ludra::Cloth>();
+    auto* cloth = fuzz::Make<Ludra::Cloth>();
     cloth->Reset();
-    Read(*cloth, Next(cursor, end), swap);
+    fuzz::ReadPart(*cloth, fuzz::NextPart(cursor, end), swap);
     cloth->SetSphereColliders({{PPtr<SphereCollider>(ball), PPtr<SphereCollider>()}});
     cloth->SetCapsuleColliders({});
     Attach(clothObject, *cloth);

@@ -7,6 +7,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/ProtoEx.h"
 
 using namespace vask::core;
@@ -50,10 +51,6 @@ public:
     KELTO_MEMBER(FuzzRoot*, child, .Attribute(ProtoExField(16)));
 };
 
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
 }  // namespace
 
 KELTO_DEFINE_IN(FuzzLeaf, "VaskCoreFuzz.dll", "Fuzz", "FuzzLeaf")
@@ -62,7 +59,7 @@ KELTO_DEFINE_IN(FuzzRoot, "VaskCoreFuzz.dll", "Fuzz", "FuzzRoot")
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RawProtoExIDs::Touch();
     MessageMapping::RegistType<FuzzLeaf>();

@@ -19,6 +19,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
@@ -39,7 +40,7 @@ using vask::zuv::basal::ZuvResponse;
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
     vask::core::RawProtoExIDs::Touch();

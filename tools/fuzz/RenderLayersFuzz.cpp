@@ -9,12 +9,12 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/Camera/RenderLayers/GUILayer.h"
-#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderLayers/Flare.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -24,61 +24,55 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
-// As the other stored-form targets do: read, write back, destroy.
-template <class T, bool kSwap>
-void ReadAndWrite(const uint8_t* data, size_t size)
-{
-    T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    object->Reset();
-    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { object->VirtualRedirectTransfer(read); });
-    {
-        dynamic_array<uint8_t> out;
-        MemoryCacheWriter cacher(out);
-        StreamedBinaryWrite<false> write;
-        CachedWriter& writer = write.Init(0);
-        writer.InitWrite(cacher);
-        object->VirtualRedirectTransfer(write);
-        writer.CompleteWriting();
-    }
-    DestroySingleObject(object);
-}
-
 template <bool kSwap>
 void Dispatch(int kind, const uint8_t* data, size_t size)
 {
     if (kind >= 16)
     {
         if ((kind & 1) != 0)
-            ReadAndWrite<OcclusionPortal, kSwap>(data, size);
+            fuzz::ReadAndWrite<OcclusionPortal, kSwap>(data, size);
         else
-            ReadAndWrite<OcclusionArea, kSwap>(data, size);
+            fuzz::ReadAndWrite<OcclusionArea, kSwap>(data, size);
         return;
     }
     switch (kind & 7)
     {
-        case 0: ReadAndWrite<GUITexture, kSwap>(data, size); break;
-        case 1: ReadAndWrite<GUILayer, kSwap>(data, size); break;
-        case 2: ReadAndWrite<Halo, kSwap>(data, size); break;
-        case 3: ReadAndWrite<HaloLayer, kSwap>(data, size); break;
-        case 4: ReadAndWrite<Flare, kSwap>(data, size); break;
-        case 5: ReadAndWrite<LensFlare, kSwap>(data, size); break;
-        case 6: ReadAndWrite<FlareLayer, kSwap>(data, size); break;
-        default: ReadAndWrite<Projector, kSwap>(data, size); break;
+    case 0:
+        fuzz::ReadAndWrite<GUITexture, kSwap>(data, size);
+        break;
+    case 1:
+        fuzz::ReadAndWrite<GUILayer, kSwap>(data, size);
+        break;
+    case 2:
+        fuzz::ReadAndWrite<Halo, kSwap>(data, size);
+        break;
+    case 3:
+        fuzz::ReadAndWrite<HaloLayer, kSwap>(data, size);
+        break;
+    case 4:
+        fuzz::ReadAndWrite<Flare, kSwap>(data, size);
+        break;
+    case 5:
+        fuzz::ReadAndWrite<LensFlare, kSwap>(data, size);
+        break;
+    case 6:
+        fuzz::ReadAndWrite<FlareLayer, kSwap>(data, size);
+        break;
+    default:
+        fuzz::ReadAndWrite<Projector, kSwap>(data, size);
+        break;
     }
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterShaderClasses();

@@ -20,15 +20,11 @@
 #include "Runtime/TextRendering/TextFormatting.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
 using namespace TextRenderingPrivate;
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
 
 Font* gFont = nullptr;
 
@@ -54,7 +50,7 @@ void MakeFont()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterClass_Font();

@@ -29,8 +29,8 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraUI/EventSystems/EventTrigger.h"
 #include "LudraUI/UI/Controls/Button.h"
-#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Controls/Scrollbar.h"
+#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Controls/Selectable.h"
 #include "LudraUI/UI/Controls/Slider.h"
 #include "LudraUI/UI/Controls/Toggle.h"
@@ -56,6 +56,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
 
@@ -147,14 +148,9 @@ KELTO_DEFINE_IN(scriptobjectfuzz::OldSelectable, ::Kelto::kGameAssembly, "Fuzz",
 
 namespace scriptobjectfuzz
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 void Start()
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAllClasses();
     RegisterKeltoBridgeClasses();

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/BitField.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
@@ -67,12 +68,6 @@ struct Target
     }
 };
 
-// Logging to the console would dominate the run: every line is dropped.
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 // With LUDRA_FUZZ_WRITE_SEEDS=<folder>, writes valid inputs of both
 // encodings and byte orders there as a starting corpus.
 void WriteSeeds(const char* folder)
@@ -124,7 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool initialised = [] {
-        SetLogEntryHandler(Quiet);
+        fuzz::SilenceLog();
         InitializeStdConverters();
         InitializeGlobalNameConversion();
         return true;

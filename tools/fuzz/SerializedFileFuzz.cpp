@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
@@ -82,15 +83,11 @@ public:
     void VirtualRedirectTransfer(SafeBinaryRead& t) override { Root(t); }
 };
 
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAllClasses();
     RegisterInitializeClassCallback(FuzzObject::kClassID, &FuzzObject::RegisterClass, nullptr, nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/zuv/main/filter/ShieldWordUtil.h"
 #include "vask/zuv/util/JsonUtil.h"
 
@@ -25,7 +26,7 @@ using vask::zuv::main::ShieldWordUtil;
 
 void Start()
 {
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    fuzz::SilenceLog();
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
 }

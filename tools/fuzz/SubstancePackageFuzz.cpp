@@ -27,14 +27,10 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool QuietSubstance(LogType, const char*, va_list)
-{
-    return true;
-}
-
 void* FuzzAllocate(size_t size, size_t)
 {
     return std::malloc(size);
@@ -125,7 +121,7 @@ void RunCacheFile(int format, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&QuietSubstance);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterShaderClasses();

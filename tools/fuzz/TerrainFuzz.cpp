@@ -27,21 +27,12 @@
 #include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 PhysicsManager* gManager = nullptr;
-
-template <class T>
-T* Make()
-{
-    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
 
 void Ask(TerrainData& data)
 {
@@ -70,7 +61,7 @@ void Ask(TerrainData& data)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterModuleClasses_Physics();
     RegisterModuleClasses_Terrain();
@@ -85,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ManagerContextInitializeClasses();
     InitializePhysicsModule();
     InitializeModule_Terrain();
-    gManager = Make<PhysicsManager>();
+    gManager = fuzz::Make<PhysicsManager>();
     SetManagerPtrInContext(ManagerContext::kPhysicsManager, gManager);
     gManager->AwakeFromLoad(kDefaultAwakeFromLoad);
     return 0;
@@ -96,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > (1u << 20))
         return 0;
     const bool swap = (data[0] & 1) != 0;
-    TerrainData* terrain = Make<TerrainData>();
+    TerrainData* terrain = fuzz::Make<TerrainData>();
     if (swap)
         ReadStreamedFromMemory<true>(data + 1, size - 1, [&](auto& read) { terrain->VirtualRedirectTransfer(read); });
     else
@@ -115,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Ask(*terrain);
 
-    GameObject* go = Make<GameObject>();
-    Transform* transform = Make<Transform>();
+    GameObject* go = fuzz::Make<GameObject>();
+    Transform* transform = fuzz::Make<Transform>();
     GameObject::AddComponentInternal(*go, *transform);
     transform->Reset();
     go->Activate();
-    auto* collider = Make<TerrainCollider>();
+    auto* collider = fuzz::Make<TerrainCollider>();
     collider->Reset();
     GameObject::AddComponentInternal(*go, *collider);
     collider->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

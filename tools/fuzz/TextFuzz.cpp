@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/text/BMFont.h"
 #include "vask/widgets/text/UIFont.h"
@@ -19,11 +20,6 @@ using namespace vask::widgets;
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 struct Input
 {
     const uint8_t* data;
@@ -109,7 +105,7 @@ void Text(Input in)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     Kelto::Initialize();
     return 0;
 }

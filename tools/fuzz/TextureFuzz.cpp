@@ -18,28 +18,24 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Geometry/SpriteMesh/SpriteMeshGenerator.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/SparseTexture.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Geometry/SpriteMesh/SpriteMeshGenerator.h"
 #include "Runtime/Graphics/Texture3D.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Runtime/Math/Color.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 #include <vector>
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 template <class T, bool kSwap>
 void ReadAndWrite(const uint8_t* data, size_t size)
 {
@@ -106,7 +102,7 @@ void Dispatch(int kind, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterAllClasses();

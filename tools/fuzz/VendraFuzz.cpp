@@ -17,14 +17,10 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/fuzz/Support/FuzzLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return true;
-}
-
 // One device of each kind for the whole run.
 GfxDevice* DeviceFor(int byte)
 {
@@ -66,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    SetLogEntryHandler(&Quiet);
+    fuzz::SilenceLog();
     const int renderer = data[0] % 20;
     const char* text = reinterpret_cast<const char*>(data + 1);
     const size_t length = size - 1;
