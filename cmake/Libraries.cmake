@@ -187,7 +187,7 @@ ludra_library(ludra_physics_kit
   FOLDERS
     Platform/Native/PhysicsKit
   PUBLIC
-    Platform/Native/PhysicsKit
+    PhysicsKit.h PhysicsKitCloth.h PhysicsKitController.h PhysicsKitJoints.h PhysicsKitVehicle.h
   DEPS PkgConfig::BULLET)
 
 # Our stand-in for the multiplayer transport: the bit stream of the wire
