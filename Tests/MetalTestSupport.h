@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GpuProgram.h"

@@ -195,9 +195,9 @@ ludra_library(ludra_physics_kit
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 ludra_library(ludra_net_transport
   FOLDERS
-    Platform/NetTransport
+    Platform/Native/NetTransport
   PUBLIC
-    Platform/NetTransport
+    Platform/Native/NetTransport
   DEPS PkgConfig::ENET Threads::Threads)
 
 # Our stand-in for the triangle-strip builder, over meshoptimizer.
@@ -222,7 +222,7 @@ ludra_library(ludra_umbra
 # manager with its update worker and a plain solver (no visibility).
 ludra_library(ludra_enlighten
   FOLDERS
-    Platform/Enlighten
+    Platform/Native/Enlighten
   PUBLIC
     Enlighten.h
   DEPS Threads::Threads)
@@ -2233,9 +2233,9 @@ ludra_library(ludra_gamecenter
 # Center bridge makes, answered by a scripted kit that tests install.
 ludra_library(ludra_gamekit
   FOLDERS
-    Platform/GameKit
+    Platform/Native/GameKit
   PUBLIC
-    Platform/GameKit)
+    Platform/Native/GameKit)
 
 # The internal calls of the script-facing audio source.
 ludra_library(ludra_audio_bindings
@@ -2363,9 +2363,9 @@ ludra_library(ludra_eagl
 # keep their bytes, a library "compiler" that finds entry points.
 ludra_library(ludra_metal
   FOLDERS
-    Platform/Metal
+    Platform/Native/Metal
   PUBLIC
-    Platform/Metal
+    Platform/Native/Metal
   DEPS Threads::Threads)
 
 # The fixed-function record and its GLSL and Metal generators.

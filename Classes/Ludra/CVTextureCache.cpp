@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "Classes/Ludra/DisplayManager.h"
-#include "Classes/LudraAppController.h"
 #include "Classes/Ludra/RenderingSurfaceGLES.h"
 #include "Classes/Ludra/RenderingSurfaceMTL.h"
-#include "Platform/Metal/Metal.h"
+#include "Classes/LudraAppController.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "Platform/Native/UIKit/UIKit.h"
 
 namespace

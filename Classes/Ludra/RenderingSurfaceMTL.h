@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Classes/Ludra/RenderingSurfaceGLES.h"
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 
 struct LudraDisplaySurfaceMTL : LudraDisplaySurfaceBase
 {

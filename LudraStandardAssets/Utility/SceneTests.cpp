@@ -18,7 +18,7 @@
 #include "LudraEngine/SocialPlatforms/GameCenter.h"
 #include "LudraEngine/Time.h"
 #include "LudraStandardAssets/Utility/Waypoints.h"
-#include "Platform/GameKit/GameKit.h"
+#include "Platform/Native/GameKit/GameKit.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
 namespace SceneTests

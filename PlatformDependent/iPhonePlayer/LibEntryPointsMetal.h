@@ -5,9 +5,9 @@
 // any thread).
 #pragma once
 
-#include "Platform/Metal/Metal.h"
-#include "Runtime/GfxDevice/metal/MetalContext.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
+#include "Runtime/GfxDevice/metal/MetalContext.h"
 
 struct RenderSurfaceBase;
 

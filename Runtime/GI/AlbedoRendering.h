@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-#include "Platform/Enlighten/Enlighten.h"
-#include "Runtime/Utilities/Hash128.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Utilities/Hash128.h"
 
 class EnlightenSceneMapping;
 class Cubemap;

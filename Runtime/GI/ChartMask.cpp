@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Platform/NetTransport/BitStream.h"
+#include "Platform/Native/NetTransport/BitStream.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/NetworkViewID.h"

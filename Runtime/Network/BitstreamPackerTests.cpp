@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Platform/NetTransport/BitStream.h"
+#include "Platform/Native/NetTransport/BitStream.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/BitstreamPacker.h"

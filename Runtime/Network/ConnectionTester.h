@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "Platform/NetTransport/SystemAddress.h"
-#include "Platform/NetTransport/TransportPeer.h"
+#include "Platform/Native/NetTransport/SystemAddress.h"
+#include "Platform/Native/NetTransport/TransportPeer.h"
 
 class NetworkManager;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Platform/NetTransport/LightweightDatabase.h"
+#include "Platform/Native/NetTransport/LightweightDatabase.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Tests/NetworkTestSupport.h"
 #include "tools/fakeservers/NetServices/FakeMasterServer.h"

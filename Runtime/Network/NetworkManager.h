@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "Platform/NetTransport/BitStream.h"
-#include "Platform/NetTransport/NatPunchthrough.h"
-#include "Platform/NetTransport/SystemAddress.h"
-#include "Platform/NetTransport/TransportPeer.h"
+#include "Platform/Native/NetTransport/BitStream.h"
+#include "Platform/Native/NetTransport/NatPunchthrough.h"
+#include "Platform/Native/NetTransport/SystemAddress.h"
+#include "Platform/Native/NetTransport/TransportPeer.h"
 #include "Runtime/BaseClasses/BaseClassesFwd.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/GUID.h"
-#include "Runtime/Network/NetworkViewIDAllocator.h"
 
 struct MessageIdentifier;
 class ConnectionTester;

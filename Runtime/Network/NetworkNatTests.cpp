@@ -1,4 +1,4 @@
-#include "Platform/NetTransport/NatPunchthrough.h"
+#include "Platform/Native/NetTransport/NatPunchthrough.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Tests/NetworkTestSupport.h"
 #include "tools/fakeservers/NetServices/FakeFacilitator.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/NetTransport/StringCompressor.h"
+#include "Platform/Native/NetTransport/StringCompressor.h"
 #include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"

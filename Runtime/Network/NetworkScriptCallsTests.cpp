@@ -8,7 +8,7 @@
 #include "LudraEngine/Network.h"
 #include "LudraEngine/Quaternion.h"
 #include "LudraEngine/Vector3.h"
-#include "Platform/NetTransport/StringCompressor.h"
+#include "Platform/Native/NetTransport/StringCompressor.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Network/BitstreamPacker.h"

@@ -10,9 +10,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include "Platform/NetTransport/SocketLayer.h"
-#include "Platform/NetTransport/SystemAddress.h"
-#include "Platform/NetTransport/TransportPeer.h"
+#include "Platform/Native/NetTransport/SocketLayer.h"
+#include "Platform/Native/NetTransport/SystemAddress.h"
+#include "Platform/Native/NetTransport/TransportPeer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace

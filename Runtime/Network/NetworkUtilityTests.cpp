@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Platform/NetTransport/SystemAddress.h"
+#include "Platform/Native/NetTransport/SystemAddress.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "Runtime/Network/NetworkView.h"
 
-#include "Platform/NetTransport/BitStream.h"
-#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Platform/Native/NetTransport/BitStream.h"
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/NetTransport/SystemAddress.h"
+#include "Platform/Native/NetTransport/SystemAddress.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Network/NetworkViewID.h"
 

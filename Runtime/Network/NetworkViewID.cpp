@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Platform/NetTransport/BitStream.h"
+#include "Platform/Native/NetTransport/BitStream.h"
 
 namespace
 {

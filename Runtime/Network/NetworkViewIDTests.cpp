@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/NetTransport/BitStream.h"
+#include "Platform/Native/NetTransport/BitStream.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Platform/NetTransport/BitStream.h"
+#include "Platform/Native/NetTransport/BitStream.h"
 #include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"

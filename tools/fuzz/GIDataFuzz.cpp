@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 #include "Runtime/GI/ChartMask.h"
 #include "Runtime/GI/Enlighten/RadiosityDataManager.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -15,10 +15,10 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/NetTransport/BitStream.h"
-#include "Platform/NetTransport/NatPunchthrough.h"
-#include "Platform/NetTransport/StringCompressor.h"
-#include "Platform/NetTransport/TransportPeer.h"
+#include "Platform/Native/NetTransport/BitStream.h"
+#include "Platform/Native/NetTransport/NatPunchthrough.h"
+#include "Platform/Native/NetTransport/StringCompressor.h"
+#include "Platform/Native/NetTransport/TransportPeer.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/GameKit/GameKit.h"
+#include "Platform/Native/GameKit/GameKit.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "Runtime/Allocator/AllocatorLabels.h"
 #include "Runtime/BaseClasses/BaseObject.h"

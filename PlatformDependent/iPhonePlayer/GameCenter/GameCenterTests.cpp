@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LudraEngine/SocialPlatforms/GameCenter.h"
-#include "Platform/GameKit/GameKit.h"
+#include "Platform/Native/GameKit/GameKit.h"
 #include "PlatformDependent/iPhonePlayer/GameCenter/GameCenter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogWriter.h"

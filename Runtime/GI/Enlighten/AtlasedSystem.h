@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 #include "Runtime/BaseClasses/PPtr.h"
 
 class Cubemap;

@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/RadiosityDataManager.h"

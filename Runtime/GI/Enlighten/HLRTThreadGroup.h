@@ -6,7 +6,7 @@
 // the done semaphore. Nothing else is shared.
 #pragma once
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 #include "Runtime/Containers/dynamic_array.h"
 
 class Thread;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <map>
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
+#include "Runtime/Containers/LudraStr.h"
 #include "Runtime/GI/SortedHashArray.h"
 #include "Runtime/Utilities/Hash128.h"
-#include "Runtime/Containers/LudraStr.h"
 
 class FileAccessor;
 struct ChartMask;

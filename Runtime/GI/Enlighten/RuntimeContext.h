@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 
 namespace giruntime

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ffp/FFPState.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/metal/BuffersMetal.h"
 #include "Runtime/GfxDevice/metal/TexturesMetal.h"
 

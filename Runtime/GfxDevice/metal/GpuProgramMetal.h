@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 
 class BuiltinShaderParamValues;

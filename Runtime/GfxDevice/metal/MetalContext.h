@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 
 namespace metal
 {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <map>
 
-#include "Platform/Metal/Metal.h"
+#include "Platform/Native/Metal/Metal.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 namespace metal

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Enlighten/Enlighten.h"
+#include "Platform/Native/Enlighten/Enlighten.h"
 #include "Runtime/Utilities/Hash128.h"
 
 struct GISystemFixture

@@ -1,6 +1,6 @@
 #include "tools/fakeservers/NetServices/FakeFacilitator.h"
 
-#include "Platform/NetTransport/NatPunchthrough.h"
+#include "Platform/Native/NetTransport/NatPunchthrough.h"
 
 namespace fakenet
 {

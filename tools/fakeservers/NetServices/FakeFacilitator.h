@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <map>
 
-#include "Platform/NetTransport/SystemAddress.h"
-#include "Platform/NetTransport/TransportPeer.h"
+#include "Platform/Native/NetTransport/SystemAddress.h"
+#include "Platform/Native/NetTransport/TransportPeer.h"
 
 namespace fakenet
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/NetTransport/StringCompressor.h"
+#include "Platform/Native/NetTransport/StringCompressor.h"
 
 namespace fakenet
 {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/NetTransport/LightweightDatabase.h"
-#include "Platform/NetTransport/SystemAddress.h"
-#include "Platform/NetTransport/TransportPeer.h"
+#include "Platform/Native/NetTransport/LightweightDatabase.h"
+#include "Platform/Native/NetTransport/SystemAddress.h"
+#include "Platform/Native/NetTransport/TransportPeer.h"
 
 namespace fakenet
 {

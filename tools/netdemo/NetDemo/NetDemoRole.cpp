@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "Platform/NetTransport/StringCompressor.h"
+#include "Platform/Native/NetTransport/StringCompressor.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
