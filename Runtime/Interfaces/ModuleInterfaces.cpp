@@ -17,145 +17,112 @@
 
 namespace
 {
-IAnimation* gIAnimation = nullptr;
+// One slot for each interface (or function) type.
+template <class Pointer>
+Pointer& Slot()
+{
+    static Pointer slot = nullptr;
+    return slot;
 }
+}  // namespace
+
 IAnimation* GetIAnimation()
 {
-    return gIAnimation;
+    return Slot<IAnimation*>();
 }
 void SetIAnimation(IAnimation* instance)
 {
-    gIAnimation = instance;
+    Slot<IAnimation*>() = instance;
 }
 
-namespace
-{
-CalculateAnimatorSkinMatricesFunc gCalculateAnimatorSkinMatricesFunc = nullptr;
-}
 void SetCalculateAnimatorSkinMatricesFunc(CalculateAnimatorSkinMatricesFunc function)
 {
-    gCalculateAnimatorSkinMatricesFunc = function;
+    Slot<CalculateAnimatorSkinMatricesFunc>() = function;
 }
 CalculateAnimatorSkinMatricesFunc GetCalculateAnimatorSkinMatricesFunc()
 {
-    return gCalculateAnimatorSkinMatricesFunc;
+    return Slot<CalculateAnimatorSkinMatricesFunc>();
 }
 
-namespace
-{
-IAnimationStateNetworkProvider* gIAnimationStateNetworkProvider = nullptr;
-}
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider()
 {
-    return gIAnimationStateNetworkProvider;
+    return Slot<IAnimationStateNetworkProvider*>();
 }
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* instance)
 {
-    gIAnimationStateNetworkProvider = instance;
+    Slot<IAnimationStateNetworkProvider*>() = instance;
 }
 
-namespace
-{
-IAudio* gIAudio = nullptr;
-}
 IAudio* GetIAudio()
 {
-    return gIAudio;
+    return Slot<IAudio*>();
 }
 void SetIAudio(IAudio* instance)
 {
-    gIAudio = instance;
+    Slot<IAudio*>() = instance;
 }
 
-namespace
-{
-IEnlighten* gIEnlighten = nullptr;
-}
 IEnlighten* GetIEnlighten()
 {
-    return gIEnlighten;
+    return Slot<IEnlighten*>();
 }
 void SetIEnlighten(IEnlighten* instance)
 {
-    gIEnlighten = instance;
+    Slot<IEnlighten*>() = instance;
 }
 
-namespace
-{
-IParticleSystem* gIParticleSystem = nullptr;
-}
 IParticleSystem* GetIParticleSystem()
 {
-    return gIParticleSystem;
+    return Slot<IParticleSystem*>();
 }
 void SetIParticleSystem(IParticleSystem* instance)
 {
-    gIParticleSystem = instance;
+    Slot<IParticleSystem*>() = instance;
 }
 
-namespace
-{
-IPhysics* gIPhysics = nullptr;
-}
 IPhysics* GetIPhysics()
 {
-    return gIPhysics;
+    return Slot<IPhysics*>();
 }
 void SetIPhysics(IPhysics* instance)
 {
-    gIPhysics = instance;
+    Slot<IPhysics*>() = instance;
 }
 
-namespace
-{
-IPhysics2D* gIPhysics2D = nullptr;
-}
 IPhysics2D* GetIPhysics2D()
 {
-    return gIPhysics2D;
+    return Slot<IPhysics2D*>();
 }
 void SetIPhysics2D(IPhysics2D* instance)
 {
-    gIPhysics2D = instance;
+    Slot<IPhysics2D*>() = instance;
 }
 
-namespace
-{
-ITerrainManager* gITerrainManager = nullptr;
-}
 ITerrainManager* GetITerrainManager()
 {
-    return gITerrainManager;
+    return Slot<ITerrainManager*>();
 }
 void SetITerrainManager(ITerrainManager* instance)
 {
-    gITerrainManager = instance;
+    Slot<ITerrainManager*>() = instance;
 }
 
-namespace
-{
-ITerrainPhysics* gITerrainPhysics = nullptr;
-}
 ITerrainPhysics* GetITerrainPhysics()
 {
-    return gITerrainPhysics;
+    return Slot<ITerrainPhysics*>();
 }
 void SetITerrainPhysics(ITerrainPhysics* instance)
 {
-    gITerrainPhysics = instance;
+    Slot<ITerrainPhysics*>() = instance;
 }
 
-namespace
-{
-IUmbra* gIUmbra = nullptr;
-}
 IUmbra* GetIUmbra()
 {
-    return gIUmbra;
+    return Slot<IUmbra*>();
 }
 void SetIUmbra(IUmbra* instance)
 {
-    gIUmbra = instance;
+    Slot<IUmbra*>() = instance;
 }
 
 IClusterRenderer* GetIClusterRenderer()
@@ -165,29 +132,21 @@ IClusterRenderer* GetIClusterRenderer()
 
 namespace TextRendering
 {
-namespace
-{
-ITextRendering* gITextRendering = nullptr;
-}
 ITextRendering* GetITextRendering()
 {
-    return gITextRendering;
+    return Slot<ITextRendering*>();
 }
 void SetITextRendering(ITextRendering* instance)
 {
-    gITextRendering = instance;
+    Slot<ITextRendering*>() = instance;
 }
 }  // namespace TextRendering
 
-namespace
-{
-IRaycast* gIRaycast = nullptr;
-}
 IRaycast* GetRaycastInterface()
 {
-    return gIRaycast;
+    return Slot<IRaycast*>();
 }
 void SetRaycastInterface(IRaycast* instance)
 {
-    gIRaycast = instance;
+    Slot<IRaycast*>() = instance;
 }
