@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/ScriptEngine.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/YieldInstructions.h"
@@ -30,12 +31,12 @@
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/trial/Trial.h"
+#include "vask/zuv/ZuvClock.h"
 
 void RegisterAllStrippedInternalCalls();
 
@@ -62,46 +63,15 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 // Longer than the run: no count-down ends inside it.
 constexpr int64_t kLeft = 1'000'000'000;
 
-class Clocks : public TimeManagerClocks
-{
-public:
-    double GetFixedTime() const override { return time; }
-    double GetFrameTime() const override { return time; }
-    double GetActiveTime() const override { return time; }
-    int32_t GetFrameCount() const override { return frame; }
-    double time = 0;
-    int32_t frame = 0;
-};
-Clocks gClocks;
-
 void StartEngine()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    RegisterAllClasses();
-    RegisterKeltoBridgeClasses();
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    GameObject::InitializeMessageHandlers();
-    ManagerContextInitializeClasses();
-    Kelto::Initialize();
-    RegisterAllStrippedInternalCalls();
-    RegisterObjectInternalCalls();
-    DeclareLudraEngineAssembly();
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<BenchScripts::CountDownHost>(); });
-    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
-    InitializeKeltoBridge();
-    SetTimeManagerClocks(&gClocks);
-    SetManagerPtrInContext(ManagerContext::kDelayedCallManager,
-                           Object::Produce(ClassID_DelayedCallManager, 0, kMemBaseObject, kCreateAndRegister));
+    bench::StartScriptEngine({[] { Kelto::ClassOf<BenchScripts::CountDownHost>(); }, nullptr,
+                              [] {
+                                  RegisterAllStrippedInternalCalls();
+                                  RegisterObjectInternalCalls();
+                              }});
     vask::zuv::ZuvClock::SetRealTimeSource(
-        vask::zuv::ZuvClock::RealTimeSource::FromLambda([] { return static_cast<float>(gClocks.time); }));
+        vask::zuv::ZuvClock::RealTimeSource::FromLambda([] { return static_cast<float>(bench::Clocks().time); }));
     vask::zuv::ZuvClock::set_ServerStartTime(1'700'000'000'000);
 }
 
@@ -137,8 +107,8 @@ void DropHost(const Host& host)
 
 void NextFrame()
 {
-    ++gClocks.frame;
-    gClocks.time += kFrameSeconds;
+    ++bench::Clocks().frame;
+    bench::Clocks().time += kFrameSeconds;
     GetDelayedCallManager().Update(DelayedCallManager::kDelayedCallFramePhase);
     GetDelayedCallManager().Update(DelayedCallManager::kDelayedCallEndOfFrame);
 }

@@ -6,20 +6,21 @@
 // the instruction test) per step.
 #include <benchmark/benchmark.h>
 
+#include "bench/ScriptEngine.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
@@ -52,44 +53,13 @@ Kelto::Enumerator Spin()
     }
 }
 
-class Clocks : public TimeManagerClocks
-{
-public:
-    double GetFixedTime() const override { return time; }
-    double GetFrameTime() const override { return time; }
-    double GetActiveTime() const override { return time; }
-    int32_t GetFrameCount() const override { return frame; }
-    double time = 0;
-    int32_t frame = 0;
-};
-Clocks gClocks;
-
 void StartEngine()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    RegisterAllClasses();
-    RegisterKeltoBridgeClasses();
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    GameObject::InitializeMessageHandlers();
-    ManagerContextInitializeClasses();
-    Kelto::Initialize();
-    RegisterAllStrippedInternalCalls();
-    RegisterObjectInternalCalls();
-    DeclareLudraEngineAssembly();
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<BenchScripts::FiberHost>(); });
-    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
-    InitializeKeltoBridge();
-    SetTimeManagerClocks(&gClocks);
-    SetManagerPtrInContext(ManagerContext::kDelayedCallManager,
-                           Object::Produce(ClassID_DelayedCallManager, 0, kMemBaseObject, kCreateAndRegister));
+    bench::StartScriptEngine({[] { Kelto::ClassOf<BenchScripts::FiberHost>(); }, nullptr,
+                              [] {
+                                  RegisterAllStrippedInternalCalls();
+                                  RegisterObjectInternalCalls();
+                              }});
 }
 
 struct Host
@@ -124,8 +94,8 @@ void DropHost(const Host& host)
 
 void NextFramePass()
 {
-    ++gClocks.frame;
-    gClocks.time += 0.016;
+    ++bench::Clocks().frame;
+    bench::Clocks().time += 0.016;
     GetDelayedCallManager().Update(DelayedCallManager::kDelayedCallFramePhase);
 }
 

@@ -16,21 +16,22 @@
 
 #include <vector>
 
+#include "bench/ScriptEngine.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -79,54 +80,14 @@ private:
     BehaviourListNode m_Node;
 };
 
-class Clocks : public TimeManagerClocks
-{
-public:
-    double GetFixedTime() const override { return time; }
-    double GetFrameTime() const override { return time; }
-    double GetActiveTime() const override { return time; }
-    int32_t GetFrameCount() const override { return frame; }
-    double time = 0;
-    int32_t frame = 0;
-};
-Clocks gClocks;
-
 void StartEngine()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    RegisterAllClasses();
-    RegisterKeltoBridgeClasses();
-    RegisterInitializeClassCallback(NativeBehaviour::kClassID, &NativeBehaviour::RegisterClass, nullptr, nullptr,
-                                    nullptr);
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    GameObject::InitializeMessageHandlers();
-    ManagerContextInitializeClasses();
-    Kelto::Initialize();
-    DeclareLudraEngineAssembly();
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<BenchScripts::Mover>(); });
-    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
-    InitializeKeltoBridge();
-    SetTimeManagerClocks(&gClocks);
-    SetManagerPtrInContext(ManagerContext::kDelayedCallManager,
-                           Object::Produce(ClassID_DelayedCallManager, 0, kMemBaseObject, kCreateAndRegister));
-}
-
-GameObject* NewGameObject()
-{
-    auto* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
-    auto* t = static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
-    GameObject::AddComponentInternal(*go, *t);
-    t->Reset();
-    go->Activate();
-    return go;
+    bench::StartScriptEngine({[] { Kelto::ClassOf<BenchScripts::Mover>(); },
+                              [] {
+                                  RegisterInitializeClassCallback(NativeBehaviour::kClassID,
+                                                                  &NativeBehaviour::RegisterClass, nullptr, nullptr,
+                                                                  nullptr);
+                              }});
 }
 
 constexpr int kCount = 10000;
@@ -163,7 +124,7 @@ void BM_ScriptBehaviourUpdate10kIn5Orders(benchmark::State& state)
     std::vector<GameObject*> made;
     for (int i = 0; i < kCount; ++i)
     {
-        made.push_back(NewGameObject());
+        made.push_back(bench::NewGameObject());
         AddScriptBehaviour(*made.back(), scripts[size_t(i % 5)]);
     }
     GetBehaviourManager().Update();  // the Start rule, once
@@ -187,7 +148,7 @@ void BM_NativeBehaviourUpdate10kIn5Orders(benchmark::State& state)
         auto* b = static_cast<NativeBehaviour*>(
             Object::Produce(NativeBehaviour::kClassID, 0, kMemBaseObject, kCreateAndRegister));
         b->order = (i % 5) - 2;
-        made.push_back(NewGameObject());
+        made.push_back(bench::NewGameObject());
         made.back()->AddComponentInternal(b);
     }
     for (auto _ : state)
@@ -200,8 +161,8 @@ BENCHMARK(BM_NativeBehaviourUpdate10kIn5Orders);
 
 void NextFramePass()
 {
-    ++gClocks.frame;
-    gClocks.time += 0.016;
+    ++bench::Clocks().frame;
+    bench::Clocks().time += 0.016;
     GetDelayedCallManager().Update(DelayedCallManager::kDelayedCallFramePhase);
 }
 
@@ -209,7 +170,7 @@ void BM_Coroutines10kOnYieldNull(benchmark::State& state)
 {
     StartEngine();
     const std::vector<KeltoScript*> scripts = OrderScripts();
-    GameObject* go = NewGameObject();
+    GameObject* go = bench::NewGameObject();
     // 100 behaviours with 100 coroutines each.
     std::vector<KeltoBehaviour*> owners;
     for (int i = 0; i < 100; ++i)
@@ -238,7 +199,7 @@ void Requeue(Object* object, void* data)
 void BM_NativeDelayedCalls10kNextFrame(benchmark::State& state)
 {
     StartEngine();
-    GameObject* go = NewGameObject();
+    GameObject* go = bench::NewGameObject();
     for (int i = 0; i < kCount; ++i)
         Requeue(go, nullptr);
     for (auto _ : state)
