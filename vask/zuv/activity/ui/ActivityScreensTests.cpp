@@ -987,7 +987,7 @@ int RunHubGolden()
     if (root == nullptr)
         return harness.Finish();
     auto* hub = root->GetComponent<ActivityController>();
-    harness.Check(hub != nullptr && hub->btnList->get_Count() == 5 &&
+    harness.Check(hub != nullptr && hub->btnList->get_Count() == 6 &&
                       hub->typeList->get_Item(1) == ActivityType::SIGN &&
                       hub->typeList->get_Item(4) == ActivityType::FUND,
                   "the hub's tabs and their kinds from the buttons");
@@ -1036,6 +1036,18 @@ int RunHubGolden()
     harness.Check(growth != nullptr && growth->itemList != nullptr && ShownCount(growth->itemList) == 2 &&
                       growth->buyContainer->get_activeInHierarchy(),
                   "the fund tab: its panel on the growth tab, two rows, the buy box");
+
+    // The level gifts' tab, offered once a mission of its type is held,
+    // lists it.
+    ActivityMissions missions(bundle.fighters);
+    Held(world, 1031000602, vask::zuv::mission::MissionState::FINISHED, 3, 3);
+    ActivityEventHandler::tabChoice->Invoke(ActivityType::LEVEL_GIFT);
+    Seconds(harness, 1.3f);
+    auto* gifts = root->GetComponentInChildren<MissionActivityController>();
+    harness.Check(GameObject::Find(Kelto::Str("ActivityTabLevelGift"))->get_activeSelf() && gifts != nullptr &&
+                      gifts->missionType == vask::zuv::mission::MissionType::LEVEL_GIFT && gifts->itemList != nullptr &&
+                      ShownCount(gifts->itemList) >= 1,
+                  "the level gifts' tab shown with a mission of its type held, its panel listing it");
     return harness.Finish();
 }
 
