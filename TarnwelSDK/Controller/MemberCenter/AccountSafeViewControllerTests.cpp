@@ -402,6 +402,22 @@ TEST_F(AccountSafetyTest, ALandscapePhoneKeepsTheEditedFieldInSight)
     EXPECT_EQ(form->Frame().y, 0);
 }
 
+// An iPad keeps its form where it is in landscape as well.
+TEST_F(AccountSafetyTest, AnIPadLeavesTheFormInPlace)
+{
+    UseDevice("8.0", UIUserInterfaceIdiomPad, 768, 1024);
+    ZQPlatform::shared().setZQScreenOrientation(30);
+    auto* screen = OpenForm<ChangePwdViewController>();
+    ASSERT_TRUE(UIApplication::Shared().RotateInterface(UIInterfaceOrientationLandscapeRight, 0));
+    Run(0.5);
+    UIScrollView* form = static_cast<UIScrollView*>(screen->View());
+    const CGSize content = form->contentSize;
+    screen->theNewPassworldTextfield()->BecomeFirstResponder();
+    EXPECT_EQ(form->ContentOffset().y, 0);
+    EXPECT_EQ(form->Frame().y, 0);
+    EXPECT_EQ(form->contentSize.width, content.width);
+}
+
 // "返回" on a pushed page pops only that page; on the presented root it
 // closes the whole navigation controller.
 TEST_F(AccountSafetyTest, TheBackItemPopsAPushedPageAndClosesAPresentedRoot)
