@@ -560,10 +560,10 @@ void ExpeditionAwardTipController::SetData(basal::domain::Award* award)
 }
 }  // namespace vask::zuv::expedition
 
-KELTO_DEFINE(vask::zuv::expedition::ExpeditionPanelController)
-KELTO_DEFINE(vask::zuv::expedition::ExpeditionLeftConController)
-KELTO_DEFINE(vask::zuv::expedition::ExpeditionLevelStateController)
-KELTO_DEFINE(vask::zuv::expedition::ExpeditionLevelsController)
-KELTO_DEFINE(vask::zuv::expedition::ExpeditionFighterItemController)
-KELTO_DEFINE(vask::zuv::expedition::ExpeditionExplainPanelController)
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionPanelController, "", "ExpeditionPanelController")
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionLeftConController, "", "ExpeditionLeftConController")
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionLevelStateController, "", "ExpeditionLevelStateController")
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionLevelsController, "", "ExpeditionLevelsController")
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionFighterItemController, "", "ExpeditionFighterItemController")
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionExplainPanelController, "", "ExpeditionExplainPanelController")
 KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionAwardTipController, "", "ExpeditionAwardTipController")

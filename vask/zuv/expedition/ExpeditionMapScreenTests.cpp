@@ -17,6 +17,7 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/AssetTestSupport.h"
@@ -542,4 +543,16 @@ TEST(ExpeditionMapScreenTest, TheGuardPanelShowsTheGuardsFightersWithTheirFrames
 TEST(ExpeditionMapScreenTest, TheResetAsksWithItsCostOrSaysNoneAreLeftAndASuccessfulResetPutsTheMapBack)
 {
     EXPECT_EXIT(std::exit(RunReset()), ::testing::ExitedWithCode(0), "");
+}
+
+// The map's controllers are classes of no script namespace, as the content
+// names them.
+TEST(ExpeditionMapScreenTest, TheMapsControllersHaveNoNamespace)
+{
+    for (Kelto::ScriptClass* klass :
+         {Kelto::ClassOf<ExpeditionPanelController>(), Kelto::ClassOf<ExpeditionLeftConController>(),
+          Kelto::ClassOf<ExpeditionLevelsController>(), Kelto::ClassOf<ExpeditionLevelStateController>(),
+          Kelto::ClassOf<ExpeditionRightConController>(), Kelto::ClassOf<ExpeditionFighterItemController>(),
+          Kelto::ClassOf<ExpeditionExplainPanelController>()})
+        EXPECT_EQ(std::string(klass->nameSpace.c_str()), "") << klass->name.c_str();
 }

@@ -108,4 +108,4 @@ void ExpeditionRightConController::Challenge()
 }
 }  // namespace vask::zuv::expedition
 
-KELTO_DEFINE(vask::zuv::expedition::ExpeditionRightConController)
+KELTO_DEFINE_NAMED(vask::zuv::expedition::ExpeditionRightConController, "", "ExpeditionRightConController")
