@@ -127,9 +127,10 @@ Kelto::Enumerator ChatPromptsController::ShowMessage()
     Show(self->bg, false);
     self->shownText = ChatMessageProcessor::GetPromptMessageContent(message);
     ZuvLudraUtil::SetLabelText(self->label, self->shownText, Effect::Shadow);
-    // The label measures its new text in the frame.
+    // The label measures its new text in the frame. A ticker disabled
+    // meanwhile lets the notice run on (it has left the queue).
     co_yield nullptr;
-    if (!LudraEngine::Object::op_Implicit(self->label) || !self->showing)
+    if (!LudraEngine::Object::op_Implicit(self->label))
         co_return;
     Show(self->bg, true);
     LudraEngine::Transform* place = self->label->get_transform();

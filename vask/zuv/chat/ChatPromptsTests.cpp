@@ -148,6 +148,16 @@ int RunTicker()
     // The same notices again: nothing new.
     replies->ApplyChannel(Notices(6000, {}));
     harness.Check(ticker->list->get_Count() == 0 && !ticker->showing, "a shown notice is not shown again");
+
+    // A notice whose ticker is disabled in its first frame runs on; it has
+    // left the queue and is not lost.
+    replies->ApplyChannel(Notices(7000, {Notice(4000, "Pines")}));
+    harness.Check(ticker->showing && ticker->list->get_Count() == 0, "the next notice starts");
+    strip->SetActive(false);
+    harness.RunFrames(2);
+    harness.Check(ticker->LastPromptMessageTime == 4000 && ticker->bg->get_activeSelf() &&
+                      TextOf(ticker->label) == "Welcome to [" + gold + "]Pines[-]",
+                  ("disabled in its first frame, the notice runs on: " + TextOf(ticker->label)).c_str());
     return harness.Finish();
 }
 }  // namespace prompttest
