@@ -134,7 +134,7 @@ int RunDialogue()
     ScreenHarness& harness = Start();
     zuv::testing::FeatureTestContext ctx;
     auto* player = ctx.host.Register(Kelto::New<zuv::player::Player>());
-    player->Name = Kelto::Str("Ann[b]");
+    player->set_Name(Kelto::Str("Ann[b]"));
     Zuv::ScreenRatioType = zuv::basal::ZuvScreenRatioType::R1610;
     auto* root = Kelto::New<GameObject>(Kelto::Str("Box"));
     DialogBoxController* box = MakeBox(root);

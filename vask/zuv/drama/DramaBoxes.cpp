@@ -72,7 +72,7 @@ System::String* DialogBoxController::WithPlayerName(System::String* text)
     if (text == nullptr)
         return System::String::Empty();
     auto* player = basal::domain::DomainUtil::GD<player::Player>();
-    System::String* name = player != nullptr && player->Name != nullptr ? player->Name.Get() : System::String::Empty();
+    System::String* name = player != nullptr ? player->get_Name() : System::String::Empty();
     return text->Replace(Kelto::Str(L::kDramaPlayerNamePlaceholder), vask::widgets::WexoText::EscapeSymbols(name));
 }
 

@@ -269,7 +269,7 @@ IEnumerator* DramaGroup::Action()
         auto* player = Kelto::NotNull(basal::domain::DomainUtil::GD<player::Player>());
         group->dramaQueue = Kelto::New<Queue>();
         for (int32_t i = 0; i < rows->get_Count(); ++i)
-            if (ZuvDramaModel* row = rows->get_Item(i); row->CheckLordGender(player->Gender))
+            if (ZuvDramaModel* row = rows->get_Item(i); row->CheckLordGender(player->get_Gender()))
                 group->dramaQueue->Add(Drama::Create(row, group->get_ID()));
         const bool skippable = group->model->get_CanBeSkipped();
         if (skippable)

@@ -84,7 +84,7 @@ int RunRuntime()
     ctx.AddView(vask::zuv::basal::ViewKeys::SKIP_BOX, vask::zuv::basal::ViewType::GUIDE);
     vask::zuv::testing::drama::AddTestKinds();
     auto* player = ctx.host.Register(Kelto::New<vask::zuv::player::Player>());
-    player->Gender = vask::zuv::basal::domain::Gender::MALE;
+    player->set_Gender(vask::zuv::basal::domain::Gender::MALE);
     ctx.host.Register(vask::zuv::util::JsonUtil::ToObject<ZuvDramaGroupModelOwner>(Kelto::Str(kGroups)));
     ctx.host.Register(vask::zuv::util::JsonUtil::ToObject<ZuvDramaModelOwner>(Kelto::Str(kScenes)));
     auto* store = Kelto::New<vask::zuv::basal::RemoteDBManager>(ctx.server.Get<vask::zuv::server::ClientService>());

@@ -171,7 +171,7 @@ void RoleNaming::FillDrawnName(LudraEngine::GameObject* inputLabel, player::Play
 {
     if (player == nullptr)
         return;
-    basal::ZuvLudraUtil::SetInputText(inputLabel, RoleNameProvider::GetFullName(player->Gender));
+    basal::ZuvLudraUtil::SetInputText(inputLabel, RoleNameProvider::GetFullName(player->get_Gender()));
 }
 
 void RoleNaming::SubmitInput(LudraEngine::GameObject* inputLabel, vask::widgets::UIInput* input, int32_t maxLength)

@@ -81,7 +81,7 @@ int RunCreateName()
     panel->descLabel = NewLabel("Desc", root);
     panel->inputLabel = NewLabel("Input", root);
     auto* self = Kelto::New<vask::zuv::player::Player>();
-    self->Gender = vask::zuv::basal::domain::Gender::MALE;
+    self->set_Gender(vask::zuv::basal::domain::Gender::MALE);
     root->SetActive(true);
     // As the player module's view handler hands it over.
     root->SendMessage(Kelto::Str(L::kNamingPanelPlayerMessage), self, LudraEngine::SendMessageOptions::RequireReceiver);
@@ -152,7 +152,7 @@ int RunChangeName()
         [&](auto* info) { tips.push_back(info->Args->get_Tip()->ToUTF8()); }));
 
     auto* self = Kelto::New<vask::zuv::player::Player>();
-    self->Gender = vask::zuv::basal::domain::Gender::FEMALE;
+    self->set_Gender(vask::zuv::basal::domain::Gender::FEMALE);
     auto* root = Kelto::New<GameObject>(Kelto::Str("ChangeName"));
     root->SetActive(false);
     auto* box = root->AddComponent<PlayerChangedNamePanelController>();

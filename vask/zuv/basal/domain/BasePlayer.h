@@ -22,7 +22,9 @@ public:
     KELTO_METHOD_DECL(bool, IsMyself, ());
     // The portrait to show: Head, unless none was chosen (0 or -1); then the
     // gender's first built-in portrait when there is one, else Head.
-    KELTO_METHOD_DECL(int32_t, GetHeadID, ());
+    // (Virtual: the local player's portrait table also rules out a head it
+    // lacks.)
+    KELTO_METHOD_DECL(virtual int32_t, GetHeadID, ());
     // A kind of player may read these elsewhere (the local player's level is
     // its lord's).
     KELTO_VIRTUAL_PROPERTY_DECL(int32_t, Level, { return level; }, { level = value; })

@@ -334,7 +334,7 @@ TEST_F(ModuleConfigsTest, ALogoutsRestartLeavesTheNextAccountNothingOfThePreviou
     Player* second = DomainUtil::GD<Player>();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first.Get());
-    EXPECT_EQ(second->Name, nullptr);
+    EXPECT_FALSE(second->HasName());
     EXPECT_EQ(second->PlayerID, 0);
     EXPECT_EQ(second->Head, 0);
     EXPECT_FALSE(second->HasApplyUnion());

@@ -319,7 +319,7 @@ TEST_F(GameDataTest, ThePlayersRoleVIPAndGuildReachThePlayerDomain)
         game->set_vip(level);
         game->set_unionID(guild);
         FramesUntil(GameDataProcessor::Ins()->Process(game));
-        EXPECT_EQ(self->Name->ToUTF8(), "Ann");
+        EXPECT_EQ(self->get_Name()->ToUTF8(), "Ann");
         EXPECT_EQ(self->Head, 1081000002);
         EXPECT_EQ(vip->Level, 3);
         EXPECT_EQ(vip->MaxExp, 10);

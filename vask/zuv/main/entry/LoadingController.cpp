@@ -240,7 +240,7 @@ Kelto::Enumerator LoadingController::DoRunProgress(float loadingTime, int32_t co
 Kelto::Enumerator LoadingController::AskName()
 {
     auto* self = basal::domain::DomainUtil::GD<player::Player>();
-    if (self == nullptr || !System::String::IsNullOrEmpty(self->Name))
+    if (self == nullptr || self->HasName())
         co_return;
     named = false;
     using Named = player::PlayerEvents::E<vask::core::EventArgs*>;

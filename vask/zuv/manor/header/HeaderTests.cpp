@@ -173,7 +173,7 @@ int RunHeader()
     FighterWorld world;
     auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
     auto* vip = world.host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
-    self->Name = Kelto::Str("[ff0000]Ann");
+    self->set_Name(Kelto::Str("[ff0000]Ann"));
     self->Head = 1081000002;
     world.Own(FighterWorld::Message(kLord, FighterType::LORD, 7, 1234));
     const auto [header, portrait, level] = NewHeader();
@@ -370,7 +370,7 @@ int RunEndToEnd()
     harness.Check(TextOf(box->inputLabel) == "KaLo", TextOf(box->inputLabel).c_str());
 
     box->OnClickSureBtnHandler(box->sureBtn);
-    harness.Check(session.RunUntil([&] { return self->Name != nullptr && self->Name->ToUTF8() == "KaLo"; }),
+    harness.Check(session.RunUntil([&] { return self->get_Name()->ToUTF8() == "KaLo"; }),
                   ("the rename's reply: " + session.Faults()).c_str());
     harness.RunFrames(1);
     harness.Check(TextOf(shown.header->nameLabel).find("KaLo") != std::string::npos, TextOf(shown.header->nameLabel).c_str());

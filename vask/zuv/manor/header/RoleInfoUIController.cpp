@@ -147,7 +147,7 @@ void RoleInfoUIController::Update()
 void RoleInfoUIController::Redraw()
 {
     auto* self = Kelto::NotNull(DomainUtil::GD<player::Player>());
-    basal::ZuvLudraUtil::SetLabelText(nameLabel, vask::widgets::WexoText::EscapeSymbols(self->Name),
+    basal::ZuvLudraUtil::SetLabelText(nameLabel, vask::widgets::WexoText::EscapeSymbols(self->get_Name()),
                                       vask::widgets::UILabel::Effect::None);
 
     // Up to three level digits; the container moves left as they grow.
@@ -167,7 +167,7 @@ void RoleInfoUIController::Redraw()
 
     if (GameObject* head = playerHeadIcon)
         if (auto* portrait = head->GetComponent<player::PlayerHeadController>())
-            portrait->SetIcon(player::RoleHeadOwner::GetHeadID(self->Head, self->Gender), true);
+            portrait->SetIcon(self->GetHeadID(), true);
 
     // VIP 0: the zero badge alone; above it the plain badge and the number.
     auto* vip = DomainUtil::GD<player::VIPOwner>();

@@ -22,9 +22,9 @@ void Player::Ctor()
 
 void Player::Reset()
 {
-    Name = nullptr;
+    set_Name(nullptr);
     PlayerID = 0;
-    Gender = basal::domain::Gender::FEMALE;
+    set_Gender(basal::domain::Gender::FEMALE);
     Head = 0;
     UnionID = 0;
     RenameCost = nullptr;
@@ -35,8 +35,8 @@ void Player::UpdateByData(dto::PlayerDTO* record)
 {
     Kelto::NotNull(record);
     PlayerID = record->get_playerID();
-    Name = record->get_name();
-    Gender = static_cast<basal::domain::Gender>(record->get_gender());
+    set_Name(record->get_name());
+    set_Gender(static_cast<basal::domain::Gender>(record->get_gender()));
     Head = record->get_head();
     UnionID = -1;
 }
@@ -45,9 +45,9 @@ void Player::UpdateByData(dto::RoleDTO* record)
 {
     Kelto::NotNull(record);
     PlayerID = record->get_playerID();
-    Name = record->get_name();
+    set_Name(record->get_name());
     Head = record->get_head();
-    Gender = static_cast<basal::domain::Gender>(record->get_gender());
+    set_Gender(static_cast<basal::domain::Gender>(record->get_gender()));
 }
 
 void Player::SetGameUnion(int64_t unionID)
@@ -82,6 +82,11 @@ int64_t Player::get_MaxExp()
     return lord != nullptr ? lord->get_MaxExp() : 0;
 }
 
+int32_t Player::GetHeadID()
+{
+    return RoleHeadOwner::GetHeadID(Head, get_Gender());
+}
+
 int32_t Player::get_VipLevel()
 {
     VIPOwner* vip = DomainUtil::GD<VIPOwner>();
@@ -101,7 +106,7 @@ void Player::InstallDomainHost()
 {
     DomainHost::SetPlayerName(DomainHost::PlayerName::FromLambda([]() -> System::String* {
         Player* player = DomainUtil::GD<Player>();
-        return player != nullptr ? static_cast<System::String*>(player->Name) : nullptr;
+        return player != nullptr ? player->get_Name() : nullptr;
     }));
     DomainHost::SetPlayerLevel(DomainHost::PlayerLevel::FromLambda([]() -> int32_t {
         Player* player = DomainUtil::GD<Player>();

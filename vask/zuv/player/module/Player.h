@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/basal/domain/BasePlayer.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 
 namespace dto
@@ -26,9 +27,11 @@ class Fighter;
 
 namespace vask::zuv::player
 {
-class Player : public System::Object
+// Name, identifier, gender and head portrait are the BasePlayer's (an
+// absent name is kept as the empty text).
+class Player : public basal::domain::BasePlayer
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(basal::domain::BasePlayer)
 public:
     using Ids = System::Collections::Generic::List<int64_t>;
 
@@ -46,12 +49,15 @@ public:
 
     // The lord of the roster, or none while the roster holds no lord.
     KELTO_METHOD_DECL(fighter::Fighter*, GetLord, ());
-    // The lord's; 0 without a lord.
-    KELTO_METHOD_DECL(int32_t, get_Level, ());
+    // The lord's; 0 without a lord (the inherited level is not used).
+    int32_t get_Level() override;
     KELTO_METHOD_DECL(int64_t, get_Exp, ());
     KELTO_METHOD_DECL(int64_t, get_MaxExp, ());
-    // The VIP owner's level; 0 without one.
-    KELTO_METHOD_DECL(int32_t, get_VipLevel, ());
+    // The VIP owner's level; 0 without one (the inherited one is not used).
+    int32_t get_VipLevel() override;
+    // The portrait to show (RoleHeadOwner::GetHeadID): a head the portrait
+    // table lacks shows as none chosen.
+    int32_t GetHeadID() override;
 
     KELTO_METHOD_DECL(bool, HasUnion, ()) { return UnionID != -1; }
     KELTO_METHOD_DECL(int64_t, get_UnionID, ()) { return UnionID; }
@@ -69,11 +75,6 @@ public:
     // (fighters, settings, battles), read from the registered player.
     static void InstallDomainHost();
 
-    KELTO_MEMBER(System::String*, Name);
-    KELTO_MEMBER(int64_t, PlayerID);
-    KELTO_MEMBER(basal::domain::Gender, Gender);
-    // The chosen portrait's item id; 0 and -1: none chosen.
-    KELTO_MEMBER(int32_t, Head);
     KELTO_MEMBER(int64_t, UnionID);
     KELTO_MEMBER(basal::domain::ActionResult*, RenameCost);
     KELTO_MEMBER(Ids*, applyUnionIDList, .Flags(Kelto::kFieldPrivate));

@@ -147,7 +147,7 @@ int RunSelectHead()
     FighterWorld world;
     world.Load<vask::zuv::player::HeadModel>(LudraLiterals::kHeadTableName);
     auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
-    self->Gender = vask::zuv::basal::domain::Gender::MALE;
+    self->set_Gender(vask::zuv::basal::domain::Gender::MALE);
     auto* heads = world.host.Register(Kelto::New<vask::zuv::player::RoleHeadOwner>());
     vask::zuv::fighter::FighterImpl* ada = world.Own(FighterWorld::Message(kAda, FighterType::GENERAL, 20));
     world.Own(FighterWorld::Message(kBo, FighterType::GENERAL, 20, 100, FighterQuality::GOLD));

@@ -68,7 +68,7 @@ void PlayerSelectHeadPanelController::Update()
     auto* self = basal::domain::DomainUtil::GD<Player>();
     if (heads == nullptr || self == nullptr)
         return;
-    Ids* sys = heads->GetSysHeadItemIDListByGender(self->Gender);
+    Ids* sys = heads->GetSysHeadItemIDListByGender(self->get_Gender());
     if (sys == nullptr)
         return;
     sysHeadList = Fill(sys, sysHead, sysHeadList, sysHeadGrid, sysHeadUIGrid, nullptr);

@@ -81,7 +81,7 @@ int RunSelectHead()
     FighterWorld world;
     world.Load<vask::zuv::player::HeadModel>(LudraLiterals::kHeadTableName);
     auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
-    self->Gender = vask::zuv::basal::domain::Gender::MALE;
+    self->set_Gender(vask::zuv::basal::domain::Gender::MALE);
     auto* heads = world.host.Register(Kelto::New<vask::zuv::player::RoleHeadOwner>());
     world.Own(FighterWorld::Message(kAda, vask::zuv::basal::domain::FighterType::GENERAL, 20));
 

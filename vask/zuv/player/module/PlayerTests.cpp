@@ -97,7 +97,7 @@ dto::RoleDTO* Role(int64_t id, const char* name, int32_t head, int32_t gender)
 {
     auto* role = Kelto::New<dto::RoleDTO>();
     role->set_playerID(id);
-    role->set_name(Kelto::Str(name));
+    role->set_name(name != nullptr ? static_cast<System::String*>(Kelto::Str(name)) : nullptr);
     role->set_head(head);
     role->set_gender(gender);
     return role;
@@ -145,6 +145,11 @@ TEST_F(PlayerTest, LevelAndVIPFollowTheirOwnersAndTheGuildAndApplicationsKeepThe
     EXPECT_EQ(player->get_Exp(), 40);
     vip->Update(7, 10, 100);
     EXPECT_EQ(player->get_VipLevel(), 7);
+    // Read as a player record, as the screens of other players' rows read
+    // them: the lord's level and the VIP owner's level.
+    vask::zuv::basal::domain::BasePlayer* record = player;
+    EXPECT_EQ(record->get_Level(), 31);
+    EXPECT_EQ(record->get_VipLevel(), 7);
 
     EXPECT_EQ(player->get_RenameCost(), nullptr) << "before the first rename-cost reply";
     for (int64_t id : {int64_t{-1}, int64_t{0}, int64_t{42}})
@@ -175,20 +180,20 @@ TEST_F(PlayerTest, LevelAndVIPFollowTheirOwnersAndTheGuildAndApplicationsKeepThe
 TEST_F(PlayerTest, RoleRepliesWriteAllFourFieldsOnceAndFailedOnesNothing)
 {
     Kelto::Ref<PlayerSOHandler> handler = Kelto::New<PlayerSOHandler>();
-    player->Name = Kelto::Str("Old");
+    player->set_Name(Kelto::Str("Old"));
     player->Head = 3;
     handler->GetRoleInfoHandler(Reply(Role(77, "Renamed", 9, 1), 101));
     handler->GetRenameCostHandler(Reply(Kelto::New<dto::ActionResultDTO>(), 101));
-    EXPECT_EQ(player->Name->ToUTF8(), "Old");
+    EXPECT_EQ(player->get_Name()->ToUTF8(), "Old");
     EXPECT_EQ(player->Head, 3);
     EXPECT_EQ(player->get_RenameCost(), nullptr);
     EXPECT_TRUE(fired.empty());
 
     handler->GetRoleInfoHandler(Reply(Role(77, "Renamed", 9, 1)));
     EXPECT_EQ(player->PlayerID, 77);
-    EXPECT_EQ(player->Name->ToUTF8(), "Renamed");
+    EXPECT_EQ(player->get_Name()->ToUTF8(), "Renamed");
     EXPECT_EQ(player->Head, 9);
-    EXPECT_EQ(player->Gender, vask::zuv::basal::domain::Gender::MALE);
+    EXPECT_EQ(player->get_Gender(), vask::zuv::basal::domain::Gender::MALE);
     EXPECT_EQ(fired, (std::vector<std::string>{"role"}));
     handler->GetRenameCostHandler(Reply(Kelto::New<dto::ActionResultDTO>()));
     EXPECT_NE(player->get_RenameCost(), nullptr);
@@ -196,6 +201,11 @@ TEST_F(PlayerTest, RoleRepliesWriteAllFourFieldsOnceAndFailedOnesNothing)
     // The rows below the player read its name and level through the domain host.
     Player::InstallDomainHost();
     EXPECT_EQ(vask::zuv::basal::domain::DomainHost::GetPlayerName()->ToUTF8(), "Renamed");
+
+    // A reply without a name leaves a nameless player, its name the empty text.
+    handler->GetRoleInfoHandler(Reply(Role(77, nullptr, 9, 1)));
+    EXPECT_FALSE(player->HasName());
+    EXPECT_EQ(player->get_Name()->ToUTF8(), "");
 }
 
 TEST_F(PlayerTest, TheVIPLevelIsRememberedPerAccountAndOnlyARiseOverItIsAnnounced)
@@ -309,7 +319,7 @@ TEST_F(PlayerTest, AnAccountSwitchLeavesNothingOfThePreviousAccount)
     vip->set_SelectedVIPLevel(6);
     player->Reset();
     vip->Reset();
-    EXPECT_EQ(player->Name, nullptr);
+    EXPECT_FALSE(player->HasName());
     EXPECT_EQ(player->PlayerID, 0);
     EXPECT_EQ(player->Head, 0);
     EXPECT_EQ(player->get_RenameCost(), nullptr);

@@ -164,8 +164,8 @@ void PlayerInfoContainerController::Fill()
 {
     player::Player* shown = Kelto::NotNull(player.Get());
     // The name is the player's own text: shown as typed, opening no markup.
-    System::String* name = shown->Name != nullptr ? vask::widgets::WexoText::EscapeSymbols(shown->Name) : nullptr;
-    WritePair(nameLabel, L::kPlayerInfoNameCaption, name != nullptr ? name->ToUTF8() : std::string());
+    WritePair(nameLabel, L::kPlayerInfoNameCaption,
+              vask::widgets::WexoText::EscapeSymbols(shown->get_Name())->ToUTF8());
     WritePair(playerID, L::kPlayerInfoIDCaption, std::to_string(shown->PlayerID));
     WritePair(levelLabel, L::kPlayerInfoLevelCaption, std::to_string(shown->get_Level()));
     WriteWhite(expLabel, L::kPlayerInfoExpCaption);
@@ -174,7 +174,7 @@ void PlayerInfoContainerController::Fill()
     WriteWhite(expValueLabel,
                std::to_string(shown->get_Exp()) + L::kBoxCountSeparator + std::to_string(shown->get_MaxExp()));
     if (PlayerHeadController* portrait = controller)
-        portrait->SetIcon(RoleHeadOwner::GetHeadID(shown->Head, shown->Gender), true);
+        portrait->SetIcon(shown->GetHeadID(), true);
     ShowResource(coinLabel, ResourcesType::COIN);
     ShowResource(diamondLabel, ResourcesType::DIAMOND);
     WriteWhite(energyLabel, basal::domain::ResourcesTypes::GetDesc(ResourcesType::ENERGY)->ToUTF8() + kColon);
@@ -215,7 +215,7 @@ void PlayerPanelController::Update()
     isChanged = false;
     player::Player* shown = Kelto::NotNull(player.Get());
     Kelto::NotNull(controller.Get())->set_Player(shown);
-    Kelto::NotNull(playerImgUIS.Get())->set_spriteName(util::Enums::GetName(shown->Gender)->ToLowerInvariant());
+    Kelto::NotNull(playerImgUIS.Get())->set_spriteName(util::Enums::GetName(shown->get_Gender())->ToLowerInvariant());
     playerImg->SetActive(true);
 }
 

@@ -141,7 +141,7 @@ int RunInfoContainer()
     root->SetActive(false);
     PlayerInfoContainerController* info = NewInfoContainer(root);
     auto* self = Kelto::New<vask::zuv::player::Player>();
-    self->Name = Kelto::Str("[ff0000]Kalonia");
+    self->set_Name(Kelto::Str("[ff0000]Kalonia"));
     self->PlayerID = 1021;
     root->SetActive(true);
     info->set_Player(self);
@@ -203,7 +203,7 @@ int RunPlayerViewOpened()
     vask::zuv::testing::FeatureTestContext ctx;
     SetEnergy(ctx.host.Register(Kelto::New<ResourceOwner>()), 10, 60, 0, 0);
     auto* self = ctx.host.Register(Kelto::New<vask::zuv::player::Player>());
-    self->Name = Kelto::Str("Ann");
+    self->set_Name(Kelto::Str("Ann"));
     Kelto::Ref<vask::zuv::player::PlayerEventHandler> handler = Kelto::New<vask::zuv::player::PlayerEventHandler>();
     // The interface's panel, under which the module's screens are placed.
     static Kelto::Handle<GameObject> panel;
