@@ -3,7 +3,7 @@
 // through the asset storage with every part its controllers name; a tap on
 // a level puts its award tip, with the coins of the level's box, beside the
 // level; the explanation button pops its box up with its texts, and the
-// box's close gives it back.
+// box's close gives it back; the award box's glows are frame animations.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,8 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/sprite/UI2DSprite.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -27,6 +29,7 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/expedition/ExpeditionAwardScreens.h"
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
@@ -172,6 +175,33 @@ int RunPrefabs()
     harness.RunFrames(2);
     harness.Check(closed == 1 && (!LudraEngine::Object::op_Implicit(popped.Get()) || !popped->get_activeInHierarchy()),
                   "the close gives the box back and closes box 1");
+
+    // The award box's three glows are sprite-frame animations of four
+    // frames, which a showing starts from the first.
+    GameObject* box = Load(harness, storage, L::kExpeditionAwardBoxPrefab);
+    auto* award = box != nullptr ? box->GetComponent<ExpeditionAwardBoxPanelController>() : nullptr;
+    harness.Check(award != nullptr && AllSet({award->openBoxBtn, award->openBoxEff, award->desc, award->openningBox,
+                                              award->openningBoxEff, award->openedBox, award->openedBoxEff, award->grid,
+                                              award->iconItem, award->sureBtn}),
+                  "every part the award box names");
+    if (award == nullptr)
+        return harness.Finish();
+    harness.RunFrames(2);
+    for (GameObject* glow : {award->openBoxEff.Get(), award->openningBoxEff.Get(), award->openedBoxEff.Get()})
+    {
+        glow->SetActive(true);
+        harness.RunFrames(1);
+        auto* frames = glow->GetComponent<vask::widgets::UISpriteAnimation>();
+        auto* sprite = glow->GetComponent<vask::widgets::UISprite>();
+        harness.Check(frames != nullptr && sprite != nullptr && frames->get_frames() == 4 && frames->get_isPlaying(),
+                      (glow->get_name()->ToUTF8() + " plays four frames").c_str());
+        if (frames == nullptr || sprite == nullptr)
+            continue;
+        harness.RunFrames(40);
+        frames->ResetToBeginning();
+        harness.Check(sprite->get_spriteName() != nullptr && sprite->get_spriteName()->ToUTF8() == "glow_1",
+                      (glow->get_name()->ToUTF8() + " starts again at its first frame").c_str());
+    }
     return harness.Finish();
 }
 }  // namespace expedition_prefabs_tests

@@ -2,17 +2,19 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/sprite/UI2DSprite.h"
+#include "vask/widgets/sprite/UIAtlas.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/widgets/interaction/UIButton.h"
-#include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/expedition/ExpeditionAwardScreens.h"
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::expedition
 {
@@ -36,6 +38,8 @@ void DeclareExpeditionSceneClasses()
     Kelto::ClassOf<MysticalLevelItemController>();
     Kelto::ClassOf<vask::widgets::UIButton>();
     Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UIAtlas>();
+    Kelto::ClassOf<vask::widgets::UISpriteAnimation>();
     Kelto::ClassOf<package::PackageIconController>();
 }
 }  // namespace vask::zuv::expedition
