@@ -422,7 +422,7 @@ void ZQAssistiveTouchMenuViewController::sysMsgsResponse(const Notification& not
     refreshMessageKeyList();
     std::vector<ZQSystemMsgInfo> fresh;
     for (const ZQSystemMsgInfo& message : MessagesOfReply(TarnwelAPI::ResponseOf(notification).get()))
-        if (IsUnreadNewMessage(message, keyArray))
+        if (IsNewMessage(message, keyArray))
             fresh.push_back(message);
     ZQUtil::setReadingMsgs(fresh);
     if (fresh.empty())

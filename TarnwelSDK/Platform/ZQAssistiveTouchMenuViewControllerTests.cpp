@@ -108,12 +108,16 @@ TEST_F(ZQAssistiveTouchMenuTest, KeptEntriesLineUpInTheStripAndTheMessagesEntryG
     EXPECT_EQ(menu.msgNumimageView()->Superview(), entries[0]);
     EXPECT_EQ(menu.msgNumimageView()->Frame(), (CGRect {24 - 5 - 3, 2, 10, 10}));
     EXPECT_EQ(ZQUtil::readingMsgsCount(), 1u);
-    // Once the list knows the message, the badge goes; a message is unread
-    // only when its flag is "0" (not without one, nor "" or "2").
+    // Once the list knows the message, it no longer counts; any read flag
+    // but "1" is unread, as the poll has it (none, "" or "2" too).
     DiskCache::SharedCache().SetObject(DefaultsValue::TextList({"a"}), "9001_ZQMessageKeys");
     menu.requestSysMsgs();
     Reply(1035, R"({"msg_code":2000,"msg_desc":"ok","msgs":[{"id":"a","read":"0"},{"id":"c"},{"id":"d","read":""},)"
                 R"({"id":"e","read":"2"}]})");
+    EXPECT_EQ(menu.msgNumimageView()->Superview(), entries[0]);
+    EXPECT_EQ(ZQUtil::readingMsgsCount(), 3u);
+    menu.requestSysMsgs();
+    Reply(1035, R"({"msg_code":2000,"msg_desc":"ok","msgs":[{"id":"a","read":"0"},{"id":"b","read":"1"}]})");
     EXPECT_EQ(menu.msgNumimageView()->Superview(), nullptr);
     EXPECT_EQ(ZQUtil::readingMsgsCount(), 0u);
     // Shown again, the entries are not built twice.

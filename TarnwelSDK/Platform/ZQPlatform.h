@@ -63,13 +63,10 @@ std::vector<std::string> ReadKnownMessageKeys();
 // without an identifier are skipped: the message list could never record
 // them as received, so every poll would count them new and pop the menu.
 std::vector<ZQSystemMsgInfo> MessagesOfReply(const JsonValue* reply);
-// Not read, and not yet received in the message list: the poll's rule, for
-// which any read flag but "1" is unread.
+// Not read (any read flag but "1"), and not yet received in the message
+// list: what the poll, the assistant menu's badge and the web container's
+// menu image count alike.
 bool IsNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys);
-// Flagged unread ("0"), and not yet received in the message list: what the
-// assistant menu's badge and the web container's menu image count; a
-// message without the flag, or with another value, is not.
-bool IsUnreadNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys);
 // The list type of the message switches: "0" both, "2" system, "3" activity.
 std::string MessageListType(bool system, bool activity);
 

@@ -64,11 +64,6 @@ bool IsNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>
     return message.isReaded != "1" && !IsKnownMessage(message, knownKeys);
 }
 
-bool IsUnreadNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys)
-{
-    return message.isReaded == "0" && !IsKnownMessage(message, knownKeys);
-}
-
 std::string MessageListType(bool system, bool activity)
 {
     return system && activity ? "0" : system ? "2" : "3";

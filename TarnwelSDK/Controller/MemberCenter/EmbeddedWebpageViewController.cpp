@@ -510,7 +510,7 @@ void EmbeddedWebpageViewController::systemMsgsResponse(const Notification& notif
             if (!item.IsObject())
                 continue;
             ZQSystemMsgInfo m = ZQSystemMsgInfo::systemMsgInfoFromDictionary(&item);
-            if (IsUnreadNewMessage(m, m_Keys))
+            if (IsNewMessage(m, m_Keys))
                 ++m_ReadingNum;
         }
     // A reply that comes while the menu is open keeps the open arrow: the

@@ -116,26 +116,25 @@ TEST_F(WebContainerTest, TheMenuButtonAndBadgeFollowTheUnreadCount)
     page->openMenu(nullptr);
     EXPECT_FALSE(page->menu()->IsOpen());
 
-    // Two new: flagged unread ("0"), not read on this device; one read here
-    // already. Without the flag, or with another value, a message is not
-    // unread.
+    // Five new: every read flag but "1" (none, "" and "2" too), not yet in
+    // this device's list; one is in it already.
     DiskCache::SharedCache().SetObject(DefaultsValue::TextList({"4"}), "9001_ZQMessageKeys");
     page->refreshMessageKeyList();
     page->requestMsgs();
     Reply(1035, R"({"msg_code":2000,"msg_desc":"ok","msgs":[{"id":1,"read":0},{"id":2,"read":0},
                    {"id":3},{"id":4,"read":0},{"id":5,"read":1},{"id":6,"read":""},{"id":8,"read":2},7]})");
-    EXPECT_EQ(page->readingNum(), 2);
+    EXPECT_EQ(page->readingNum(), 5);
     EXPECT_EQ(page->menuButtonImage(), "tqx_menu_fold");
     page->openMenu(nullptr);
     EXPECT_EQ(page->menuButtonImage(), "tqx_menu_open");
     ASSERT_NE(page->msgNumimageView(), nullptr);
-    EXPECT_EQ(page->numLable()->text, "2");
+    EXPECT_EQ(page->numLable()->text, "5");
     EXPECT_EQ(page->msgNumimageView()->Superview(), page->menu()->CellTitled(ZQButton::kMessagesTitle)->button.get());
 
     // A failed reply changes nothing; both switches off send nothing.
     page->requestMsgs();
     Fail(1035, -1001);
-    EXPECT_EQ(page->readingNum(), 2);
+    EXPECT_EQ(page->readingNum(), 5);
     ZQUtil::setSysMsgTypeShow(false);
     ZQUtil::setActionMsgTypeShow(false);
     const int sent = SentCount(1035);
