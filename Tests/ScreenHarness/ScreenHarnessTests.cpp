@@ -381,6 +381,7 @@ public:
     KELTO_MEMBER(Pin*, first);
     KELTO_MEMBER(Pin*, second);
     KELTO_MEMBER(System::Collections::Generic::List<LudraEngine::GameObject*>*, marks);
+    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, counts);
 };
 
 int RunValueTypesAndLists()
@@ -392,19 +393,21 @@ int RunValueTypesAndLists()
         Kelto::ClassOf<Shapes>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Build("bundle shapes\n"
-                  "object 2 GameObject\nset name Holder\nset active 1\nref component 3\nref component 4\n"
-                  "object 3 Transform\nbehaviour 4 Vask.dll Tests Shapes\n"
-                  "field tint color 1 0.5 0 0.25\nfield offset vector2 3 -4\nfield position vector3 1 2 3\n"
-                  "field border vector4 7 8 9 10\nfield area rect 0.5 0.25 0.5 0.75\n"
-                  "field entries list Entry\nitem\nfield name string first\nfield size int 31\n"
-                  "item\nfield name string second\nfield size int 20\nend\n"
-                  "field after int 99\nfield first object Pin\nfield who ref 3 Transform\nfield at float 0.5\nend\n"
-                  "field second object Pin\nfield who ref 0 Transform\nfield at float 2\nend\n"
-                  "field marks refs GameObject 5 0 2\n"
-                  "object 5 GameObject\nset name Mark\nset active 1\nref component 6\n"
-                  "object 6 Transform\nref parent 3\n"
-                  "asset Assets/Shapes.prefab 2\n");
+    harness.Build(
+        "bundle shapes\n"
+        "object 2 GameObject\nset name Holder\nset active 1\nref component 3\nref component 4\n"
+        "object 3 Transform\nbehaviour 4 Vask.dll Tests Shapes\n"
+        "field tint color 1 0.5 0 0.25\nfield offset vector2 3 -4\nfield position vector3 1 2 3\n"
+        "field border vector4 7 8 9 10\nfield area rect 0.5 0.25 0.5 0.75\n"
+        "field entries list Entry\nitem\nfield name string first\nfield size int 31\n"
+        "item\nfield name string second\nfield size int 20\nend\n"
+        "field after int 99\nfield first object Pin\nfield who ref 3 Transform\nfield at float 0.5\nend\n"
+        "field second object Pin\nfield who ref 0 Transform\nfield at float 2\nend\n"
+        "field marks refs GameObject 5 0 2\n"
+        "field counts ints 28 -1 2147483647\n"
+        "object 5 GameObject\nset name Mark\nset active 1\nref component 6\n"
+        "object 6 Transform\nref parent 3\n"
+        "asset Assets/Shapes.prefab 2\n");
     harness.Launch();
     LudraEngine::GameObject* go = harness.Instantiate("shapes", "Assets/Shapes.prefab");
     auto* shapes = go != nullptr ? go->GetComponent<Shapes>() : nullptr;
@@ -431,6 +434,10 @@ int RunValueTypesAndLists()
                       LudraEngine::Object::op_Equality(marks->get_Item(0), child->get_gameObject()) &&
                       marks->get_Item(1) == nullptr && LudraEngine::Object::op_Equality(marks->get_Item(2), go),
                   "a list of references to the copy's objects");
+    auto* counts = shapes->counts.Get();
+    harness.Check(counts != nullptr && counts->get_Count() == 3 && counts->get_Item(0) == 28 &&
+                      counts->get_Item(1) == -1 && counts->get_Item(2) == INT32_MAX,
+                  "a list of integers, in order");
 
     // Lists the writer refuses, with the script classes known.
     struct Case
@@ -448,12 +455,16 @@ int RunValueTypesAndLists()
         {"field entries list Entry\nitem\nobject 9 GameObject\n", "expected an \"end\" line closing the open list"},
         {"field first object Pin\nfield at float 1\n", "the description ends inside an object"},
         {"field first object Pin\nitem\n", "expected \"field\" or \"end\" lines inside an object field"},
-        {"field first object Pin\nfield inner object Pin\nfield at float 1\nend\n", "the description ends inside an object"},
+        {"field first object Pin\nfield inner object Pin\nfield at float 1\nend\n",
+         "the description ends inside an object"},
         {"field first object Pin\nfield who ref 9 Transform\nend\n",
          "expected the local identifier of an object of the file in field \"who\""},
-        {"field marks refs GameObject 2 9\n", "expected the local identifier of an object of the file in field \"marks\""},
+        {"field marks refs GameObject 2 9\n",
+         "expected the local identifier of an object of the file in field \"marks\""},
         {"field marks refs 2 3\n", "expected a field name, \"refs\", the class of its elements"},
         {"field marks refs GameObject 2 x\n", "expected a field name, \"refs\", the class of its elements"},
+        {"field counts ints 1 x\n", "expected a field name, a kind (int, ints,"},
+        {"field counts ints 2147483648\n", "expected a field name, a kind (int, ints,"},
         {"field entries list Entry\nitem\nfield look style name=x\nend\n", "outside lists and objects"},
         {"end\n", "or \"field <name> object <class>\" line before it"},
         // Two behaviours of a class in one file share its stored layout.

@@ -455,6 +455,28 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                 transfer.Align();
                 break;
             }
+            case ScriptFieldValue::Kind::Int32List:
+            {
+                // The engine's own vector layout: a count, then the values.
+                if constexpr (std::is_same_v<T, ProxyTransfer>)
+                {
+                    int32_t count = 0, element = 0;
+                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
+                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
+                    transfer.Transfer(element, "data");
+                    transfer.EndArrayTransfer();
+                    transfer.EndTransfer();
+                }
+                else
+                {
+                    int32_t count = int32_t(field.int32s.size());
+                    transfer.Transfer(count, "size");
+                    for (int32_t& value : field.int32s)
+                        transfer.Transfer(value, "data");
+                }
+                transfer.Align();
+                break;
+            }
             case ScriptFieldValue::Kind::List:
             {
                 if constexpr (std::is_same_v<T, ProxyTransfer>)
@@ -846,6 +868,19 @@ bool ParseScriptFieldValue(const std::string& kind, const std::string& value, Sc
         if (!ParseDescriptionIntIn(value, INT32_MIN, INT32_MAX, number))
             return false;
         field.int32 = int32_t(number);
+        return true;
+    }
+    if (kind == "ints")
+    {
+        field.kind = ScriptFieldValue::Kind::Int32List;
+        std::istringstream words(value);
+        for (std::string word; words >> word;)
+        {
+            long long number = 0;
+            if (!ParseDescriptionIntIn(word, INT32_MIN, INT32_MAX, number))
+                return false;
+            field.int32s.push_back(int32_t(number));
+        }
         return true;
     }
     if (kind == "float")

@@ -99,10 +99,13 @@ struct ScriptFieldValue
         Style,
         // An array of GUI styles, `styles`.
         StyleList,
+        // A list of 32-bit integers (an enumeration's members too), `int32s`.
+        Int32List,
     };
     std::string name;
     Kind kind = Kind::Int32;
     int32_t int32 = 0;
+    std::vector<int32_t> int32s;
     float real = 0;
     bool boolean = false;
     std::string text;
@@ -165,7 +168,8 @@ std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<Scr
 
 // A field's value from its description words ("int 3", "float 0.5", "bool
 // true", "string any text", "bytes 00ff", "vector2 1 2", "vector3 1 2 3",
-// "vector4 1 2 3 4", "color 1 0.5 0 1", "rect 0 0 10 20"); references and
+// "vector4 1 2 3 4", "color 1 0.5 0 1", "rect 0 0 10 20", "ints 28 29" or
+// "ints" alone for an empty list); references and
 // lists are the caller's.
 // False when the kind is unknown or the value does not fit it.
 bool ParseScriptFieldValue(const std::string& kind, const std::string& value, ScriptFieldValue& field);

@@ -790,8 +790,8 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
         behaviour->referenceLines.insert(behaviour->referenceLines.end(), field.styles.size() * 9, lineNumber);
     }
     else if (argument.empty() || !ParseScriptFieldValue(kind, value, field))
-        return "a field name, a kind (int, float, bool, string, bytes, vector2, vector3, vector4, color, rect, ref, "
-               "refs, list, object, style, styles) and a value that fits it";
+        return "a field name, a kind (int, ints, float, bool, string, bytes, vector2, vector3, vector4, color, rect, "
+               "ref, refs, list, object, style, styles) and a value that fits it";
     target.push_back(field);
     return {};
 }

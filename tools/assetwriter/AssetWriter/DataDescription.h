@@ -62,6 +62,9 @@
 //                              a list of references to objects of the class,
 //                              in order (each as a "ref" field names it; 0 for
 //                              none; no identifiers: an empty list)
+//   field <name> ints <integers...>
+//                              a list of 32-bit integers (an enumeration's
+//                              members by value); none: an empty list
 //   field <name> vector2|vector3|vector4|color|rect <numbers...>
 //                              a field of one of the engine's value types (a
 //                              colour r g b a, a rectangle x y width height)
