@@ -968,8 +968,8 @@ ludra_library(zuv_ware_screens
     vask/zuv/ware/ui
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context
        zuv_common zuv_asset zuv_fiber zuv_netx zuv_server zuv_util zuv_main_shared zuv_fighter zuv_fighter_model
-       zuv_fighter_screens zuv_battlestage zuv_package zuv_package_icon zuv_shop zuv_ware zuv_ware_module vask_dto
-       vask_widgets
+       zuv_fighter_screens zuv_battlestage zuv_package zuv_package_icon zuv_shop zuv_ware zuv_ware_module zuv_main_ui
+       vask_dto vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_lua zuv_core zuv_player_events zuv_battle)
 
 # A lineup's fighter item (vask.zuv.campaign): portrait, quality frame and

@@ -24,15 +24,16 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
-#include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/ui/WareEnchanting.h"
 #include "vask/zuv/ware/ui/WareFetters.h"
 #include "vask/zuv/ware/ui/WareFighterView.h"
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"
 #include "vask/zuv/ware/ui/WareStrengthenPanel.h"
+#include "vask/zuv/ware/Ware.h"
 
 namespace vask::zuv::ware
 {
@@ -214,8 +215,18 @@ void WareRightPanelController::Awake()
     wareUpgradeStarPanelCon = ComponentOf<WareUpgradeStarPanelController>(wareUpgradeStarPanel);
 }
 
+namespace
+{
+using common::ZuvTabItemType;
+constexpr ZuvTabItemType kTabItems[4] = {ZuvTabItemType::WEAR, ZuvTabItemType::STRENGTHEN, ZuvTabItemType::ENCHANTING,
+                                         ZuvTabItemType::UPGRADE_STAR};
+constexpr common::ZuvTabType kWareTabs = static_cast<common::ZuvTabType>(WareRightPanelController::kTabGroup);
+}  // namespace
+
 void WareRightPanelController::OnEnable()
 {
+    main::ZuvTabManager::Get()->SelectTab(kWareTabs, ZuvTabItemType::WEAR);
+    selectObj = wearBtn;
     if (restTabID != 0)
         Zuv::StopFiber(restTabID);
     restTabID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(RestTab()));
@@ -237,9 +248,17 @@ Kelto::Enumerator WareRightPanelController::RestTab()
 {
     Kelto::Ref<WareRightPanelController> self = this;
     co_yield nullptr;
-    if (auto* toggle = ComponentOf<vask::widgets::UIToggle>(self->wearBtn))
+    // The group's selection: the wear tab, or the tab another screen's
+    // go-to chose since.
+    const ZuvTabItemType selected = main::ZuvTabManager::Get()->GetSelectedItemType(kWareTabs);
+    GameObject* tabs[4] = {self->wearBtn, self->strengthenBtn, self->enchantingBtn, self->upgradeStarBtn};
+    GameObject* shown = self->wearBtn;
+    for (int32_t i = 0; i < 4; ++i)
+        if (kTabItems[i] == selected)
+            shown = tabs[i];
+    if (auto* toggle = ComponentOf<vask::widgets::UIToggle>(shown))
         toggle->set_value(true);
-    self->selectObj = self->wearBtn;
+    self->selectObj = shown;
     // Every tab drawn once as it stands, the ones off first.
     self->tabsOn = ~0;
     self->FollowTabs();
@@ -253,6 +272,14 @@ void WareRightPanelController::OnClickTabHandler(GameObject* button)
     if (button != selectObj)
         PlaySound(main::ZuvAudioName::COMMON_TABLE());
     selectObj = button;
+    // The tab controller of the screen's prefab only shows the group's
+    // selection (its buttons' one click callback is this screen's), so the
+    // tap is told to the group here; else its next refresh would turn the
+    // tapped tab back off.
+    GameObject* tabs[4] = {wearBtn, strengthenBtn, enchantingBtn, upgradeStarBtn};
+    for (int32_t i = 0; i < 4; ++i)
+        if (button != nullptr && button == tabs[i])
+            main::ZuvTabManager::Get()->SelectTab(kWareTabs, kTabItems[i]);
 }
 
 void WareRightPanelController::FollowTabs()

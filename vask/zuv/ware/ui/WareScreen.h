@@ -124,7 +124,8 @@ public:
     KELTO_METHOD_DECL(void, Update, ());
     KELTO_METHOD_DECL(void, set_Fighter, (fighter::Fighter * value));
     // A frame after the panel is enabled (a toggle takes its value once
-    // started): the wear tab on.
+    // started): the toggle of the tab group's selection on, which enabling
+    // made the wear tab (the wear tab without a group).
     KELTO_METHOD_DECL(Kelto::Enumerator, RestTab, ());
     KELTO_METHOD_DECL(void, OnClickTabHandler, (LudraEngine::GameObject * button));
     KELTO_METHOD_DECL(void, OnClickWearBtnHandler, (LudraEngine::GameObject * caption));

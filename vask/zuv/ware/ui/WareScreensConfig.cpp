@@ -13,22 +13,23 @@
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/tween/UITweens.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
-#include "vask/zuv/ware/Ware.h"
-#include "vask/zuv/ware/WareStore.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/ware/ui/WareEnchanting.h"
 #include "vask/zuv/ware/ui/WareFetters.h"
 #include "vask/zuv/ware/ui/WareFighterView.h"
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
 #include "vask/zuv/ware/ui/WareMaterials.h"
-#include "vask/zuv/ware/ui/WareWearBox.h"
 #include "vask/zuv/ware/ui/WareScreen.h"
 #include "vask/zuv/ware/ui/WareStrengthenPanel.h"
+#include "vask/zuv/ware/ui/WareWearBox.h"
+#include "vask/zuv/ware/Ware.h"
+#include "vask/zuv/ware/WareStore.h"
 
 namespace vask::zuv::ware
 {
@@ -96,6 +97,7 @@ void DeclareWareSceneClasses()
     Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<vask::widgets::UISlider>();
     Kelto::ClassOf<vask::widgets::UIToggle>();
+    Kelto::ClassOf<main::ZuvTabController>();
     Kelto::ClassOf<WareIconController>();
     Kelto::ClassOf<SelectWareController>();
     Kelto::ClassOf<WareEquipController>();

@@ -56,6 +56,7 @@
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/ware/module/WareStrengthenResult.h"
 #include "vask/zuv/ware/ui/WareFetters.h"
@@ -1314,6 +1315,32 @@ int RunWearTabGolden()
     harness.Check(grids.size() == 4 && crowded.empty(), ("the four slot grids keep each caption off the next row: " +
                                                          std::to_string(grids.size()) + " grids, crowded: " + crowded)
                                                             .c_str());
+    // Another screen's go-to selects a tab through the tab group, whose
+    // toggles the prefab's tab controller turns within its refresh; a tapped
+    // tab stays past the refresh; the screen opens on the wear tab again.
+    using vask::zuv::common::ZuvTabType;
+    auto on = [](GameObject* tab) {
+        auto* toggle = tab->GetComponent<vask::widgets::UIToggle>();
+        return toggle != nullptr && toggle->get_value();
+    };
+    vask::zuv::main::ZuvTabManager* tabs = vask::zuv::main::ZuvTabManager::Get();
+    tabs->SelectTab(ZuvTabType::WARE, 1);
+    harness.RunFrames(11);
+    harness.Check(tabs->HasTab(ZuvTabType::WARE) && on(right->strengthenBtn) && !on(right->wearBtn) &&
+                      right->wareStrengthPanel->get_activeSelf() && !right->wareWearPanel->get_activeSelf(),
+                  "a selection through the tab group shows the strengthen tab");
+    right->enchantingBtn->GetComponent<vask::widgets::UIToggle>()->set_value(true);
+    right->OnClickTabHandler(right->enchantingBtn);
+    harness.RunFrames(11);
+    harness.Check(on(right->enchantingBtn) && right->wareEnchantingPanel->get_activeSelf(),
+                  "a tapped tab stays selected past the group's refresh");
+    right->get_gameObject()->SetActive(false);
+    harness.RunFrames(1);
+    right->get_gameObject()->SetActive(true);
+    harness.RunFrames(12);
+    harness.Check(
+        on(right->wearBtn) && right->wareWearPanel->get_activeSelf() && !right->wareEnchantingPanel->get_activeSelf(),
+        "the screen opens on the wear tab again");
     // Every box of the bundle loads with its controller and the parts it draws.
     const struct
     {
