@@ -705,9 +705,12 @@ void FundController::BuyCallback(basal::ZuvResponse* response)
 
 void FundController::OpenVIPViewHandler()
 {
+    // The hub closes first: a VIP screen whose root is kept opens at once
+    // and covers the hub, which then could no longer be closed (only the
+    // current panel closes).
+    Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(ViewKeys::ACTIVITY_VIEW));
     if (auto* vip = DomainUtil::GD<player::VIPOwner>())
         vip->OpenVIPView(player::VIPViewType::CHARGE);
-    Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(ViewKeys::ACTIVITY_VIEW));
 }
 
 void WelFareController::OnEnable()

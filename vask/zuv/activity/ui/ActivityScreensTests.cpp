@@ -846,23 +846,22 @@ int RunFunds()
                 (params->m_Length >= 3 ? "|" + Kelto::Cast<System::String>((*params)[2].Get())->ToUTF8() : ""));
             sure = Kelto::Handle<Kelto::Delegate<void()>>(Kelto::Cast<Kelto::Delegate<void()>>((*params)[1].Get()));
         }));
+    // The hub is the current panel; the VIP screen's root is kept from an
+    // earlier opening, so it opens at once.
+    vask::zuv::basal::View* hub = ctx.views->GetView(Kelto::Str(ViewKeys::ACTIVITY_VIEW));
+    hub->viewRoot = NewObject("HubRoot", nullptr);
+    hub->state = vask::zuv::basal::ViewState::OPENED;
+    ctx.views->currPanel = hub;
+    ctx.views->GetView(Kelto::Str(ViewKeys::VIP_VIEW))->viewRoot = NewObject("VipRoot", nullptr);
     Click(tab->buyBtn);
     harness.Check(questions.size() == 1 && questions[0] == std::string(L::kFundVipQuestion[0]) + "3" +
                                                                L::kFundVipQuestion[1] + "|" + L::kFundChargeCaption,
                   "VIP 2 of 3: the VIP question with its button");
-    // The hub this tab would sit in never opened here: closing it is refused.
-    bool closing = false;
-    try
-    {
-        sure->Invoke();
-    }
-    catch (const Kelto::ScriptThrow& e)
-    {
-        closing = e.Get()->get_Message()->ToUTF8().find(ViewKeys::ACTIVITY_VIEW) != std::string::npos;
-    }
-    harness.Check(closing && vip->get_VIPViewType() == vask::zuv::player::VIPViewType::CHARGE &&
-                      ctx.OpenedKeys().back() == ViewKeys::VIP_VIEW,
-                  "its answer: the VIP screen's charge page, then the hub closed");
+    sure->Invoke();
+    harness.Check(!ctx.closed.empty() && ctx.closed.back() == ViewKeys::ACTIVITY_VIEW &&
+                      vip->get_VIPViewType() == vask::zuv::player::VIPViewType::CHARGE &&
+                      ctx.OpenedKeys().back() == ViewKeys::VIP_VIEW && ctx.views->get_CurrPanel() != hub,
+                  "its answer: the hub closed and the VIP screen open on its charge page");
     vip->Level = 3;
     Click(tab->buyBtn);
     harness.Check(questions.size() == 2 && questions[1].find("1000") != std::string::npos && world.Sent(109002).empty(),
