@@ -126,6 +126,30 @@ TEST(SpriteDescriptionTest, AFiguresAtlasHoldsEachPictureInItsCellOverTransparen
         EXPECT_EQ(on(2, bar.x, bar.y), bar.zero) << bar.x << "," << bar.y;
     }
     DestroySingleObject(digits);
+    // The chest's three frames: shut, the lid raised off the body, open.
+    ASSERT_TRUE(WrittenSprites(
+        "object 3 Texture2D\nset figures 32 chest0 9 9 9 255 chest1 9 9 9 255 chest2 9 9 9 255\n", folder, error))
+        << error;
+    Texture2D* chest = ReadSprites<Texture2D>(folder.Path("sprites"), 3);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->GetDataWidth(), 96);
+    const uint8_t* drawn = chest->GetWritableImageData(0);
+    ASSERT_NE(drawn, nullptr);
+    auto covered = [&](int cell, int y) { return drawn[4 * (y * 96 + cell * 32 + 16) + 3] != 0; };
+    const struct
+    {
+        int y;  // a texel row up the cell's middle
+        bool shut, raised, open;
+    } rows[] = {{8, true, true, true},      // the body
+                {18, true, false, true},    // the shut lid, the gap under the raised one, the light
+                {27, false, false, true}};  // the open lid
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(covered(0, row.y), row.shut) << row.y;
+        EXPECT_EQ(covered(1, row.y), row.raised) << row.y;
+        EXPECT_EQ(covered(2, row.y), row.open) << row.y;
+    }
+    DestroySingleObject(chest);
     for (const char* refused : {"set figures 32 dragon 1 2 3 4\n", "set figures 32 person 1 2 3\n",
                                 "set figures 2 person 1 2 3 4\n", "set figures 32 person 1 2 3 300\n",
                                 "set figures 32\n"})

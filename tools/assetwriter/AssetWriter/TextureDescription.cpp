@@ -240,17 +240,30 @@ const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = {
         // Standing on the cell's floor: head, body, arms and legs.
-        {"person", {{0.5f, 0.8f, 0.12f, 0.12f}}, {{0.34f, 0.36f, 0.66f, 0.66f}, {0.22f, 0.4f, 0.34f, 0.64f},
-                                                  {0.66f, 0.4f, 0.78f, 0.64f}, {0.36f, 0.04f, 0.47f, 0.36f},
-                                                  {0.53f, 0.04f, 0.64f, 0.36f}}},
+        {"person",
+         {{0.5f, 0.8f, 0.12f, 0.12f}},
+         {{0.34f, 0.36f, 0.66f, 0.66f},
+          {0.22f, 0.4f, 0.34f, 0.64f},
+          {0.66f, 0.4f, 0.78f, 0.64f},
+          {0.36f, 0.04f, 0.47f, 0.36f},
+          {0.53f, 0.04f, 0.64f, 0.36f}}},
         // On four legs: body, head, tail.
-        {"beast", {{0.48f, 0.42f, 0.32f, 0.15f}, {0.82f, 0.56f, 0.11f, 0.11f}},
-         {{0.22f, 0.04f, 0.3f, 0.32f}, {0.34f, 0.04f, 0.42f, 0.32f}, {0.56f, 0.04f, 0.64f, 0.32f},
-          {0.68f, 0.04f, 0.76f, 0.32f}, {0.06f, 0.44f, 0.18f, 0.5f}}},
+        {"beast",
+         {{0.48f, 0.42f, 0.32f, 0.15f}, {0.82f, 0.56f, 0.11f, 0.11f}},
+         {{0.22f, 0.04f, 0.3f, 0.32f},
+          {0.34f, 0.04f, 0.42f, 0.32f},
+          {0.56f, 0.04f, 0.64f, 0.32f},
+          {0.68f, 0.04f, 0.76f, 0.32f},
+          {0.06f, 0.44f, 0.18f, 0.5f}}},
         // In the air: body, wing and head.
         {"bird", {{0.5f, 0.5f, 0.24f, 0.14f}, {0.42f, 0.64f, 0.2f, 0.09f}, {0.74f, 0.6f, 0.09f, 0.09f}}, {}},
         // A round spot: sparks, shadows.
         {"disc", {{0.5f, 0.5f, 0.45f, 0.45f}}, {}},
+        // A chest opening in three frames: shut, its lid raised off the body,
+        // its lid up with the light inside showing.
+        {"chest0", {}, {{0.14f, 0.1f, 0.86f, 0.52f}, {0.12f, 0.52f, 0.88f, 0.68f}}},
+        {"chest1", {}, {{0.14f, 0.1f, 0.86f, 0.52f}, {0.12f, 0.62f, 0.88f, 0.76f}}},
+        {"chest2", {{0.5f, 0.62f, 0.3f, 0.1f}}, {{0.14f, 0.1f, 0.86f, 0.52f}, {0.12f, 0.8f, 0.88f, 0.92f}}},
     };
     return pictures;
 }

@@ -202,6 +202,22 @@ int RunPrefabs()
         harness.Check(sprite->get_spriteName() != nullptr && sprite->get_spriteName()->ToUTF8() == "glow_1",
                       (glow->get_name()->ToUTF8() + " starts again at its first frame").c_str());
     }
+    // The opening box opens its chest once, in three frames over a second,
+    // and stays open.
+    GameObject* opening = award->openningBox;
+    opening->SetActive(true);
+    harness.RunFrames(1);
+    auto* chest = opening->GetComponent<vask::widgets::UISpriteAnimation>();
+    auto* chestSprite = opening->GetComponent<vask::widgets::UISprite>();
+    harness.Check(chest != nullptr && chestSprite != nullptr && chest->get_frames() == 3 && !chest->get_loop(),
+                  "the opening box plays three frames once");
+    if (chest != nullptr && chestSprite != nullptr)
+    {
+        harness.RunFrames(120);
+        harness.Check(chestSprite->get_spriteName() != nullptr && chestSprite->get_spriteName()->ToUTF8() == "open_3" &&
+                          !chest->get_isPlaying(),
+                      "and stays at its last");
+    }
     return harness.Finish();
 }
 }  // namespace expedition_prefabs_tests
