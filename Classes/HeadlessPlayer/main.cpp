@@ -132,41 +132,56 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/HeadlessPlayer/Roads/Road.h"
+#include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
+#include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
 #include "Classes/HeadlessPlayer/RunStop.h"
 #include "Classes/Ludra/FrameImageFile.h"
-#include "Classes/PlayerConsole.h"
+#include "Classes/Ludra/RecordingDeviceOption.h"
+#include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Classes/LudraAppController.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Classes/PlayerConsole.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
-#include "Classes/UI/Keyboard.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
+#include "LudraEngine/Camera.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
+#include "LudraEngine/RoadWork.h"
+#include "LudraEngine/Sprite.h"
+#include "LudraEngine/Transform.h"
+#include "LudraEngine/Vector3.h"
+#include "LudraStandardAssets/Utility/UtilityAssembly.h"
 #include "Platform/Native/UIKit/Host.h"
 #include "Platform/Native/UIKit/Packages.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
-#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/Audio/AudioManager.h"
-#include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Runtime/Player/CaptureScreenshot.h"
+#include "Runtime/File/DataFileFailures.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "Runtime/Literals/ZuvWareScreensLiterals.h"
+#include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/ProceduralLoadHooks.h"
-#include "Runtime/Utilities/ReportHardware/ReportHardware.h"
-#include "Runtime/WWW/WWW.h"
-#include "Runtime/WWW/WWWConnection.h"
-#include "Runtime/Kelto/System/Threading/Thread.h"
-#include "Classes/Ludra/RecordingDeviceOption.h"
-#include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogWriter.h"
+#include "Runtime/Utilities/ReportHardware/ReportHardware.h"
 #include "Runtime/Utilities/StartupPhases.h"
+#include "Runtime/WWW/WWW.h"
+#include "Runtime/WWW/WWWConnection.h"
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
@@ -175,161 +190,149 @@
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
-#include "Platform/Native/UIKit/RunLoop.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "LudraEngine/Camera.h"
-#include "LudraEngine/GameObject.h"
-#include "LudraEngine/Transform.h"
-#include "LudraEngine/Vector3.h"
-#include "vask/widgets/input/UIInput.h"
-#include "vask/widgets/text/UILabel.h"
-#include "vask/widgets/interaction/UIButton.h"
-#include "LudraEngine/Sprite.h"
-#include "Runtime/Graphics/Sprite.h"
-#include "LudraEngine/Physics.h"
-#include "LudraEngine/RoadWork.h"
-#include "LudraStandardAssets/Utility/UtilityAssembly.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
+#include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/activity/Sign.h"
+#include "vask/zuv/activity/ui/ActivitySceneClasses.h"
+#include "vask/zuv/activity/ui/ActivityScreens.h"
+#include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/netx/NetClient.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/skill/SimpleSkill.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battlestage/Avatar.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
+#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/battlestage/BattleDefeatScreen.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleSceneEffects.h"
-#include "vask/zuv/battlestage/Avatar.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
-#include "vask/zuv/battlestage/BattlefieldRoot.h"
-#include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
-#include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/battlestage/battle/BattleResult.h"
-#include "vask/zuv/campaign/module/CampaignState.h"
-#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
-#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/battlestage/TotemSecretResultScreen.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
 #include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
+#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
+#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
-#include "vask/zuv/mission/MissionGoodsReward.h"
-#include "vask/zuv/colosseo/Colosseo.h"
-#include "vask/zuv/colosseo/ColosseoController.h"
-#include "vask/zuv/colosseo/ColosseoRankHighController.h"
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/chat/ChatPromptsController.h"
 #include "vask/zuv/chat/ChatSceneClasses.h"
 #include "vask/zuv/chat/ui/ChatMessageLayout.h"
 #include "vask/zuv/chat/ui/ChatMessageRows.h"
 #include "vask/zuv/chat/ui/ChatScreen.h"
-#include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/chat/ui/ChatScreenClasses.h"
+#include "vask/zuv/chat/ui/ChatSendMessageController.h"
+#include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/colosseo/ColosseoController.h"
+#include "vask/zuv/colosseo/ColosseoRankHighController.h"
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/colosseo/ui/ColosseoRankScreens.h"
 #include "vask/zuv/colosseo/ui/ColosseoRecordScreens.h"
 #include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
-#include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/netx/NetClient.h"
-#include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/drama/DramaActions.h"
 #include "vask/zuv/drama/DramaBoxes.h"
 #include "vask/zuv/drama/DramaManager.h"
-#include "vask/zuv/guide/GuideManager.h"
-#include "vask/zuv/guide/GuideModel.h"
-#include "vask/zuv/guide/GuideScreens.h"
-#include "vask/zuv/basal/view/View.h"
-#include "vask/zuv/basal/view/ViewEvents.h"
-#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
+#include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
-#include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/FighterCompositePanel.h"
+#include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterReceiveView.h"
-#include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/fighter/screens/FighterSceneClasses.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
-#include "vask/zuv/battle/skill/SimpleSkill.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackagesGoods.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/package/ui/GoodsPanes.h"
-#include "vask/zuv/package/ui/PackageBoxes.h"
-#include "vask/zuv/package/ui/PackagePanelController.h"
-#include "vask/zuv/package/ui/PackageSceneClasses.h"
-#include "vask/zuv/mission/ui/MissionPanel.h"
-#include "vask/zuv/mission/ui/MissionRewardBox.h"
-#include "vask/zuv/mission/ui/MissionSceneClasses.h"
-#include "vask/zuv/mission/Mission.h"
-#include "vask/zuv/ware/ui/WareScreensConfig.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
-#include "vask/zuv/ware/ui/WareWearBox.h"
-#include "vask/zuv/ware/ui/WareStrengthenPanel.h"
-#include "vask/zuv/ware/ui/WareScreen.h"
-#include "vask/zuv/ware/ui/WareMaterials.h"
-#include "vask/zuv/ware/ui/WareIcons.h"
-#include "vask/zuv/ware/ui/WareGrids.h"
-#include "vask/zuv/ware/WareStore.h"
-#include "vask/zuv/ware/WareModel.h"
-#include "vask/zuv/ware/Ware.h"
-#include "vask/zuv/package/ui/PackageSell.h"
-#include "vask/zuv/activity/Sign.h"
-#include "vask/zuv/activity/ui/ActivitySceneClasses.h"
-#include "vask/zuv/activity/ui/ActivityScreens.h"
-#include "vask/zuv/shop/ShopOwner.h"
-#include "vask/zuv/handbook/Handbook.h"
-#include "vask/zuv/handbook/ui/HandbookScreens.h"
-#include "vask/zuv/mail/ui/MailScreens.h"
-#include "vask/zuv/player/screens/PlayerScreens.h"
-#include "vask/zuv/ranking/ui/RankScreen.h"
-#include "vask/zuv/ranking/ui/RankingModule.h"
-#include "vask/zuv/shop/ui/ShopSceneClasses.h"
-#include "vask/zuv/shop/ui/ShopScreens.h"
-#include "vask/zuv/treasurebox/TreasureBox.h"
-#include "vask/zuv/treasurebox/ui/TreasureBoxSceneClasses.h"
-#include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"
-#include "vask/zuv/union/UnionOwner.h"
-#include "vask/zuv/union/UnionWar.h"
-#include "vask/zuv/union/ui/UnionSceneClasses.h"
-#include "vask/zuv/union/ui/UnionScreens.h"
-#include "vask/zuv/union/ui/UnionWarScreens.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "vask/zuv/basal/Attr.h"
-#include "vask/zuv/battlestage/TotemSecretResultScreen.h"
-#include "vask/zuv/totemsecret/TotemSecret.h"
-#include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
-#include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
-#include "vask/zuv/trial/ui/TrialSceneClasses.h"
-#include "vask/zuv/trial/ui/TrialScreens.h"
+#include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/FormationSceneClasses.h"
+#include "vask/zuv/guide/GuideManager.h"
+#include "vask/zuv/guide/GuideModel.h"
+#include "vask/zuv/guide/GuideScreens.h"
+#include "vask/zuv/handbook/Handbook.h"
+#include "vask/zuv/handbook/ui/HandbookScreens.h"
+#include "vask/zuv/login/entry/AuthEntry.h"
 #include "vask/zuv/login/EntryControllers.h"
-#include "vask/zuv/manor/scene/ManorController.h"
-#include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
-#include "vask/zuv/login/entry/AuthEntry.h"
+#include "vask/zuv/mail/ui/MailScreens.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/manor/scene/ManorController.h"
+#include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/mission/MissionGoodsReward.h"
+#include "vask/zuv/mission/ui/MissionPanel.h"
+#include "vask/zuv/mission/ui/MissionRewardBox.h"
+#include "vask/zuv/mission/ui/MissionSceneClasses.h"
+#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/package/ui/GoodsPanes.h"
+#include "vask/zuv/package/ui/PackageBoxes.h"
+#include "vask/zuv/package/ui/PackagePanelController.h"
+#include "vask/zuv/package/ui/PackageSceneClasses.h"
+#include "vask/zuv/package/ui/PackageSell.h"
+#include "vask/zuv/player/screens/PlayerScreens.h"
+#include "vask/zuv/ranking/ui/RankingModule.h"
+#include "vask/zuv/ranking/ui/RankScreen.h"
+#include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/shop/ui/ShopSceneClasses.h"
+#include "vask/zuv/shop/ui/ShopScreens.h"
+#include "vask/zuv/totemsecret/TotemSecret.h"
+#include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
+#include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
+#include "vask/zuv/treasurebox/TreasureBox.h"
+#include "vask/zuv/treasurebox/ui/TreasureBoxSceneClasses.h"
+#include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"
+#include "vask/zuv/trial/ui/TrialSceneClasses.h"
+#include "vask/zuv/trial/ui/TrialScreens.h"
+#include "vask/zuv/union/ui/UnionSceneClasses.h"
+#include "vask/zuv/union/ui/UnionScreens.h"
+#include "vask/zuv/union/ui/UnionWarScreens.h"
+#include "vask/zuv/union/UnionOwner.h"
+#include "vask/zuv/union/UnionWar.h"
+#include "vask/zuv/ware/ui/WareGrids.h"
+#include "vask/zuv/ware/ui/WareIcons.h"
+#include "vask/zuv/ware/ui/WareMaterials.h"
+#include "vask/zuv/ware/ui/WareScreen.h"
+#include "vask/zuv/ware/ui/WareScreensConfig.h"
+#include "vask/zuv/ware/ui/WareStrengthenPanel.h"
+#include "vask/zuv/ware/ui/WareWearBox.h"
+#include "vask/zuv/ware/Ware.h"
+#include "vask/zuv/ware/WareModel.h"
+#include "vask/zuv/ware/WareStore.h"
 #ifdef LUDRA_DEVELOPER_BUILD
 #include "vask/zuv/login/dev/DevLoginController.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
@@ -505,7 +508,12 @@ public:
 // What the run prints: everything on the console, or with --log-file the
 // log file and, on the console, what a person reads (Classes/PlayerConsole.h).
 PlayerConsole gConsoleOnly(stdout);
-PlayerConsole* gConsole = &gConsoleOnly;
+roads::RoadWriter gWriter(&gConsoleOnly);
+// The roads' steps: the finger, the red dots, what a screen shows.
+roads::RoadSteps gSteps(gWriter, gFrames);
+// The table's road the login input picked, once made.
+const roads::RoadEntry* gTabledRoad = nullptr;
+std::unique_ptr<roads::Road> gWalking;
 
 std::string Formatted(const char* format, va_list args)
 {
@@ -525,7 +533,7 @@ void Say(const char* format, ...)
     va_start(args, format);
     std::string line = Formatted(format, args);
     va_end(args);
-    WriteInLogOrder([line = std::move(line)] { gConsole->Milestone(line); });
+    gWriter.Milestone(std::move(line));
 }
 
 // What the run did on the way (taps, drags, settlements, the header): in the log.
@@ -536,7 +544,7 @@ void Note(const char* format, ...)
     va_start(args, format);
     std::string line = Formatted(format, args);
     va_end(args);
-    WriteInLogOrder([line = std::move(line)] { gConsole->Note(line); });
+    gWriter.Note(std::move(line));
 }
 
 bool ToPlayerConsole(LogType channel, const char* format, va_list args)
@@ -550,13 +558,13 @@ bool ToPlayerConsole(LogType channel, const char* format, va_list args)
     if (std::strncmp(buffer, kNoOutputDevice, sizeof kNoOutputDevice - 1) == 0)
     {
         static bool said = false;
-        gConsole->Note(buffer);
+        gWriter.Console().Note(buffer);
         if (!said)
-            gConsole->Milestone("Sound is off: no audio output device opened");
+            gWriter.Console().Milestone("Sound is off: no audio output device opened");
         said = true;
         return false;
     }
-    gConsole->Entry(channel, buffer);
+    gWriter.Console().Entry(channel, buffer);
     return false;
 }
 
@@ -573,7 +581,7 @@ bool OpenPlayerLog(const std::string& path, bool verbose)
     if (verbose)
     {
         static PlayerConsole both(stdout, file, true);
-        gConsole = &both;
+        gWriter.Use(&both);
         // A crash writes what waits for the log's writer into the file too
         // (otherwise standard output, which is the file below).
         SetLogCrashDescriptor(fileno(file));
@@ -592,7 +600,7 @@ bool OpenPlayerLog(const std::string& path, bool verbose)
         std::fclose(file);
         runstop::SetConsole(terminal);
         static PlayerConsole quiet(console, stdout, false);
-        gConsole = &quiet;
+        gWriter.Use(&quiet);
     }
     Say("The player's log: %s", shown.empty() ? path.c_str() : shown.c_str());
     return true;
@@ -756,10 +764,9 @@ constexpr const char* kPlayerCloseButtonName = "PlayerCloseBtn";
 // campaign-bundles.txt).
 constexpr const char* kCampaignBuildingName = "Campaign";
 constexpr const char* kArenaBuildingName = "Colosseo";
-constexpr const char* kSmelterBuildingName = "Smelt";
+using roads::kSmelterBuildingName;
 constexpr const char* kOperationButtonName = "OperationBtn";
-// The pointer of the player's one finger.
-constexpr int64_t kFinger = 1;
+using roads::kFinger;
 
 // The login against the channel: off without --channel-settings.
 struct LoginRun
@@ -782,11 +789,6 @@ struct LoginRun
     std::string rename;          // the name to rename to from the city; empty: none
     int renameStep = 0;          // the rename road's taps done: header, name button, box's button
     bool renameShown = false;    // the header shows the new name
-    std::string target;       // what the finger waits to tap, and since when it shows
-    long targetSince = -1;
-    bool watching = false;    // a target shows and is not tapped yet: its frames are kept
-    bool tapping = false;     // the tap's finger is down, to be lifted next frame
-    CGPoint tapAt;
     bool authorised = false;
     bool timedOut = false;
     bool over = false;         // the run may end (LoginRunOver said so once)
@@ -849,11 +851,11 @@ enum class RoadKind
     CHAT,
     SHOPS,
     MAIL,
-    WARE,
     GUILD,
     ARENA_SCREENS,
     NEW_PLAYER,
     ACTIVITIES,
+    TABLED,  // one of the roads of Roads/ (gTabledRoad)
 };
 enum class RoadStep
 {
@@ -878,10 +880,10 @@ enum class RoadStep
     CHAT,        // the chat road (ChatStep says where)
     SHOPS,       // the shops' road (ShopsStep says where)
     MAIL,        // the mail and ranking road (MailStep says where)
-    WARE,        // the ware road (WareStep says where)
     GUILD,       // the guild's road (GuildStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
     ACTIVITIES,  // the activity road (ActivitiesStep says where)
+    TABLED,      // a road of Roads/, walked by its object (gWalking)
     GUIDE,       // a new player's road in the city: the guide's first step
     DONE,
 };
@@ -979,18 +981,18 @@ BattleRoad gRoad;
 const char* RoadName()
 {
     return gRoad.kind == RoadKind::ARENA || gRoad.kind == RoadKind::ARENA_SCREENS ? "Arena"
-           : gRoad.kind == RoadKind::EXPEDITION       ? "Expedition"
-           : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "Campaign"
-           : gRoad.kind == RoadKind::FIGHTERS         ? "Fighters"
-           : gRoad.kind == RoadKind::INVENTORY        ? "Inventory"
-           : gRoad.kind == RoadKind::CHAT             ? "Chat"
-           : gRoad.kind == RoadKind::SHOPS            ? "Shops"
-           : gRoad.kind == RoadKind::MAIL             ? "Mail"
-           : gRoad.kind == RoadKind::WARE             ? "Ware"
-           : gRoad.kind == RoadKind::GUILD            ? "Guild"
-           : gRoad.kind == RoadKind::NEW_PLAYER       ? "Guide"
-           : gRoad.kind == RoadKind::ACTIVITIES       ? "Activities"
-                                                      : "First battle";
+           : gRoad.kind == RoadKind::EXPEDITION                                   ? "Expedition"
+           : gRoad.kind == RoadKind::CAMPAIGN_SCREENS                             ? "Campaign"
+           : gRoad.kind == RoadKind::FIGHTERS                                     ? "Fighters"
+           : gRoad.kind == RoadKind::INVENTORY                                    ? "Inventory"
+           : gRoad.kind == RoadKind::CHAT                                         ? "Chat"
+           : gRoad.kind == RoadKind::SHOPS                                        ? "Shops"
+           : gRoad.kind == RoadKind::MAIL                                         ? "Mail"
+           : gRoad.kind == RoadKind::TABLED                                       ? gTabledRoad->name
+           : gRoad.kind == RoadKind::GUILD                                        ? "Guild"
+           : gRoad.kind == RoadKind::NEW_PLAYER                                   ? "Guide"
+           : gRoad.kind == RoadKind::ACTIVITIES                                   ? "Activities"
+                                                                                  : "First battle";
 }
 
 void PrintRoadStep(const std::string& milestone)
@@ -1229,10 +1231,12 @@ bool ReadLoginInput(const std::string& path)
             gRoad.kind = RoadKind::NEW_PLAYER;
             gRoad.step = RoadStep::GUIDE;
         }
-        else if (text == "road=ware")
+        else if (const roads::RoadEntry* road = roads::FindRoad(text))
         {
-            gRoad.kind = RoadKind::WARE;
-            gRoad.step = RoadStep::WARE;
+            gRoad.kind = RoadKind::TABLED;
+            gRoad.step = RoadStep::TABLED;
+            gTabledRoad = road;
+            gWalking = road->make(gSteps);
         }
         else if (text == "road=inventory")
         {
@@ -1307,150 +1311,35 @@ void ReadTheAnnouncements()
     dialog->btnKnown()->SendActionsForControlEvents(UIControlEventTouchUpInside);
 }
 
-// The camera that draws a layer last (the highest depth), through which the
-// player sees what lies on it; null when none draws it.
-LudraEngine::Camera* CameraShowingLayer(int32_t layer)
-{
-    const int32_t count = LudraEngine::Camera::get_allCamerasCount();
-    auto* cameras = Kelto::Array<LudraEngine::Camera*>::New(count);
-    LudraEngine::Camera::GetAllCameras(cameras);
-    LudraEngine::Camera* found = nullptr;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        LudraEngine::Camera* camera = (*cameras)[i];
-        if (camera != nullptr && (camera->get_cullingMask() & (1 << layer)) != 0 &&
-            (found == nullptr || camera->get_depth() > found->get_depth()))
-            found = camera;
-    }
-    return found;
-}
+using roads::CameraShowingLayer;
+using roads::LabelText;
+using roads::ShownMenuEntry;
+using roads::ShownOne;
+using roads::WithoutMarkup;
 
-// Where the finger went and the colour the last presented frame shows
-// under it, which says whether what it tapped was drawn there: the colour
-// most of a fingertip's reach (kFingertipPoints each way) shows, so that a
-// caption over a button's face, or a screen drawn at fewer pixels than it
-// has points, still shows the face.
-constexpr float kFingertipPoints = 8;
-void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
-{
-    const HeadlessHost::Frame* frame =
-        gFrameStore != nullptr ? gFrameStore->GetCurrentFrame(UIScreen::MainScreen()) : nullptr;
-    const int x = static_cast<int>(at.x * scale);
-    const int y = static_cast<int>(at.y * scale);
-    if (frame == nullptr || x < 0 || y < 0 || x >= frame->width || y >= frame->height ||
-        frame->rgba.size() < size_t(frame->width) * size_t(frame->height) * 4)
-    {
-        Note("Tapped %s at (%.0f, %.0f)", what, at.x, at.y);
-        return;
-    }
-    // The colours of the square within reach, each with its pixels, in row order.
-    const auto count = [&](int reach) {
-        std::vector<std::pair<uint32_t, int>> seen;
-        for (int row = std::max(0, y - reach); row <= std::min(frame->height - 1, y + reach); ++row)
-            for (int column = std::max(0, x - reach); column <= std::min(frame->width - 1, x + reach); ++column)
-            {
-                const uint8_t* pixel = &frame->rgba[(size_t(row) * size_t(frame->width) + size_t(column)) * 4];
-                const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
-                auto it = std::find_if(seen.begin(), seen.end(), [colour](const auto& c) { return c.first == colour; });
-                if (it == seen.end())
-                    seen.emplace_back(colour, 1);
-                else
-                    ++it->second;
-            }
-        return seen;
-    };
-    const auto byPixels = [](const auto& a, const auto& b) { return a.second < b.second; };
-    // No colour is the most frequent while two share the most pixels (a
-    // caption's smoothed edges cover all but a few of a small square): the
-    // reach grows, up to twice its size, until one is.
-    const int reach = std::max(1, static_cast<int>(kFingertipPoints * scale));
-    std::vector<std::pair<uint32_t, int>> seen = count(reach);
-    for (int wider = reach + 1; wider <= 2 * reach; ++wider)
-    {
-        const int most = std::max_element(seen.begin(), seen.end(), byPixels)->second;
-        if (std::count_if(seen.begin(), seen.end(), [most](const auto& c) { return c.second == most; }) == 1)
-            break;
-        seen = count(wider);
-    }
-    // The first of the most frequent, in row order: the same frame names the same colour.
-    const auto most = std::max_element(seen.begin(), seen.end(), byPixels);
-    Note("Tapped %s at (%.0f, %.0f) over #%06x", what, at.x, at.y, unsigned(most->first));
-}
-
-// Whether the finger may come to an object the screen shows: as a person
-// would, once it has been on the screen for a frame or two.
 bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
 {
-    gLogin.watching = target != nullptr;
-    if (target == nullptr || gLogin.target != name)
-    {
-        gLogin.target = target != nullptr ? name : std::string();
-        gLogin.targetSince = target != nullptr ? gFrames : -1;
-        return false;
-    }
-    // The tap names the colour under the finger: the frame it sees is kept.
-    return gFrames - gLogin.targetSince >= 2 &&
-           (gFrameStore == nullptr || gFrameStore->GetCurrentFrame(UIScreen::MainScreen()) != nullptr);
+    return gSteps.SeenLongEnough(target, name);
 }
 
-// Puts the finger on the screen's point (points from the top left); the
-// release comes in the next frame.
 void PressAt(CGPoint at, const char* what, double now)
 {
-    UIScreen* screen = UIScreen::MainScreen();
-    gLogin.tapAt = at;
-    TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
-    gLogin.tapping = true;
-    gLogin.watching = false;
-    PrintUnderTheFinger(what, gLogin.tapAt, screen != nullptr && screen->scale > 0 ? screen->scale : 1.0f);
+    gSteps.PressAt(at, what, now);
 }
 
-// Puts the finger beside a pop-up box in the screen's middle, on the
-// dimmed background that closes every box; false without a screen.
 bool PressBesideTheBox(const char* what, double now)
 {
-    UIScreen* screen = UIScreen::MainScreen();
-    if (screen == nullptr)
-        return false;
-    PressAt({screen->bounds.width * 0.1f, screen->bounds.height * 0.5f}, what, now);
-    return true;
+    return gSteps.PressBesideTheBox(what, now);
 }
 
-// Puts the finger on an object where the camera of its layer shows it; the
-// release comes in the next frame, so that the toolkit's input camera casts
-// the ray and clicks only what its layer lets it reach.
 bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
 {
-    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
-    UIScreen* screen = UIScreen::MainScreen();
-    if (camera == nullptr || screen == nullptr)
-    {
-        Say("No camera shows %s", what);
-        return false;
-    }
-    // Screen pixels from the bottom left; touches are points from the top left.
-    const LudraEngine::Vector3 at = camera->WorldToScreenPoint(target->get_transform()->get_position());
-    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
-    PressAt({at.x / scale, screen->bounds.height - at.y / scale}, what, now);
-    return true;
+    return gSteps.PressOn(target, what, now);
 }
 
-// Types text over the label of the input named inputName and presses the
-// button named sureName, once that button has shown for a moment; whether
-// the finger went down.
 bool TypeAndPress(const char* inputName, const char* sureName, const std::string& text, const char* what, double now)
 {
-    LudraEngine::GameObject* sure = LudraEngine::GameObject::Find(Kelto::Str(sureName));
-    LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(inputName));
-    if (input == nullptr || !SeenLongEnough(sure, sureName))
-        return false;
-    // Typed into the field's input, as a player's keys would; a bare label
-    // takes the text itself.
-    if (auto* field = input->GetComponent<vask::widgets::UIInput>())
-        field->set_value(Kelto::Str(text));
-    else if (auto* label = input->GetComponent<vask::widgets::UILabel>())
-        label->set_text(Kelto::Str(text));
-    return PressOn(sure, what, now);
+    return gSteps.TypeAndPress(inputName, sureName, text, what, now);
 }
 
 // The shown item of the server list that names the server, or null.
@@ -1519,60 +1408,9 @@ void TapTheNamePanel(double now)
     }
 }
 
-// The first object of the kind that shows and takes taps, or null.
-template <class T>
-T* ShownOne()
-{
-    Kelto::Array<T*>* all = LudraEngine::Object::FindObjectsOfType<T>();
-    // A closing view's parts may still be listed in the frame they go.
-    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
-        if (LudraEngine::Object::op_Implicit((*all)[i]) && (*all)[i]->get_gameObject()->get_activeInHierarchy())
-            return (*all)[i];
-    return nullptr;
-}
-
-// --- The city's red dots: each building's dot as it shows and goes, a line
-// --- in the player's log ("Red dot: the Shop building's dot shows"), which
-// --- the roads that wait for a dot and their tests read.
-struct RedDot
-{
-    std::string building;
-    bool shown = false;
-};
-std::vector<RedDot> gRedDots;
-
-// Whether the building's dot was last seen shown.
 bool RedDotShows(const std::string& building)
 {
-    for (const RedDot& dot : gRedDots)
-        if (dot.building == building)
-            return dot.shown;
-    return false;
-}
-
-void NoteTheCitysRedDots()
-{
-    Kelto::Array<vask::zuv::manor::ManorController*>* cities =
-        LudraEngine::Object::FindObjectsOfType<vask::zuv::manor::ManorController>();
-    vask::zuv::manor::ManorController* city = cities != nullptr && cities->get_Length() > 0 ? (*cities)[0].Get() : nullptr;
-    auto* buildings = city != nullptr ? city->buildingList.Get() : nullptr;
-    for (int32_t i = 0; buildings != nullptr && i < buildings->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* building = buildings->get_Item(i);
-        auto* controller = building != nullptr ? building->GetComponent<vask::zuv::manor::BuildingController>() : nullptr;
-        if (controller == nullptr)
-            continue;
-        LudraEngine::GameObject* dot = controller->redPoint;
-        const bool shown = dot != nullptr && LudraEngine::Object::op_Implicit(dot) && dot->get_activeSelf();
-        const std::string name = building->get_name()->ToUTF8();
-        auto seen = std::find_if(gRedDots.begin(), gRedDots.end(), [&](const RedDot& d) { return d.building == name; });
-        if (seen == gRedDots.end())
-            seen = gRedDots.insert(gRedDots.end(), RedDot{name, false});
-        if (seen->shown == shown)
-            continue;
-        seen->shown = shown;
-        Note("Red dot: the %s building's dot %s", name.c_str(), shown ? "shows" : "goes");
-    }
+    return gSteps.RedDotShows(building);
 }
 
 // How far, in points, the object lies beyond the screen's sides with a
@@ -1838,7 +1676,7 @@ bool KeepLoginFrames(bool over, HeadlessHost* clock)
     const long intoBattle = gRoad.battleFrom >= 0 ? gFrames - gRoad.battleFrom : -1;
     const bool battleFrame = !gRoad.battleFrame.empty() && intoBattle >= 0 &&
                              intoBattle + kBattleFrameLead >= gRoad.battleFrameAt && intoBattle <= gRoad.battleFrameAt;
-    clock->KeepFrames(gLogin.watching || battleFrame || lastFrame);
+    clock->KeepFrames(gSteps.Watching() || battleFrame || lastFrame);
     if (lastFrame && clock->GetCurrentFrame(UIScreen::MainScreen()) == nullptr &&
         gLogin.lastFrameTurns < kMostLastFrameTurns)
     {
@@ -2739,47 +2577,23 @@ struct FightersRoad
     long menuAt = -1;     // the frame the menu was opened
 };
 FightersRoad gFighters;
-constexpr const char* kMenuButtonName = "MenuBtn";
+using roads::kMenuButtonName;
+using roads::kMenuUnfoldFrames;
 constexpr const char* kExpTabName = "ExpTabBtn";
 constexpr const char* kPromoteTabName = "PromoteTabBtn";
 constexpr const char* kOneKeyEquipName = "OneKeyEquipBtn";
 constexpr const char* kGeneralCloseName = "GeneralCloseBtn";
 constexpr const char* kSkillTabName = "SkillTabBtn";
 constexpr const char* kTotemAddName = "TotemAddBtn";
-// The menu's entries fly out in a fifth of a second: a moment more.
-constexpr long kMenuUnfoldFrames = 30;
 
 void PrintFightersStep(const std::string& milestone)
 {
     Say("Fighters: %s", milestone.c_str());
 }
 
-std::string LabelText(LudraEngine::GameObject* label)
-{
-    auto* widget = label != nullptr ? label->GetComponent<vask::widgets::UILabel>() : nullptr;
-    System::String* text = widget != nullptr ? widget->get_text() : nullptr;
-    return text != nullptr ? text->ToUTF8() : std::string();
-}
-
-// The shown entry of the city's menu of that type, or null.
-LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type)
-{
-    using vask::zuv::manor::ManorMenuController;
-    Kelto::Array<ManorMenuController*>* all = LudraEngine::Object::FindObjectsOfType<ManorMenuController>();
-    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
-        if ((*all)[i] != nullptr && (*all)[i]->type == type && (*all)[i]->get_gameObject()->get_activeInHierarchy())
-            return (*all)[i]->get_gameObject();
-    return nullptr;
-}
-
-// The menu's entry of the kind, once the menu has unfolded since menuAt and
-// the entry has shown for a moment: whether the finger went down on it.
 bool PressMenuEntry(vask::zuv::manor::ManorMenuType type, const char* name, long menuAt, double now)
 {
-    LudraEngine::GameObject* entry = ShownMenuEntry(type);
-    if (gFrames - menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, std::string("the ") + name + " entry"))
-        return false;
-    return PressOn(entry, (std::string("the menu's ") + name + " entry").c_str(), now);
+    return gSteps.PressMenuEntry(type, name, menuAt, now);
 }
 
 // A screen's list as it shows: each owned item's name and level.
@@ -2826,8 +2640,7 @@ vask::zuv::fighter::SkillItemController* ShownSkillItem()
 
 bool PressNamed(const char* name, const char* what, double now)
 {
-    LudraEngine::GameObject* target = LudraEngine::GameObject::Find(Kelto::Str(name));
-    return SeenLongEnough(target, name) && PressOn(target, what, now);
+    return gSteps.PressNamed(name, what, now);
 }
 
 void WalkTheMemberCentreRoad()
@@ -2865,8 +2678,6 @@ void WalkTheMemberCentreRoad()
         return;
     }
 }
-
-std::string WithoutMarkup(const std::string& text);
 
 void WalkTheFightersRoad(double now)
 {
@@ -3293,23 +3104,6 @@ LudraEngine::GameObject* ShownGoodsIcon(vask::zuv::package::PackagePanelControll
             return item;
     }
     return nullptr;
-}
-
-// A label's text without the colour markup of its pieces.
-std::string WithoutMarkup(const std::string& text)
-{
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const size_t end = text[i] == '[' ? text.find(']', i) : std::string::npos;
-        if (end != std::string::npos && (end - i == 2 || end - i == 7))
-        {
-            i = end;
-            continue;
-        }
-        plain += text[i];
-    }
-    return plain;
 }
 
 int32_t Coins()
@@ -4836,267 +4630,6 @@ void WalkTheMailRoad(double now)
     }
 }
 
-// The ware road from the main city: the menu's WARE entry opens the ware
-// screen on the lord and its wear tab; the empty crown slot opens the wear
-// box, whose first candidate's wear button puts the crown on. The
-// strengthen tab, the crown and one-key strengthen it five times (the
-// pop-up of a step of several levels printed); the enchanting tab, the
-// crown, auto-select and the enchant button enchant it with what was
-// selected, until the reply has raised its enchantment.
-enum class WareStep
-{
-    MENU,
-    ENTRY,
-    SCREEN,
-    SLOT,
-    WEAR_BOX,
-    WORN,
-    STRENGTHEN_TAB,
-    STRENGTHEN_SLOT,
-    ONE_KEY,
-    STRENGTHENED,
-    ENCHANT_TAB,
-    ENCHANT_SLOT,
-    AUTO_SELECT,
-    ENCHANT,
-    ENCHANTED,
-    DOT_GONE,
-};
-struct WareRoad
-{
-    WareStep step = WareStep::MENU;
-    long menuAt = 0;
-    bool popUpSaid = false;
-    int64_t expBefore = 0;
-};
-WareRoad gWare;
-
-void PrintWareStep(const std::string& milestone)
-{
-    Say("Ware: %s", milestone.c_str());
-}
-
-bool Beneath(LudraEngine::GameObject* object, LudraEngine::GameObject* root)
-{
-    for (LudraEngine::Transform* at = object->get_transform(); at != nullptr; at = at->get_parent())
-        if (at == root->get_transform())
-            return true;
-    return false;
-}
-
-// The shown slot icon of the lord's crown under a tab's panel, or null.
-LudraEngine::GameObject* ShownCrownIcon(LudraEngine::GameObject* panel)
-{
-    using vask::zuv::ware::WareIconController;
-    Kelto::Array<WareIconController*>* all = LudraEngine::Object::FindObjectsOfType<WareIconController>();
-    for (int32_t i = 0; panel != nullptr && all != nullptr && i < all->get_Length(); ++i)
-    {
-        WareIconController* icon = (*all)[i];
-        if (!LudraEngine::Object::op_Implicit(icon) || !icon->get_gameObject()->get_activeInHierarchy() || icon->isChanged ||
-            icon->get_FighterWare() == nullptr || !Beneath(icon->get_gameObject(), panel))
-            continue;
-        if (icon->get_FighterWare()->WareModel->GetWareType() == vask::zuv::ware::WareType::CROWN)
-            return icon->get_gameObject();
-    }
-    return nullptr;
-}
-
-vask::zuv::ware::FighterWare* LordsCrown()
-{
-    using namespace vask::zuv;
-    fighter::Fighter* lord = Kelto::NotNull(basal::domain::DomainUtil::GD<fighter::FighterOwner>())->get_SelectedFighter();
-    ware::FighterWare* crown = nullptr;
-    for (int32_t i = 0, n = lord != nullptr ? lord->GetWareList()->get_Count() : 0; i < n; ++i)
-        if (lord->GetWareList()->get_Item(i)->WareModel->GetWareType() == ware::WareType::CROWN)
-            crown = lord->GetWareList()->get_Item(i);
-    return crown;
-}
-
-// The slots as the wear tab shows them: each worn ware's name, stars and
-// strengthening, the empty ones by their row's name.
-std::string ShownSlots(vask::zuv::fighter::Fighter* fighter)
-{
-    std::string shown;
-    for (int32_t i = 0, n = fighter->GetWareList()->get_Count(); i < n; ++i)
-    {
-        vask::zuv::ware::FighterWare* slot = fighter->GetWareList()->get_Item(i);
-        shown += (shown.empty() ? "" : ", ") + slot->WareModel->Name->ToUTF8() +
-                 (slot->IsWear() ? " " + std::to_string(slot->Ware->Star) + " stars +" + std::to_string(slot->Ware->StrLevel)
-                                 : " empty");
-    }
-    return shown;
-}
-
-void WalkTheWareRoad(double now)
-{
-    using namespace vask::zuv;
-    if (gRoad.step != RoadStep::WARE || !gLogin.entered)
-        return;
-    try
-    {
-        auto* screen = ShownOne<ware::WarePanelController>();
-        ware::WareRightPanelController* right = screen != nullptr ? screen->wareRightPanelController.Get() : nullptr;
-        switch (gWare.step)
-        {
-        case WareStep::MENU:
-            // The ware dot (an empty slot the crown fits) shows on the
-            // smelter before the player goes to fill it.
-            if (RedDotShows(kSmelterBuildingName) && PressNamed(kMenuButtonName, "the menu button", now))
-            {
-                gWare.menuAt = gFrames;
-                gWare.step = WareStep::ENTRY;
-            }
-            return;
-        case WareStep::ENTRY:
-            if (PressMenuEntry(manor::ManorMenuType::WARE, "WARE", gWare.menuAt, now))
-                gWare.step = WareStep::SCREEN;
-            return;
-        case WareStep::SCREEN:
-        {
-            fighter::Fighter* lord = screen != nullptr ? screen->get_Fighter() : nullptr;
-            if (right == nullptr || lord == nullptr || ShownCrownIcon(right->wareWearPanel) == nullptr)
-                return;
-            PrintWareStep("the ware screen: " + lord->get_Name()->ToUTF8() + "; " + ShownSlots(lord));
-            gWare.step = WareStep::SLOT;
-            return;
-        }
-        case WareStep::SLOT:
-        {
-            LudraEngine::GameObject* crown = right != nullptr ? ShownCrownIcon(right->wareWearPanel) : nullptr;
-            if (SeenLongEnough(crown, "the crown slot") && PressOn(crown, "the empty crown slot", now))
-                gWare.step = WareStep::WEAR_BOX;
-            return;
-        }
-        case WareStep::WEAR_BOX:
-        {
-            auto* box = ShownOne<ware::WearWarePanelController>();
-            if (box == nullptr || box->IsChanged || box->itemList == nullptr || box->itemList->get_Count() == 0)
-                return;
-            auto* first = box->itemList->get_Item(0)->GetComponent<ware::WearWareItemController>();
-            if (first == nullptr || !first->wearBtn->get_activeInHierarchy() || !SeenLongEnough(first->wearBtn, "the wear button"))
-                return;
-            PrintWareStep("the wear box: " + WithoutMarkup(LabelText(first->nameLabel)));
-            if (PressOn(first->wearBtn, "the candidate's wear button", now))
-                gWare.step = WareStep::WORN;
-            return;
-        }
-        case WareStep::WORN:
-        {
-            ware::FighterWare* crown = LordsCrown();
-            if (crown == nullptr || !crown->IsWear() || ShownOne<ware::WearWarePanelController>() != nullptr)
-                return;
-            PrintWareStep("put on " + crown->WareModel->Name->ToUTF8() + ": " + ShownSlots(screen->get_Fighter()));
-            gWare.step = WareStep::STRENGTHEN_TAB;
-            return;
-        }
-        case WareStep::STRENGTHEN_TAB:
-            if (PressNamed("WareStrengthenTab", "the strengthen tab", now))
-                gWare.step = WareStep::STRENGTHEN_SLOT;
-            return;
-        case WareStep::STRENGTHEN_SLOT:
-        {
-            LudraEngine::GameObject* crown = right != nullptr ? ShownCrownIcon(right->wareStrengthPanel) : nullptr;
-            if (SeenLongEnough(crown, "the crown to strengthen") && PressOn(crown, "the crown to strengthen", now))
-                gWare.step = WareStep::ONE_KEY;
-            return;
-        }
-        case WareStep::ONE_KEY:
-        {
-            auto* panel = ShownOne<ware::WareStrengthenPanelController>();
-            if (panel == nullptr || panel->FighterWare == nullptr ||
-                panel->FighterWare->WareModel->GetWareType() != ware::WareType::CROWN || !panel->ButtonsEnabled)
-                return;
-            if (PressNamed("WareOneKeyBtn", "the one-key button", now))
-                gWare.step = WareStep::STRENGTHENED;
-            return;
-        }
-        case WareStep::STRENGTHENED:
-        {
-            auto* panel = ShownOne<ware::WareStrengthenPanelController>();
-            for (int32_t i = 0; !gWare.popUpSaid && panel != nullptr && panel->moveList != nullptr && i < panel->moveList->get_Count(); ++i)
-                if (LudraEngine::GameObject* label = panel->moveList->get_Item(i); label->get_activeInHierarchy())
-                {
-                    const std::string text = LabelText(label);
-                    const std::string prefix = LudraLiterals::kWarePopupPrefix;
-                    if (text.rfind(prefix, 0) != 0)
-                        continue;
-                    PrintWareStep("pop-up rate " + text.substr(prefix.size()));
-                    gWare.popUpSaid = true;
-                }
-            // The panel shows the new level once the ware module has let a
-            // second pass after the reply.
-            ware::FighterWare* crown = LordsCrown();
-            if (crown == nullptr || !crown->IsWear() || crown->Ware->StrLevel == 0 || panel == nullptr || !panel->ButtonsEnabled)
-                return;
-            const std::string level = WithoutMarkup(LabelText(panel->levelLabel));
-            const std::string now = std::to_string(crown->Ware->StrLevel) + LudraLiterals::kWareLevelSuffix;
-            if (level.size() < now.size() || level.compare(level.size() - now.size(), now.size(), now) != 0)
-                return;
-            PrintWareStep("strengthened: " + level + ", costs " + WithoutMarkup(LabelText(panel->costLabel)) + " next");
-            gWare.step = WareStep::ENCHANT_TAB;
-            return;
-        }
-        case WareStep::ENCHANT_TAB:
-            if (PressNamed("WareEnchantingTab", "the enchanting tab", now))
-                gWare.step = WareStep::ENCHANT_SLOT;
-            return;
-        case WareStep::ENCHANT_SLOT:
-        {
-            LudraEngine::GameObject* crown = right != nullptr ? ShownCrownIcon(right->wareEnchantingPanel) : nullptr;
-            if (SeenLongEnough(crown, "the crown to enchant") && PressOn(crown, "the crown to enchant", now))
-                gWare.step = WareStep::AUTO_SELECT;
-            return;
-        }
-        case WareStep::AUTO_SELECT:
-        {
-            auto* action = ShownOne<ware::WareEnchantingActionController>();
-            if (action == nullptr || action->isChanged || !SeenLongEnough(action->autoSelectBtn, "the auto-select button"))
-                return;
-            if (PressOn(action->autoSelectBtn, "the auto-select button", now))
-                gWare.step = WareStep::ENCHANT;
-            return;
-        }
-        case WareStep::ENCHANT:
-        {
-            auto* action = ShownOne<ware::WareEnchantingActionController>();
-            auto* store = basal::domain::DomainUtil::GD<ware::WareMaterialStore>();
-            if (action == nullptr || action->isChanged || store == nullptr || store->GetMaterialEnchantingExp() == 0)
-                return;
-            gWare.expBefore = LordsCrown()->Ware->QltyExp;
-            if (!SeenLongEnough(action->advanceBtn, "the enchant button") || !PressOn(action->advanceBtn, "the enchant button", now))
-                return;
-            PrintWareStep("the enchanting preview: " + WithoutMarkup(LabelText(action->expValue)) + ", costs " +
-                          WithoutMarkup(LabelText(action->coinCostLabel)));
-            gWare.step = WareStep::ENCHANTED;
-            return;
-        }
-        case WareStep::ENCHANTED:
-        {
-            ware::FighterWare* crown = LordsCrown();
-            if (crown->Ware->QltyExp == gWare.expBefore)
-                return;
-            PrintWareStep("enchanted: " + std::to_string(gWare.expBefore) + " -> " + std::to_string(crown->Ware->QltyExp) + " of " +
-                          std::to_string(crown->Ware->MaxQltyExp));
-            gWare.step = WareStep::DOT_GONE;
-            return;
-        }
-        case WareStep::DOT_GONE:
-            // The crown worn, the dot goes at the red dots' next check.
-            if (RedDotShows(kSmelterBuildingName))
-                return;
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The ware road could not be walked");
-        gRoad.step = RoadStep::DONE;
-        gLogin.timedOut = true;
-    }
-}
-
 // The guild's road from the main city: the guild building, dragged on the
 // screen and tapped; the guild list once its rows show; the found button,
 // the name typed into the create box and its button; the information tab
@@ -6058,10 +5591,7 @@ void TapTheForm(float x, float y, const char* what, double now)
 {
     UIScreen* screen = UIScreen::MainScreen();
     const float scale = screen->scale > 0 ? screen->scale : 1.0f;
-    gLogin.tapAt = {x * screen->bounds.width, y * screen->bounds.height};
-    TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
-    gLogin.tapping = true;
-    PrintUnderTheFinger(what, gLogin.tapAt, scale);
+    gSteps.PutFingerDown({x * screen->bounds.width, y * screen->bounds.height}, what, now, scale);
     Say("Login: tapped %s", what);
 }
 
@@ -6130,17 +5660,33 @@ void WalkTheDevLoginForm(double now)
 }
 #endif
 
-void TapTheLoginScreen(double now)
+// A road of Roads/, a frame of it; its end ends the road's stretch of the run.
+void WalkTheTabledRoad(double now)
 {
-    if (gLogin.tapping)
+    if (gRoad.step != RoadStep::TABLED)
+        return;
+    switch (gWalking->Walk({gFrames, now}))
     {
-        TouchTracker::Get().PointerUp(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
-        gLogin.tapping = false;
+    case roads::RoadOutcome::WALKING:
+        return;
+    case roads::RoadOutcome::DONE:
+        gRoad.step = RoadStep::DONE;
+        gRoad.framesAtEnd = gFrames;
+        return;
+    case roads::RoadOutcome::FAILED:
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
         return;
     }
+}
+
+void TapTheLoginScreen(double now)
+{
+    if (gSteps.LiftFinger(now))
+        return;
     if (gLogin.entered)
     {
-        NoteTheCitysRedDots();
+        gSteps.NoteTheCitysRedDots();
         WalkTheFirstBattleRoad(now);
         WalkTheFightersRoad(now);
         WalkTheInventoryRoad(now);
@@ -6148,7 +5694,7 @@ void TapTheLoginScreen(double now)
         WalkTheShopsRoad(now);
         WalkTheActivitiesRoad(now);
         WalkTheMailRoad(now);
-        WalkTheWareRoad(now);
+        WalkTheTabledRoad(now);
         WalkTheGuildRoad(now);
         WalkTheArenaScreensRoad(now);
         WalkTheNewPlayerRoad(now);
@@ -6445,7 +5991,7 @@ void PrintSummary()
             Say("%s at frame %ld: the run ends without its last frame", runstop::Said(runstop::Asked()), gFrames);
         else
             Say("The window was closed at frame %ld: the run ends", gFrames);
-        WriteInLogOrder([] { gConsole->Flush(); });
+        WriteInLogOrder([] { gWriter.Console().Flush(); });
         FlushLogWriter();
         std::fflush(stdout);
         return;
@@ -6462,7 +6008,7 @@ void PrintSummary()
     WriteLastFrame();
     ReportBattleFrameNotReached();
     ReportScreenshot();
-    WriteInLogOrder([] { gConsole->Flush(); });
+    WriteInLogOrder([] { gWriter.Console().Flush(); });
     if (gMetalDevice)
         ReportMetalRun();
     FlushLogWriter();
@@ -6476,7 +6022,7 @@ void ExitAfterSummary(int status)
     if (status == 0)
         PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
-    WriteInLogOrder([] { gConsole->Flush(); });
+    WriteInLogOrder([] { gWriter.Console().Flush(); });
     // Exit destroys what the writer's thread would use.
     StopLogWriter();
     std::fflush(nullptr);
@@ -6740,6 +6286,7 @@ int main(int argc, char** argv)
     else
     {
         gFrameStore = virtualClock;
+        gSteps.SetFrameStore(virtualClock);
         if (!headless && hasDisplay)
         {
             const char* x = std::getenv("DISPLAY");

@@ -1,0 +1,47 @@
+// A road: what a player does in the main city after the login, step by
+// step, one frame at a time. Each road is a file of this folder and a line
+// of the table in RoadTable.cpp; the login input's "road=<name>" line picks
+// one. A road keeps its state in its object and writes its lines through
+// the writer of the steps it was made with.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace roads
+{
+class RoadSteps;
+
+// The frame a road walks in: the run's frame count and the clock's time.
+struct RoadFrame
+{
+    long number = 0;
+    double now = 0;
+};
+
+enum class RoadOutcome
+{
+    WALKING,  // more frames to come
+    DONE,     // the road's end reached: the run's frames now count from here
+    FAILED,   // said why; the run ends with status 1
+};
+
+class Road
+{
+public:
+    virtual ~Road() = default;
+    virtual RoadOutcome Walk(const RoadFrame& frame) = 0;
+};
+
+struct RoadEntry
+{
+    const char* line;  // of the login input, "road=ware"
+    const char* name;  // the prefix of its lines, "Ware"
+    std::unique_ptr<Road> (*make)(RoadSteps& steps);
+};
+
+std::span<const RoadEntry> RoadTable();
+// The table's road the login input's line picks, or null.
+const RoadEntry* FindRoad(std::string_view line);
+}  // namespace roads

@@ -1,0 +1,256 @@
+#include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
+#include "LudraEngine/Camera.h"
+#include "LudraEngine/Transform.h"
+#include "LudraEngine/Vector3.h"
+#include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/Touches.h"
+#include "Platform/Native/UIKit/UIKit.h"
+#include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/manor/scene/ManorController.h"
+#include "vask/zuv/manor/ui/ManorUI.h"
+
+namespace roads
+{
+namespace
+{
+// The colour under the finger is the one most of a fingertip's reach
+// (kFingertipPoints each way) shows, so that a caption over a button's
+// face, or a screen drawn at fewer pixels than it has points, still shows
+// the face.
+constexpr float kFingertipPoints = 8;
+}  // namespace
+
+bool RoadSteps::SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
+{
+    m_Watching = target != nullptr;
+    if (target == nullptr || m_Target != name)
+    {
+        m_Target = target != nullptr ? name : std::string();
+        m_TargetSince = target != nullptr ? m_Frames : -1;
+        return false;
+    }
+    // The tap names the colour under the finger: the frame it sees is kept.
+    return m_Frames - m_TargetSince >= 2 &&
+           (m_FrameStore == nullptr || m_FrameStore->GetCurrentFrame(UIScreen::MainScreen()) != nullptr);
+}
+
+void RoadSteps::PressAt(CGPoint at, const char* what, double now)
+{
+    UIScreen* screen = UIScreen::MainScreen();
+    m_Watching = false;
+    PutFingerDown(at, what, now, screen != nullptr && screen->scale > 0 ? screen->scale : 1.0f);
+}
+
+void RoadSteps::PutFingerDown(CGPoint at, const char* what, double now, float scale)
+{
+    m_TapAt = at;
+    TouchTracker::Get().PointerDown(kFinger, m_TapAt.x, m_TapAt.y, now);
+    m_Tapping = true;
+    PrintUnderTheFinger(what, m_TapAt, scale);
+}
+
+bool RoadSteps::LiftFinger(double now)
+{
+    if (!m_Tapping)
+        return false;
+    TouchTracker::Get().PointerUp(kFinger, m_TapAt.x, m_TapAt.y, now);
+    m_Tapping = false;
+    return true;
+}
+
+bool RoadSteps::PressBesideTheBox(const char* what, double now)
+{
+    UIScreen* screen = UIScreen::MainScreen();
+    if (screen == nullptr)
+        return false;
+    PressAt({screen->bounds.width * 0.1f, screen->bounds.height * 0.5f}, what, now);
+    return true;
+}
+
+// The release comes in the next frame, so that the toolkit's input camera
+// casts the ray and clicks only what its layer lets it reach.
+bool RoadSteps::PressOn(LudraEngine::GameObject* target, const char* what, double now)
+{
+    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
+    UIScreen* screen = UIScreen::MainScreen();
+    if (camera == nullptr || screen == nullptr)
+    {
+        m_Writer.Say("No camera shows %s", what);
+        return false;
+    }
+    // Screen pixels from the bottom left; touches are points from the top left.
+    const LudraEngine::Vector3 at = camera->WorldToScreenPoint(target->get_transform()->get_position());
+    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+    PressAt({at.x / scale, screen->bounds.height - at.y / scale}, what, now);
+    return true;
+}
+
+bool RoadSteps::PressNamed(const char* name, const char* what, double now)
+{
+    LudraEngine::GameObject* target = LudraEngine::GameObject::Find(Kelto::Str(name));
+    return SeenLongEnough(target, name) && PressOn(target, what, now);
+}
+
+bool RoadSteps::TypeAndPress(const char* inputName, const char* sureName, const std::string& text, const char* what,
+                             double now)
+{
+    LudraEngine::GameObject* sure = LudraEngine::GameObject::Find(Kelto::Str(sureName));
+    LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(inputName));
+    if (input == nullptr || !SeenLongEnough(sure, sureName))
+        return false;
+    // Typed into the field's input, as a player's keys would; a bare label
+    // takes the text itself.
+    if (auto* field = input->GetComponent<vask::widgets::UIInput>())
+        field->set_value(Kelto::Str(text));
+    else if (auto* label = input->GetComponent<vask::widgets::UILabel>())
+        label->set_text(Kelto::Str(text));
+    return PressOn(sure, what, now);
+}
+
+bool RoadSteps::PressMenuEntry(vask::zuv::manor::ManorMenuType type, const char* name, long menuAt, double now)
+{
+    LudraEngine::GameObject* entry = ShownMenuEntry(type);
+    if (m_Frames - menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, std::string("the ") + name + " entry"))
+        return false;
+    return PressOn(entry, (std::string("the menu's ") + name + " entry").c_str(), now);
+}
+
+void RoadSteps::PrintUnderTheFinger(const char* what, CGPoint at, float scale)
+{
+    const HeadlessHost::Frame* frame =
+        m_FrameStore != nullptr ? m_FrameStore->GetCurrentFrame(UIScreen::MainScreen()) : nullptr;
+    const int x = static_cast<int>(at.x * scale);
+    const int y = static_cast<int>(at.y * scale);
+    if (frame == nullptr || x < 0 || y < 0 || x >= frame->width || y >= frame->height ||
+        frame->rgba.size() < size_t(frame->width) * size_t(frame->height) * 4)
+    {
+        m_Writer.Noted("Tapped %s at (%.0f, %.0f)", what, at.x, at.y);
+        return;
+    }
+    // The colours of the square within reach, each with its pixels, in row order.
+    const auto count = [&](int reach) {
+        std::vector<std::pair<uint32_t, int>> seen;
+        for (int row = std::max(0, y - reach); row <= std::min(frame->height - 1, y + reach); ++row)
+            for (int column = std::max(0, x - reach); column <= std::min(frame->width - 1, x + reach); ++column)
+            {
+                const uint8_t* pixel = &frame->rgba[(size_t(row) * size_t(frame->width) + size_t(column)) * 4];
+                const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+                auto it = std::find_if(seen.begin(), seen.end(), [colour](const auto& c) { return c.first == colour; });
+                if (it == seen.end())
+                    seen.emplace_back(colour, 1);
+                else
+                    ++it->second;
+            }
+        return seen;
+    };
+    const auto byPixels = [](const auto& a, const auto& b) { return a.second < b.second; };
+    // No colour is the most frequent while two share the most pixels (a
+    // caption's smoothed edges cover all but a few of a small square): the
+    // reach grows, up to twice its size, until one is.
+    const int reach = std::max(1, static_cast<int>(kFingertipPoints * scale));
+    std::vector<std::pair<uint32_t, int>> seen = count(reach);
+    for (int wider = reach + 1; wider <= 2 * reach; ++wider)
+    {
+        const int most = std::max_element(seen.begin(), seen.end(), byPixels)->second;
+        if (std::count_if(seen.begin(), seen.end(), [most](const auto& c) { return c.second == most; }) == 1)
+            break;
+        seen = count(wider);
+    }
+    // The first of the most frequent, in row order: the same frame names the same colour.
+    const auto most = std::max_element(seen.begin(), seen.end(), byPixels);
+    m_Writer.Noted("Tapped %s at (%.0f, %.0f) over #%06x", what, at.x, at.y, unsigned(most->first));
+}
+
+// The roads that wait for a dot, and their tests, read these notes ("Red
+// dot: the Shop building's dot shows").
+void RoadSteps::NoteTheCitysRedDots()
+{
+    Kelto::Array<vask::zuv::manor::ManorController*>* cities =
+        LudraEngine::Object::FindObjectsOfType<vask::zuv::manor::ManorController>();
+    vask::zuv::manor::ManorController* city =
+        cities != nullptr && cities->get_Length() > 0 ? (*cities)[0].Get() : nullptr;
+    auto* buildings = city != nullptr ? city->buildingList.Get() : nullptr;
+    for (int32_t i = 0; buildings != nullptr && i < buildings->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* building = buildings->get_Item(i);
+        auto* controller =
+            building != nullptr ? building->GetComponent<vask::zuv::manor::BuildingController>() : nullptr;
+        if (controller == nullptr)
+            continue;
+        LudraEngine::GameObject* dot = controller->redPoint;
+        const bool shown = dot != nullptr && LudraEngine::Object::op_Implicit(dot) && dot->get_activeSelf();
+        const std::string name = building->get_name()->ToUTF8();
+        auto seen =
+            std::find_if(m_RedDots.begin(), m_RedDots.end(), [&](const RedDot& d) { return d.building == name; });
+        if (seen == m_RedDots.end())
+            seen = m_RedDots.insert(m_RedDots.end(), RedDot{name, false});
+        if (seen->shown == shown)
+            continue;
+        seen->shown = shown;
+        m_Writer.Noted("Red dot: the %s building's dot %s", name.c_str(), shown ? "shows" : "goes");
+    }
+}
+
+bool RoadSteps::RedDotShows(const std::string& building) const
+{
+    for (const RedDot& dot : m_RedDots)
+        if (dot.building == building)
+            return dot.shown;
+    return false;
+}
+
+LudraEngine::Camera* CameraShowingLayer(int32_t layer)
+{
+    const int32_t count = LudraEngine::Camera::get_allCamerasCount();
+    auto* cameras = Kelto::Array<LudraEngine::Camera*>::New(count);
+    LudraEngine::Camera::GetAllCameras(cameras);
+    LudraEngine::Camera* found = nullptr;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        LudraEngine::Camera* camera = (*cameras)[i];
+        if (camera != nullptr && (camera->get_cullingMask() & (1 << layer)) != 0 &&
+            (found == nullptr || camera->get_depth() > found->get_depth()))
+            found = camera;
+    }
+    return found;
+}
+
+LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type)
+{
+    using vask::zuv::manor::ManorMenuController;
+    Kelto::Array<ManorMenuController*>* all = LudraEngine::Object::FindObjectsOfType<ManorMenuController>();
+    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
+        if ((*all)[i] != nullptr && (*all)[i]->type == type && (*all)[i]->get_gameObject()->get_activeInHierarchy())
+            return (*all)[i]->get_gameObject();
+    return nullptr;
+}
+
+std::string LabelText(LudraEngine::GameObject* label)
+{
+    auto* widget = label != nullptr ? label->GetComponent<vask::widgets::UILabel>() : nullptr;
+    System::String* text = widget != nullptr ? widget->get_text() : nullptr;
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+std::string WithoutMarkup(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const size_t end = text[i] == '[' ? text.find(']', i) : std::string::npos;
+        if (end != std::string::npos && (end - i == 2 || end - i == 7))
+        {
+            i = end;
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+}  // namespace roads

@@ -1,0 +1,125 @@
+// The steps every road takes as a player would: waiting until something
+// has shown for a moment, the one finger's taps, the city's red dots, and
+// reading what a screen shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Object.h"
+#include "Platform/Native/UIKit/Geometry.h"
+
+class HeadlessHost;
+namespace vask::zuv::manor
+{
+enum class ManorMenuType : int32_t;
+}
+namespace LudraEngine
+{
+class Camera;
+}
+
+namespace roads
+{
+class RoadWriter;
+
+// The pointer of the player's one finger.
+constexpr int64_t kFinger = 1;
+// Names of the city the roads share.
+constexpr const char* kMenuButtonName = "MenuBtn";
+constexpr const char* kSmelterBuildingName = "Smelt";
+// The menu's entries fly out in a fifth of a second: a moment more.
+constexpr long kMenuUnfoldFrames = 30;
+
+class RoadSteps
+{
+public:
+    // `frames` is the run's frame count, read at each step.
+    RoadSteps(RoadWriter& writer, const long& frames) : m_Writer(writer), m_Frames(frames) {}
+    RoadSteps(const RoadSteps&) = delete;
+    RoadSteps& operator=(const RoadSteps&) = delete;
+
+    RoadWriter& Writer() const { return m_Writer; }
+    long Frame() const { return m_Frames; }
+    // The host that keeps the presented frames, when headless: a tap names
+    // the colour under the finger from it.
+    void SetFrameStore(const HeadlessHost* store) { m_FrameStore = store; }
+
+    // Whether the finger may come to an object the screen shows: once it has
+    // been on the screen for a frame or two.
+    bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name);
+    // A target shows and is not tapped yet: its frames are to be kept.
+    bool Watching() const { return m_Watching; }
+
+    // Puts the finger on the screen's point (points from the top left); the
+    // release comes in the next frame.
+    void PressAt(CGPoint at, const char* what, double now);
+    // The finger down at a point, the colour under it read at `scale` pixels a point.
+    void PutFingerDown(CGPoint at, const char* what, double now, float scale);
+    // Lifts the finger a tap put down; false when none is down.
+    bool LiftFinger(double now);
+    // Beside a pop-up box in the screen's middle, on the dimmed background
+    // that closes every box; false without a screen.
+    bool PressBesideTheBox(const char* what, double now);
+    // On an object where the camera of its layer shows it.
+    bool PressOn(LudraEngine::GameObject* target, const char* what, double now);
+    // The object of that name, once it has shown for a moment.
+    bool PressNamed(const char* name, const char* what, double now);
+    // Types text over the label of the input named inputName and presses the
+    // button named sureName, once that button has shown for a moment.
+    bool TypeAndPress(const char* inputName, const char* sureName, const std::string& text, const char* what,
+                      double now);
+    // The menu's entry of the kind, once the menu has unfolded since menuAt
+    // and the entry has shown for a moment.
+    bool PressMenuEntry(vask::zuv::manor::ManorMenuType type, const char* name, long menuAt, double now);
+    // Where the finger went, in the log, and the colour the last presented
+    // frame shows under it.
+    void PrintUnderTheFinger(const char* what, CGPoint at, float scale);
+
+    // Each building's red dot as it shows and goes, a note in the log.
+    void NoteTheCitysRedDots();
+    // Whether the building's dot was last seen shown.
+    bool RedDotShows(const std::string& building) const;
+
+private:
+    struct RedDot
+    {
+        std::string building;
+        bool shown = false;
+    };
+
+    RoadWriter& m_Writer;
+    const long& m_Frames;
+    const HeadlessHost* m_FrameStore = nullptr;
+    std::string m_Target;  // what the finger waits to tap, and since when it shows
+    long m_TargetSince = -1;
+    bool m_Watching = false;
+    bool m_Tapping = false;  // the tap's finger is down, to be lifted next frame
+    CGPoint m_TapAt{};
+    std::vector<RedDot> m_RedDots;
+};
+
+// The camera that draws a layer last (the highest depth), through which the
+// player sees what lies on it; null when none draws it.
+LudraEngine::Camera* CameraShowingLayer(int32_t layer);
+// The shown entry of the city's menu of that type, or null.
+LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type);
+// A label's text, empty without one.
+std::string LabelText(LudraEngine::GameObject* label);
+// A label's text without the colour markup of its pieces.
+std::string WithoutMarkup(const std::string& text);
+
+// The first object of the kind that shows and takes taps, or null.
+template <class T>
+T* ShownOne()
+{
+    Kelto::Array<T*>* all = LudraEngine::Object::FindObjectsOfType<T>();
+    // A closing view's parts may still be listed in the frame they go.
+    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
+        if (LudraEngine::Object::op_Implicit((*all)[i]) && (*all)[i]->get_gameObject()->get_activeInHierarchy())
+            return (*all)[i];
+    return nullptr;
+}
+}  // namespace roads
