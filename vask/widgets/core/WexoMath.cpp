@@ -206,8 +206,25 @@ void WexoMath::SpringDecay(float strength, float deltaTime, float& total, float&
         k = 0.0f;
         return;
     }
+    // Every view and spring of a frame asks with the same strength and frame
+    // time: the last answer is kept rather than a power and a logarithm each.
+    struct Last
+    {
+        float strength = 0.0f;
+        int32_t ms = 0;
+        float total = 1.0f;
+        float k = 0.0f;
+    };
+    static thread_local Last last;
+    if (last.ms == ms && last.strength == strength)
+    {
+        total = last.total;
+        k = last.k;
+        return;
+    }
     total = Mathf::Pow(f, static_cast<float>(ms));
     k = (total - 1.0f) / std::log(f);
+    last = Last{strength, ms, total, k};
 }
 
 template <class V>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
@@ -147,6 +149,24 @@ TEST_F(WexoMathTest, SpringDampenDecaysAndHandlesTheOpenStrengths)
     EXPECT_LT(v.x, 10.0f);
     EXPECT_GT(v.x, 0.0f);
     EXPECT_GT(step.x, 0.0f);
+}
+
+// The decay is kept between calls: a changed strength or frame time must not
+// get the previous answer.
+TEST_F(WexoMathTest, SpringDampenAnswersEachStrengthAndTimeAfresh)
+{
+    const struct
+    {
+        float strength, deltaTime;
+    } asks[] = {{9.0f, 0.016f}, {9.0f, 0.016f}, {13.0f, 0.016f}, {13.0f, 0.033f}, {9.0f, 0.016f}};
+    for (const auto& ask : asks)
+    {
+        const int ms = static_cast<int>(std::lround(ask.deltaTime * 1000.0f));
+        const double kept = std::pow(1.0 - ask.strength * 0.001, ms);
+        Vector3 v(1, 0, 0);
+        WexoMath::SpringDampen(v, ask.strength, ask.deltaTime);
+        EXPECT_NEAR(v.x, kept, 1e-5) << ask.strength << " " << ask.deltaTime;
+    }
 }
 
 TEST_F(WexoMathTest, DistancesToSegmentsAndQuadrilaterals)
