@@ -1521,7 +1521,7 @@ ludra_library(zuv_manor_ui
     vask/zuv/manor/ui
   PUBLIC
     ManorUI.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_domain zuv_view zuv_context
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context
        zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets
        zuv_guide zuv_battlestage
   TEST_DEPS ludra_screen_harness zuv_manor_header zuv_player)

@@ -147,6 +147,8 @@ void RoleInfoUIController::Update()
 void RoleInfoUIController::Redraw()
 {
     auto* self = Kelto::NotNull(DomainUtil::GD<player::Player>());
+    // The name is the player's own typed text: it shows as typed, opening no
+    // colour or link markup of the player's making.
     basal::ZuvLudraUtil::SetLabelText(nameLabel, vask::widgets::WexoText::EscapeSymbols(self->get_Name()),
                                       vask::widgets::UILabel::Effect::None);
 

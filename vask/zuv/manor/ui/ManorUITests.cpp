@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
@@ -325,6 +326,24 @@ TEST(ManorMenuTypes, EachEntryHasItsUnlockRedDotAndRow)
         EXPECT_EQ(ManorMenuTypes::GetContentTipType(c.type), c.tip) << static_cast<int>(c.type);
         EXPECT_EQ(ManorMenuTypes::IsHorizontal(c.type), c.horizontal) << static_cast<int>(c.type);
     }
+    // The tables as scripts see them: a row a kind in the menu's order, the
+    // lookups answering from it, and a predicate a kind.
+    std::vector<int32_t> kinds;
+    ManorMenuTypes::get_DATA()->ForEach([&](ManorMenuType type, ManorMenuTypes::Entry* row) {
+        kinds.push_back(static_cast<int32_t>(type));
+        EXPECT_EQ(Kelto::NotNull(row->V1.Get())->ToUTF8(), ManorMenuTypes::GetIconName(type)->ToUTF8());
+        EXPECT_EQ(static_cast<int32_t>(static_cast<vask::zuv::basal::domain::ZuvFuncSys>(row->V2)),
+                  ManorMenuTypes::GetFuncSysType(type));
+        EXPECT_EQ(row->V4, ManorMenuTypes::IsHorizontal(type));
+    });
+    EXPECT_EQ(kinds, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
+    EXPECT_EQ(ManorMenuTypes::get_showFuncMap()->get_Count(), 11);
+    ManorMenuTypes::ShowCheck* fund = nullptr;
+    ASSERT_TRUE(ManorMenuTypes::get_showFuncMap()->TryGetValue(ManorMenuType::FUND, fund));
+    EXPECT_FALSE(fund->Invoke()) << "no fund owner: nothing to gain";
+    ManorMenuTypes::ShowCheck* ware = nullptr;
+    ASSERT_TRUE(ManorMenuTypes::get_showFuncMap()->TryGetValue(ManorMenuType::WARE, ware));
+    EXPECT_TRUE(ware->Invoke());
 }
 // The city's interface as the content builder ships it (manorui of
 // city-bundles.txt) on a 3:2 screen, laid out as the game lays it out there
