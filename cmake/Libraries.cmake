@@ -15,7 +15,7 @@ ludra_library(ludra_fake_http
   FOLDERS
     tools/fakeservers/HttpServer
   PUBLIC
-    tools/fakeservers/HttpServer
+    HttpServer.h
   DEPS Threads::Threads)
 
 # Engine foundation: logging, threads, memory, containers, utilities.
@@ -80,7 +80,7 @@ ludra_library(ludra_webstream
   FOLDERS
     Runtime/WebStream
   PUBLIC
-    Runtime/WebStream
+    CachingManager.h FileStream.h LudraWebStream.h LudraWebStreamHeader.h WebStreamReader.h
   DEPS ludra_core ludra_literals ludra_files ludra_platform_common LibLZMA::LibLZMA
   TEST_DEPS ludra_assetwriter)
 
@@ -102,7 +102,8 @@ ludra_library(ludra_persistent
   FOLDERS
     Runtime/Serialize/Persistent
   PUBLIC
-    Runtime/Serialize/Persistent
+    AwakeFromLoadQueue.h LoadProgress.h PathNamePersistentManager.h PersistentManager.h SerializedFile.h
+    SerializedFileFormats.h
   DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses
   TEST_DEPS ludra_assetwriter)
 
@@ -197,7 +198,8 @@ ludra_library(ludra_net_transport
   FOLDERS
     Platform/Native/NetTransport
   PUBLIC
-    Platform/Native/NetTransport
+    BitStream.h LightweightDatabase.h NatPunchthrough.h SocketLayer.h StringCompressor.h SystemAddress.h
+    TransportPeer.h
   DEPS PkgConfig::ENET Threads::Threads)
 
 # Our stand-in for the triangle-strip builder, over meshoptimizer.
@@ -206,7 +208,7 @@ ludra_library(ludra_tristripper
   FOLDERS
     Platform/Native/Tristripper
   PUBLIC
-    Platform/Native/Tristripper
+    TriStripper.h
   DEPS meshoptimizer::meshoptimizer)
 
 # Our stand-in for the baked occlusion-culling kit. No baker exists, so it
@@ -215,7 +217,7 @@ ludra_library(ludra_umbra
   FOLDERS
     Platform/Native/Umbra
   PUBLIC
-    Platform/Native/Umbra)
+    Umbra.h)
 
 # Our stand-in for the realtime GI kit: precomputed blocks and their readers,
 # input lights, the albedo update, debug points and the multithreaded update
@@ -244,7 +246,7 @@ ludra_library(ludra_graphics_caps
   FOLDERS
     Runtime/GraphicsCaps
   PUBLIC
-    Runtime/GraphicsCaps
+    GraphicsCaps.h
   DEPS ludra_core)
 
 # The graphics device interface and what its back ends share: built-in shader
@@ -256,7 +258,9 @@ ludra_library(ludra_gfxdevice
   FOLDERS
     Runtime/GfxDevice
   PUBLIC
-    Runtime/GfxDevice
+    BatchRendering.h BuiltinShaderParams.h ChannelAssigns.h DrawImmediate.h DynamicVBO.h GenericDynamicVBO.h
+    GeometryJobs.h GfxBuffer.h GfxDevice.h GfxDeviceStats.h GfxDeviceTypes.h GlslAttributes.h GpuProgram.h
+    TextureIdMap.h
   DEPS ludra_core ludra_math ludra_mesh ludra_graphics_caps)
 
 # The back end that draws nothing and logs every call, for tests and the
@@ -265,7 +269,7 @@ ludra_library(ludra_gfxdevice_recording
   FOLDERS
     Runtime/GfxDevice/recording
   PUBLIC
-    Runtime/GfxDevice/recording
+    RecordingGfxDevice.h
   DEPS ludra_core ludra_gfxdevice ludra_shaders
   TEST_DEPS ludra_graphics_caps)
 
@@ -312,7 +316,7 @@ ludra_library(ludra_prophecy
   FOLDERS
     Platform/Native/Prophecy
   PUBLIC
-    Platform/Native/Prophecy
+    Surface.h
   DEPS ludra_core ludra_math)
 
 # Our stand-in for the Substance engine: the C calls procedural materials
@@ -397,7 +401,7 @@ ludra_library(ludra_builtin_textures
   FOLDERS
     Runtime/Graphics/BuiltinTextures
   PUBLIC
-    Runtime/Graphics/BuiltinTextures
+    BuiltinTextures.h
   DEPS ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
@@ -429,7 +433,7 @@ ludra_library(ludra_umbra_module
   FOLDERS
     Runtime/Umbra
   PUBLIC
-    Runtime/Umbra
+    UmbraModule.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_modules ludra_renderers ludra_camera ludra_umbra)
 
 # Baked lighting: the light probe asset (class 258) with its tetrahedral
@@ -574,7 +578,7 @@ ludra_library(ludra_tweenkit
   FOLDERS
     Platform/Script/TweenKit
   PUBLIC
-    Platform/Script/TweenKit
+    TweenKit.h
   DEPS ludra_kelto ludra_engine_api ludra_literals
   TEST_DEPS ludra_screen_harness)
 
@@ -584,7 +588,7 @@ ludra_library(ludra_camera_shake
   FOLDERS
     Platform/Script/CameraShake
   PUBLIC
-    Platform/Script/CameraShake
+    CameraShake.h
   DEPS ludra_engine_api
   TEST_DEPS ludra_screen_harness)
 
@@ -628,7 +632,7 @@ ludra_library(ludra_standard_assets
   FOLDERS
     LudraStandardAssets/Utility
   PUBLIC
-    LudraStandardAssets/Utility
+    UtilityAssembly.h
   DEPS ludra_kelto ludra_engine_api
   TEST_DEPS ludra_screen_harness ludra_gamekit
   SCRIPT_CODE)
@@ -638,7 +642,7 @@ ludra_library(zuv_core
   FOLDERS
     vask/zuv/core
   PUBLIC
-    vask/zuv/core
+    AppContext.h Event.h
   DEPS ludra_kelto)
 
 # The top of the game's script tree (vask.zuv): so far the named loggers.
@@ -692,7 +696,7 @@ ludra_library(zuv_main
   FOLDERS
     vask/zuv/main
   PUBLIC
-    vask/zuv/main
+    ZuvConfigManager.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core vask_zuv)
 
 # The message catalogue (namespace dto): the message base, the registry and
@@ -734,7 +738,8 @@ ludra_library(zuv_main_shared
   FOLDERS
     vask/zuv/main/shared
   PUBLIC
-    vask/zuv/main/shared
+    AccessModels.h AccessTokens.h AudioManager.h ConfirmBoxManager.h IconManager.h MainAssetBundleName.h
+    MainEvents.h MainTypes.h ZuvAudioName.h ZuvDTOs.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_util vask_dto
   TEST_DEPS ludra_object_bindings ludra_fake_servers)
 
@@ -744,7 +749,7 @@ ludra_library(zuv_netx
   FOLDERS
     vask/zuv/basal/netx
   PUBLIC
-    vask/zuv/basal/netx
+    DefaultCheckKeyCreater.h NetClient.h NetHandler.h ZuvCodec.h ZuvRequest.h ZuvResponse.h
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core vask_core vask_zuv
   TEST_DEPS vask_dto ludra_fake_servers)
 
@@ -754,7 +759,7 @@ ludra_library(zuv_catcher
   FOLDERS
     vask/zuv/basal/catcher
   PUBLIC
-    vask/zuv/basal/catcher
+    Catcher.h
   DEPS ludra_kelto zuv_core zuv_netx vask_zuv)
 
 # Fibers (vask.zuv.basal): the game's cooperative tasks, each run as one
@@ -775,7 +780,7 @@ ludra_library(zuv_asset
   FOLDERS
     vask/zuv/basal/asset
   PUBLIC
-    vask/zuv/basal/asset
+    ABManager.h ABManifest.h AssetHost.h AssetStorage.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_util
   TEST_DEPS ludra_screen_harness)
 
@@ -786,7 +791,7 @@ ludra_library(zuv_server
   FOLDERS
     vask/zuv/basal/server
   PUBLIC
-    vask/zuv/basal/server
+    DTOHandler.h RemoteDBManager.h SOHandler.h Services.h ZuvAuthorizer.h ZuvServer.h
   DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
   TEST_DEPS vask_core ludra_fake_servers)
 
@@ -798,7 +803,8 @@ ludra_library(zuv_domain
   FOLDERS
     vask/zuv/basal/domain
   PUBLIC
-    vask/zuv/basal/domain
+    Awards.h BasePlayer.h DomainHost.h DomainUtil.h FuncSys.h ItemModel.h ItemModelOwner.h ItemTypes.h
+    ModelPackage.h ResourceModel.h Resources.h Vocabularies.h ZuvActions.h ZuvProtoExIDs.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_util zuv_lua zuv_server zuv_main_shared vask_core vask_dto vask_zuv
   TEST_DEPS zuv_netx ludra_fake_servers)
 
@@ -808,7 +814,7 @@ ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
   PUBLIC
-    vask/zuv/context
+    DomainPhase.h EventSets.h GameInitiator.h Zuv.h ZuvEventHandler.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_view zuv_main zuv_main_shared zuv_server zuv_util
        vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
@@ -819,7 +825,7 @@ ludra_library(zuv_player_events
   FOLDERS
     vask/zuv/player/events
   PUBLIC
-    vask/zuv/player/events
+    PlayerEvents.h
   DEPS zuv_core)
 
 # The fighter and campaign rows (vask.zuv.fighter, vask.zuv.module.fighter,
@@ -869,7 +875,7 @@ ludra_library(zuv_ware
   FOLDERS
     vask/zuv/ware
   PUBLIC
-    vask/zuv/ware
+    Ware.h WareEvents.h WareModel.h WareSetModels.h WareStore.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_main_shared zuv_package
        zuv_util vask_dto)
 
@@ -909,7 +915,8 @@ ludra_library(zuv_fighter_screens
   FOLDERS
     vask/zuv/fighter/screens
   PUBLIC
-    vask/zuv/fighter/screens
+    FighterChipBox.h FighterCompositePanel.h FighterItem.h FighterPanels.h FighterReceiveView.h
+    FighterSceneClasses.h FighterScreens.h FighterSkillPanel.h FighterTotemPanel.h ScreenParts.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_asset zuv_netx zuv_server zuv_main_shared zuv_main_ui zuv_fighter zuv_fighter_model zuv_package zuv_player
        zuv_battle zuv_battlestage zuv_campaign zuv_util vask_dto vask_widgets
@@ -923,7 +930,7 @@ ludra_library(zuv_package_icon
   FOLDERS
     vask/zuv/package/icon
   PUBLIC
-    vask/zuv/package/icon
+    PackageIconController.h PackageIconManager.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_fighter zuv_fighter_model zuv_package vask_widgets
   TEST_DEPS ludra_screen_harness)
@@ -965,7 +972,7 @@ ludra_library(zuv_ware_screens
   FOLDERS
     vask/zuv/ware/ui
   PUBLIC
-    vask/zuv/ware/ui
+    WareGrids.h WareIcons.h WareMaterials.h WareScreen.h WareScreensConfig.h WareStrengthenPanel.h WareWearBox.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context
        zuv_common zuv_asset zuv_fiber zuv_netx zuv_server zuv_util zuv_main_shared zuv_fighter zuv_fighter_model
        zuv_fighter_screens zuv_battlestage zuv_package zuv_package_icon zuv_shop zuv_ware zuv_ware_module zuv_main_ui
@@ -978,7 +985,7 @@ ludra_library(zuv_campaign_fighter_item
   FOLDERS
     vask/zuv/campaign/fighteritem
   PUBLIC
-    vask/zuv/campaign/fighteritem
+    CampaignFighterItemController.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_fighter_model zuv_util vask_widgets)
 
@@ -1005,7 +1012,7 @@ ludra_library(zuv_campaign
   FOLDERS
     vask/zuv/campaign/module
   PUBLIC
-    vask/zuv/campaign/module
+    CampaignEvents.h CampaignSOHandler.h CampaignState.h CampaignSync.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_domain zuv_fighter_model zuv_netx zuv_server vask_dto
        zuv_package
   TEST_DEPS ludra_fake_servers)
@@ -1033,7 +1040,7 @@ ludra_library(zuv_role
   FOLDERS
     vask/zuv/role
   PUBLIC
-    vask/zuv/role
+    PlayerChangedNamePanelController.h PlayerCreateNamePanelController.h RoleNameProvider.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_fiber zuv_netx zuv_server zuv_asset
        zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_player_events zuv_player vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
@@ -1046,7 +1053,7 @@ ludra_library(zuv_player_screens
   FOLDERS
     vask/zuv/player/screens
   PUBLIC
-    vask/zuv/player/screens
+    PlayerFightersPower.h PlayerScreens.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_server zuv_view zuv_context zuv_main_shared
        zuv_player zuv_player_events zuv_role zuv_util zuv_common zuv_asset zuv_fighter vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_fiber)
@@ -1070,7 +1077,7 @@ ludra_library(zuv_main_system
   FOLDERS
     vask/zuv/main/system
   PUBLIC
-    vask/zuv/main/system
+    SystemConfig.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_asset zuv_view
        zuv_context zuv_main_audio zuv_main_shared vask_core vask_dto vask_zuv
   TEST_DEPS ludra_screen_harness zuv_login ludra_fake_servers)
@@ -1144,7 +1151,7 @@ ludra_library(zuv_main_audio
   FOLDERS
     vask/zuv/main/audio
   PUBLIC
-    vask/zuv/main/audio
+    ZuvAudioClip.h ZuvAudioManager.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_main_shared zuv_util vask_zuv
   TEST_DEPS ludra_screen_harness)
 
@@ -1154,7 +1161,7 @@ ludra_library(zuv_main_demand
   FOLDERS
     vask/zuv/main/demand
   PUBLIC
-    vask/zuv/main/demand
+    DemandTypes.h
   DEPS ludra_kelto ludra_literals zuv_basal zuv_domain zuv_util vask_core)
 
 # The main module's event handler (vask.zuv.main): failed requests as tips,
@@ -1164,7 +1171,7 @@ ludra_library(zuv_main_handler
   FOLDERS
     vask/zuv/main/handler
   PUBLIC
-    vask/zuv/main/handler
+    MainEventHandler.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_netx zuv_server zuv_domain
        zuv_view zuv_context zuv_main_demand zuv_main_shared zuv_main_ui zuv_battlestage zuv_content_tip zuv_player
        zuv_util vask_dto vask_zuv
@@ -1193,7 +1200,7 @@ ludra_library(zuv_main_tips
   FOLDERS
     vask/zuv/main/tips
   PUBLIC
-    vask/zuv/main/tips
+    HandBookBox.h TipsTestSupport.h ToolTips.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_util zuv_battle zuv_fighter zuv_fighter_model zuv_package zuv_package_icon zuv_campaign
        zuv_campaign_fighter_item vask_widgets
@@ -1208,7 +1215,7 @@ ludra_library(zuv_main_common_icon
   FOLDERS
     vask/zuv/main/commonicon
   PUBLIC
-    vask/zuv/main/commonicon
+    AwardItemList.h CommonIconController.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared zuv_core
        zuv_fighter zuv_fighter_model zuv_package zuv_main_tips vask_widgets
   TEST_DEPS ludra_screen_harness)
@@ -1219,7 +1226,7 @@ ludra_library(zuv_main_icon
   FOLDERS
     vask/zuv/main/icon
   PUBLIC
-    vask/zuv/main/icon
+    ZuvIconManager.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_main_shared zuv_fighter_model zuv_mission
        zuv_package vask_widgets
   TEST_DEPS zuv_main_demand ludra_screen_harness zuv_asset zuv_context)
@@ -1231,7 +1238,7 @@ ludra_library(zuv_main_config
   FOLDERS
     vask/zuv/main/config
   PUBLIC
-    vask/zuv/main/config
+    MainConfig.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_domain zuv_view
        zuv_context zuv_main_boxes zuv_main_demand zuv_main_filter zuv_main_handler zuv_main_shared zuv_util vask_dto
   TEST_DEPS ludra_object_bindings zuv_main vask_zuv)
@@ -1427,7 +1434,7 @@ ludra_library(zuv_view
   FOLDERS
     vask/zuv/basal/view
   PUBLIC
-    vask/zuv/basal/view
+    View.h ViewEvents.h ViewHost.h ViewManager.h ZuvLudraUtil.h ZuvScreenUtil.h
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_util zuv_domain zuv_asset zuv_main_shared vask_widgets
   TEST_DEPS ludra_screen_harness zuv_fiber)
 
@@ -1437,7 +1444,7 @@ ludra_library(zuv_common
   FOLDERS
     vask/zuv/common
   PUBLIC
-    vask/zuv/common
+    LocalNotificationInfo.h MenuController.h ScreenSteps.h ZuvTab.h
   DEPS ludra_kelto ludra_engine_api zuv_context zuv_view zuv_main_shared vask_widgets
   TEST_DEPS ludra_screen_harness ludra_literals)
 
@@ -1459,7 +1466,7 @@ ludra_library(zuv_manor
   FOLDERS
     vask/zuv/manor
   PUBLIC
-    vask/zuv/manor
+    ManorActivityOwner.h ManorConfig.h ManorEvents.h ManorTypes.h
   DEPS ludra_kelto ludra_literals zuv_core zuv_fiber zuv_context zuv_domain zuv_player_events)
 
 # Red dots (vask.zuv.contentTip): the notice kinds and their checks (over the
@@ -1469,7 +1476,7 @@ ludra_library(zuv_content_tip
   FOLDERS
     vask/zuv/contentTip
   PUBLIC
-    vask/zuv/contentTip
+    ContentTip.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_netx
        zuv_context zuv_main_shared zuv_manor zuv_mission zuv_activity zuv_util vask_dto zuv_shop zuv_campaign
        zuv_treasurebox zuv_fighter)
@@ -1496,7 +1503,7 @@ ludra_library(zuv_manor_scene
   FOLDERS
     vask/zuv/manor/scene
   PUBLIC
-    vask/zuv/manor/scene
+    ManorController.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_manor zuv_content_tip zuv_shop vask_widgets zuv_guide zuv_util
   TEST_DEPS zuv_player_events ludra_screen_harness zuv_asset)
@@ -1508,7 +1515,7 @@ ludra_library(zuv_manor_header
   FOLDERS
     vask/zuv/manor/header
   PUBLIC
-    vask/zuv/manor/header
+    RoleInfoUIController.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_asset zuv_view
        zuv_context zuv_main_shared zuv_fighter zuv_player zuv_player_events vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_game_entry zuv_role zuv_netx zuv_server zuv_util vask_dto)
@@ -1580,7 +1587,7 @@ ludra_library(zuv_ranking
   FOLDERS
     vask/zuv/ranking
   PUBLIC
-    vask/zuv/ranking
+    Ranking.h RankingConfig.h RankingRecords.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_context zuv_util vask_dto)
 
 # The arena module (vask.zuv.colosseo): rank, cool-down and opponents, the
@@ -1808,7 +1815,7 @@ ludra_library(ludra_cloning
   FOLDERS
     Runtime/GameCode/Cloning
   PUBLIC
-    Runtime/GameCode/Cloning
+    CloneObject.h
   DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses ludra_persistent)
 # The GUI event queue and the input event record it holds: below the input
 # manager, which queues the simulated mouse events, and the GUI, which
@@ -1827,7 +1834,7 @@ ludra_library(ludra_imgui
   FOLDERS
     Runtime/IMGUI
   PUBLIC
-    Runtime/IMGUI
+    GUIStyle.h
   DEPS ludra_math ludra_serialize ludra_baseclasses)
 
 # The immediate-mode GUI at run time: the GUI state, control IDs, the clip
@@ -1850,7 +1857,7 @@ ludra_library(ludra_input
   FOLDERS
     Runtime/Input
   PUBLIC
-    Runtime/Input
+    InputManager.h KeyboardOnScreen.h TimeManager.h TouchInput.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events
   TEST_DEPS ludra_serialize)
 
@@ -1952,7 +1959,8 @@ ludra_library(ludra_text_rendering
   FOLDERS
     Runtime/TextRendering
   PUBLIC
-    Runtime/TextRendering
+    DynamicFace.h Font.h FontFaces.h FreeTypeLibrary.h GUIText.h GlyphAtlas.h NativeTextGenerator.h
+    ScriptingTextGenerator.h TextFormatting.h TextMesh.h TextMeshGenerator.h TextRenderingModule.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_modules ludra_graphics ludra_gfxdevice
        ludra_graphics_caps ludra_input ludra_player ludra_shaders ludra_mesh_asset ludra_renderers ludra_ui
        ludra_camera Freetype::Freetype
@@ -2079,7 +2087,7 @@ ludra_library(ludra_www
   FOLDERS
     Runtime/WWW
   PUBLIC
-    Runtime/WWW
+    WWW.h WWWConnection.h
   DEPS ludra_core ludra_literals ludra_files ludra_webstream ludra_platform_common
   TEST_DEPS ludra_assetwriter ludra_fake_http)
 
@@ -2149,7 +2157,7 @@ ludra_library(ludra_object_bindings
   FOLDERS
     Runtime/Export/Objects
   PUBLIC
-    Runtime/Export/Objects
+    ObjectBindings.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_baseclasses ludra_cloning ludra_player
        ludra_kelto_bridge
   TEST_DEPS ludra_engine_api)
@@ -2183,7 +2191,7 @@ ludra_library(ludra_web_bindings
   FOLDERS
     Runtime/Export/Web
   PUBLIC
-    Runtime/Export/Web
+    WebBindings.h WebScripting.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_assetbundles ludra_www
        ludra_player
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_assetwriter ludra_player ludra_persistent ludra_files
@@ -2194,7 +2202,7 @@ ludra_library(ludra_physics_bindings
   FOLDERS
     Runtime/Export/Physics
   PUBLIC
-    Runtime/Export/Physics
+    PhysicsBindings.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings)
 
@@ -2203,7 +2211,7 @@ ludra_library(ludra_physics2d_bindings
   FOLDERS
     Runtime/Export/Physics2D
   PUBLIC
-    Runtime/Export/Physics2D
+    Physics2DBindings.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_physics2d
   TEST_DEPS ludra_engine_api ludra_object_bindings)
 
@@ -2213,7 +2221,7 @@ ludra_library(ludra_ios_bindings
   FOLDERS
     Runtime/Export/iOS
   PUBLIC
-    Runtime/Export/iOS
+    GameCenterBindings.h NotificationBindings.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_iphone_player ludra_gamecenter
   TEST_DEPS ludra_engine_api ludra_uikit ludra_platform_common)
 
@@ -2224,7 +2232,7 @@ ludra_library(ludra_gamecenter
   FOLDERS
     PlatformDependent/iPhonePlayer/GameCenter
   PUBLIC
-    PlatformDependent/iPhonePlayer/GameCenter
+    GameCenter.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_kelto_bridge ludra_baseclasses ludra_graphics ludra_image_files
        ludra_gamekit ludra_uikit
   TEST_DEPS ludra_engine_api ludra_screen_harness)
@@ -2235,14 +2243,14 @@ ludra_library(ludra_gamekit
   FOLDERS
     Platform/Native/GameKit
   PUBLIC
-    Platform/Native/GameKit)
+    GameKit.h)
 
 # The internal calls of the script-facing audio source.
 ludra_library(ludra_audio_bindings
   FOLDERS
     Runtime/Export/Audio
   PUBLIC
-    Runtime/Export/Audio
+    AudioBindings.h
   DEPS ludra_core ludra_scripting ludra_kelto ludra_kelto_bridge ludra_audio
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings ludra_files)
 
@@ -2253,7 +2261,7 @@ ludra_library(ludra_iphone_player
   FOLDERS
     PlatformDependent/iPhonePlayer
   PUBLIC
-    PlatformDependent/iPhonePlayer
+    LibEntryPoints.h LibEntryPointsGLES.h LibEntryPointsMetal.h LocalNotifications.h PlatformEvents.h
   DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice
        ludra_gfxdevice_gles ludra_gfxdevice_metal ludra_metal ludra_input ludra_gui_events ludra_uikit
        ludra_graphics_caps ludra_camera)
@@ -2308,7 +2316,7 @@ ludra_library(ludra_fake_servers
   FOLDERS
     tools/fakeservers/FakeServers
   PUBLIC
-    tools/fakeservers/FakeServers
+    AccessFake.h ChannelFake.h ClientDownloads.h FakeServers.h FrameServer.h GameFake.h MessageText.h Scenario.h
   DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server zuv_main_shared tarnwel_sdk ludra_fake_http ludra_web_bindings ludra_www
        ludra_webstream ludra_platform_common OpenSSL::Crypto
   TEST_DEPS ludra_uikit)
@@ -2319,7 +2327,7 @@ ludra_library(ludra_fake_net_services
   FOLDERS
     tools/fakeservers/NetServices
   PUBLIC
-    tools/fakeservers/NetServices
+    FakeFacilitator.h FakeMasterServer.h FakeProxy.h
   DEPS ludra_net_transport)
 
 # What the multiplayer demo's players play it with: its script
@@ -2355,7 +2363,7 @@ ludra_library(ludra_eagl
   FOLDERS
     Platform/Native/EAGL
   PUBLIC
-    Platform/Native/EAGL
+    EAGLContext.h
   DEPS PkgConfig::EGL PkgConfig::GLESV2)
 
 # Our stand-in for the platform's GPU interface: devices, queues, command
@@ -2365,7 +2373,7 @@ ludra_library(ludra_metal
   FOLDERS
     Platform/Native/Metal
   PUBLIC
-    Platform/Native/Metal
+    Metal.h
   DEPS Threads::Threads)
 
 # The fixed-function record and its GLSL and Metal generators.
@@ -2373,7 +2381,7 @@ ludra_library(ludra_gfxdevice_ffp
   FOLDERS
     Runtime/GfxDevice/ffp
   PUBLIC
-    Runtime/GfxDevice/ffp
+    FFPState.h FfpShaderGeneratorGLES.h FfpShaderGeneratorMetal.h
   DEPS ludra_core ludra_gfxdevice ludra_shaders)
 
 # The OpenGL ES back end's layers under its device: the function tables and
@@ -2423,7 +2431,7 @@ ludra_library(ludra_player_scripts
   FOLDERS
     Classes/PlayerScripts
   PUBLIC
-    Classes/PlayerScripts
+    PlayerScripts.h
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings ludra_canvas_ui
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
@@ -2439,7 +2447,7 @@ ludra_library(ludra_vask_sdk
   FOLDERS
     Classes/VaskSDK
   PUBLIC
-    Classes/VaskSDK
+    VaskLudraAPI.h VaskSDK.h VaskUtil.h
   DEPS ludra_core ludra_literals ludra_web_bindings)
 
 # The channel glue on the application controller: launch hooks that make it
@@ -2449,7 +2457,7 @@ ludra_library(ludra_tarnwel_glue
   FOLDERS
     Classes/TarnwelSDK
   PUBLIC
-    Classes/TarnwelSDK
+    LudraAppController+ZQ.h
   DEPS ludra_shell ludra_vask_sdk tarnwel_sdk ludra_uikit
   TEST_DEPS ludra_platform_common ludra_literals)
 
