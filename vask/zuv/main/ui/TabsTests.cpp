@@ -90,13 +90,17 @@ int RunTabs()
     harness.Check(Toggles(first) == "001" && Toggles(second) == "00",
                   (Toggles(first) + " / " + Toggles(second)).c_str());
 
-    // Without selectItemType the buttons are not wired; a disabled toggle is left as it is.
+    // Without selectItemType the buttons are not wired; a disabled toggle is
+    // left as it is and its click selects nothing.
     harness.Check(vask::widgets::UIEventListener::Get(second->btnList->get_Item(0))->onClick == nullptr &&
                       vask::widgets::UIEventListener::Get(first->btnList->get_Item(0))->onClick != nullptr,
                   "only the selecting controller wires its buttons");
     second->ClickBtnHandler(second->btnList->get_Item(1));
     harness.Check(tabs->GetSelectedItemType(ZuvTabType::WARE) == ZuvTabItemType::ENCHANTING, "no map: no selection");
     first->btnList->get_Item(0)->GetComponent<vask::widgets::UIToggle>()->set_enabled(false);
+    first->ClickBtnHandler(first->btnList->get_Item(0));
+    harness.Check(tabs->GetSelectedItemType(ZuvTabType::WARE) == ZuvTabItemType::ENCHANTING,
+                  "a disabled toggle's click selects nothing");
     tabs->SelectTab(ZuvTabType::WARE, 0);
     harness.RunFrames(10);
     harness.Check(Toggles(first) == "000" && Toggles(second) == "01",

@@ -103,6 +103,12 @@ void ZuvTabController::RemoveHandler()
 
 void ZuvTabController::ClickBtnHandler(LudraEngine::GameObject* btn)
 {
+    // A disabled toggle (a locked tab) takes no tap: selecting its item
+    // would let the refresh turn every other tab off, leaving none shown.
+    vask::widgets::UIToggle* toggle =
+        LudraEngine::Object::op_Implicit(btn) ? btn->GetComponent<vask::widgets::UIToggle>() : nullptr;
+    if (toggle != nullptr && !toggle->get_enabled())
+        return;
     int32_t item = 0;
     if (btn != nullptr && typeMap->TryGetValue(btn, item))
         ZuvTabManager::Get()->SelectTab(tabType, static_cast<common::ZuvTabItemType>(item));
