@@ -3,39 +3,43 @@
 // comes through the asset storage with every part its controller names,
 // loads its promotion, skill and level panels (the skill tip too has its
 // parts), lists the lord and the general and then the rows not recruited,
-// selects the lord on opening and follows the level tab's toggle; at player level 4 the skill tab stays off; the
+// selects the lord on opening and follows a tap on the level tab and the
+// tab group's selection; at player level 4 the skill tab stays off; the
 // totems' screen without a totem shows its mask and hands its panels no
 // fighter.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Screen.h"
 #include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/ContentBundleHarness.h"
-#include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
+#include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "vask/zuv/fighter/screens/FighterReceiveView.h"
 #include "vask/zuv/fighter/screens/FighterSceneClasses.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
-#include "vask/zuv/fighter/screens/FighterReceiveView.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
-#include "vask/zuv/fighter/module/FighterReceiveManager.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/package/Equip.h"
-#include "vask/zuv/basal/asset/AssetHost.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FighterScreensFiberRoot")
 
@@ -92,6 +96,10 @@ int RunScreens()
 
     // Every part each prefab's controllers name.
     GameObject* general = Load(harness, L::kFighterGeneralPrefab);
+    // Under an interface root with its input camera, so that taps reach the tabs.
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    if (general != nullptr)
+        basal::ZuvLudraUtil::AddChildAndReset(general, ui.root);
     auto* screen = general != nullptr ? general->GetComponent<GeneralUIController>() : nullptr;
     harness.Check(screen != nullptr &&
                       AllSet({screen->diamondNumLabel, screen->coinNumLabel, screen->scrollView, screen->fighterGrid,
@@ -179,8 +187,10 @@ int RunScreens()
                       screen->uncallFighterItemList->get_Item(1)->get_name()->ToUTF8() ==
                           std::string(L::kFighterUnCallItemPrefix) + "001",
                   "the items' names keep owned fighters ahead of the rows");
-    harness.Check(screen->promoteContainer->get_activeSelf() && !screen->upgradeContainer->get_activeSelf(),
-                  "the promotion panel shows first");
+    main::ZuvTabManager* tabs = main::ZuvTabManager::Get();
+    harness.Check(screen->promoteContainer->get_activeSelf() && !screen->upgradeContainer->get_activeSelf() &&
+                      tabs->GetSelectedItemType(common::ZuvTabType::GENERAL) == common::ZuvTabItemType::PROMOTE,
+                  "the promotion panel shows first, selected in the tab group");
     auto* level = screen->upgradeContainer->GetComponent<UpgradeContainerController>();
     harness.Check(level->fighter != nullptr && level->fighter->IsLord(), "the level panel holds the lord");
     auto* skills = screen->skillContainer != nullptr ? screen->skillContainer->GetComponent<SkillContainerController>() : nullptr;
@@ -189,11 +199,16 @@ int RunScreens()
                   "the skill panel loads hidden and holds the lord");
     harness.Check(TextOf(screen->coinNumLabel) == "0" && TextOf(screen->diamondNumLabel) == "0", "the counters");
 
-    // The level tab's toggle shows the level panel alone.
-    screen->expBtn->GetComponent<vask::widgets::UIToggle>()->set_value(true);
-    harness.RunFrames(2);
+    // A tap on the level tab shows the level panel alone, past the tab
+    // group's refresh.
+    const auto tap = [&](GameObject* button) {
+        const LudraEngine::Vector3 at = ui.camera->WorldToScreenPoint(button->get_transform()->get_position());
+        harness.Tap(at.x, static_cast<float>(LudraEngine::Screen::get_height()) - at.y);
+    };
+    tap(screen->expBtn);
+    harness.RunFrames(11);
     harness.Check(screen->upgradeContainer->get_activeSelf() && !screen->promoteContainer->get_activeSelf(),
-                  "the level tab shows the level panel alone");
+                  "a tap on the level tab shows the level panel alone");
     // Ada chosen: her pills in the level panel's row.
     world.Hold(fx::kPill30, 3);
     world.roster->set_SelectedFighter(ada);
@@ -206,6 +221,19 @@ int RunScreens()
     harness.Check(!screen->skillBtn->GetComponent<vask::widgets::UIToggle>()->get_enabled() &&
                       !screen->skillRedPoint->get_activeSelf(),
                   "the skill tab is locked below level 5");
+    // A tap on the locked tab leaves the level tab shown; a go-to through
+    // the tab group shows the promotion tab.
+    tap(screen->skillBtn);
+    harness.RunFrames(11);
+    harness.Check(tabs->GetSelectedItemType(common::ZuvTabType::GENERAL) == common::ZuvTabItemType::EXP &&
+                      screen->upgradeContainer->get_activeSelf() &&
+                      screen->expBtn->GetComponent<vask::widgets::UIToggle>()->get_value() &&
+                      !screen->skillBtn->GetComponent<vask::widgets::UIToggle>()->get_value(),
+                  "a tap on the locked skill tab stays on the level tab, in the tab group too");
+    tabs->SelectTab(common::ZuvTabType::GENERAL, 0);
+    harness.RunFrames(11);
+    harness.Check(screen->promoteContainer->get_activeSelf() && !screen->upgradeContainer->get_activeSelf(),
+                  "a selection through the tab group shows the promotion tab");
 
     // A row short of soul stones: its click opens the chip box for the
     // recruit's stones with no star, and recruits nothing.
@@ -232,7 +260,8 @@ int RunScreens()
     // The totems' screen without a totem: its mask over the panels, which get no fighter.
     GameObject* totems = Load(harness, L::kFighterTotemPrefab);
     auto* totemScreen = totems != nullptr ? totems->GetComponent<TotemUIController>() : nullptr;
-    harness.Check(totemScreen != nullptr && totemScreen->mask != nullptr, "the totems' screen and its mask");
+    harness.Check(totemScreen != nullptr && totemScreen->mask != nullptr && tabs->HasTab(common::ZuvTabType::TOTEM),
+                  "the totems' screen, its mask and its tab group");
     if (totemScreen == nullptr)
         return harness.Finish();
     harness.RunUntil([&] { return totemScreen->upgradeContainer != nullptr; }, "the totems' level panel loads", 600);

@@ -2,6 +2,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -19,8 +20,8 @@
 #include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
-#include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterReceiveView.h"
+#include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
@@ -40,6 +41,7 @@ void DeclareFighterSceneClasses()
     Kelto::ClassOf<vask::widgets::UISlider>();
     Kelto::ClassOf<vask::widgets::UIToggle>();
     Kelto::ClassOf<vask::widgets::UIButtonMessage>();
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
     Kelto::ClassOf<common::UIEffectController>();
     Kelto::ClassOf<main::ZuvTabController>();
     Kelto::ClassOf<GeneralUIController>();
