@@ -749,16 +749,11 @@ constexpr const char* kNameInputName = "CreateNameInput";
 constexpr const char* kNameSureButtonName = "CreateNameSureBtn";
 // The road of a rename from the city: the header's background, the player
 // screen's name button, the change-name box's text and button.
-constexpr const char* kHeaderButtonName = "HeaderBg";
-// The city's energy counter, its add button, and what the buy box's cancel
-// button sends.
-constexpr const char* kEnergyCounterName = "Energy";
-constexpr const char* kEnergyAddName = "EnergyAdd";
-constexpr const char* kBuyBoxCancelHandler = "CancelBtnClickHandler";
+using roads::kHeaderButtonName;
 constexpr const char* kChangeNameButtonName = "PlayerChangeNameBtn";
 constexpr const char* kRenameInputName = "ChangeNameInput";
 constexpr const char* kRenameSureButtonName = "ChangeNameSureBtn";
-constexpr const char* kPlayerCloseButtonName = "PlayerCloseBtn";
+using roads::kPlayerCloseButtonName;
 // The city's campaign, arena and smelter buildings and the formation
 // screen's operation button (tools/assetwriter/city-bundles.txt,
 // campaign-bundles.txt).
@@ -850,11 +845,9 @@ enum class RoadKind
     INVENTORY,
     CHAT,
     SHOPS,
-    MAIL,
     GUILD,
     ARENA_SCREENS,
     NEW_PLAYER,
-    ACTIVITIES,
     TABLED,  // one of the roads of Roads/ (gTabledRoad)
 };
 enum class RoadStep
@@ -879,10 +872,8 @@ enum class RoadStep
     INVENTORY,   // the inventory's road (InventoryStep says where)
     CHAT,        // the chat road (ChatStep says where)
     SHOPS,       // the shops' road (ShopsStep says where)
-    MAIL,        // the mail and ranking road (MailStep says where)
     GUILD,       // the guild's road (GuildStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
-    ACTIVITIES,  // the activity road (ActivitiesStep says where)
     TABLED,      // a road of Roads/, walked by its object (gWalking)
     GUIDE,       // a new player's road in the city: the guide's first step
     DONE,
@@ -987,11 +978,9 @@ const char* RoadName()
            : gRoad.kind == RoadKind::INVENTORY                                    ? "Inventory"
            : gRoad.kind == RoadKind::CHAT                                         ? "Chat"
            : gRoad.kind == RoadKind::SHOPS                                        ? "Shops"
-           : gRoad.kind == RoadKind::MAIL                                         ? "Mail"
            : gRoad.kind == RoadKind::TABLED                                       ? gTabledRoad->name
            : gRoad.kind == RoadKind::GUILD                                        ? "Guild"
            : gRoad.kind == RoadKind::NEW_PLAYER                                   ? "Guide"
-           : gRoad.kind == RoadKind::ACTIVITIES                                   ? "Activities"
                                                                                   : "First battle";
 }
 
@@ -1201,20 +1190,10 @@ bool ReadLoginInput(const std::string& path)
         else if (text.rfind("dev-port=", 0) == 0)
             gDevLogin.port = text.substr(9);
 #endif
-        else if (text == "road=mail")
-        {
-            gRoad.kind = RoadKind::MAIL;
-            gRoad.step = RoadStep::MAIL;
-        }
         else if (text == "road=shops")
         {
             gRoad.kind = RoadKind::SHOPS;
             gRoad.step = RoadStep::SHOPS;
-        }
-        else if (text == "road=activities")
-        {
-            gRoad.kind = RoadKind::ACTIVITIES;
-            gRoad.step = RoadStep::ACTIVITIES;
         }
         else if (text == "road=guild")
         {
@@ -1322,11 +1301,6 @@ bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
     return gSteps.SeenLongEnough(target, name);
 }
 
-void PressAt(CGPoint at, const char* what, double now)
-{
-    gSteps.PressAt(at, what, now);
-}
-
 bool PressBesideTheBox(const char* what, double now)
 {
     return gSteps.PressBesideTheBox(what, now);
@@ -1413,108 +1387,12 @@ bool RedDotShows(const std::string& building)
     return gSteps.RedDotShows(building);
 }
 
-// How far, in points, the object lies beyond the screen's sides with a
-// margin (negative: left of it); 0 when it shows.
-float OffTheScreenBy(LudraEngine::GameObject* target)
-{
-    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
-    UIScreen* screen = UIScreen::MainScreen();
-    if (camera == nullptr || screen == nullptr)
-        return 0;
-    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
-    const float x = camera->WorldToScreenPoint(target->get_transform()->get_position()).x / scale;
-    constexpr float kMargin = 120;
-    if (x < kMargin)
-        return x - kMargin;
-    if (x > screen->bounds.width - kMargin)
-        return x - (screen->bounds.width - kMargin);
-    return 0;
-}
+using roads::OffTheScreenBy;
+using roads::ScreenPointOf;
 
-// Where an object shows on the screen, in points from the top left.
-CGPoint ScreenPointOf(LudraEngine::GameObject* target)
-{
-    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
-    UIScreen* screen = UIScreen::MainScreen();
-    if (camera == nullptr || screen == nullptr)
-        return {0, 0};
-    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
-    const LudraEngine::Vector3 at = camera->WorldToScreenPoint(target->get_transform()->get_position());
-    return {at.x / scale, screen->bounds.height - at.y / scale};
-}
-
-// The city dragged sideways as a player drags it, the finger down on a
-// building on the screen, moving a step a frame, lifted, and a moment for
-// the fling to settle; then the target is looked at again.
-struct CityDrag
-{
-    int tries = 0;
-    int phase = 0;  // 0 none, 1 moving, 2 settling
-    CGPoint at{0, 0};
-    float toX = 0;
-    long settleUntil = 0;
-};
-CityDrag gCityDrag;
-constexpr int kCityDragTries = 4;
-constexpr float kCityDragStep = 30;
-constexpr float kCityDragEdge = 40;
-constexpr long kCityDragSettleFrames = 20;
-
-// A step of the drag that brings the target on the screen; false when
-// the target shows (or no drag can bring it), so it is tapped next.
 bool DragTheCityTowards(LudraEngine::GameObject* target, double now)
 {
-    UIScreen* screen = UIScreen::MainScreen();
-    if (screen == nullptr)
-        return false;
-    if (gCityDrag.phase == 1)
-    {
-        const float step = gCityDrag.toX > gCityDrag.at.x ? kCityDragStep : -kCityDragStep;
-        const bool last = std::fabs(gCityDrag.toX - gCityDrag.at.x) <= kCityDragStep;
-        gCityDrag.at.x = last ? gCityDrag.toX : gCityDrag.at.x + step;
-        if (last)
-        {
-            TouchTracker::Get().PointerUp(kFinger, gCityDrag.at.x, gCityDrag.at.y, now);
-            gCityDrag.phase = 2;
-            gCityDrag.settleUntil = gFrames + kCityDragSettleFrames;
-        }
-        else
-            TouchTracker::Get().PointerMoved(kFinger, gCityDrag.at.x, gCityDrag.at.y, now);
-        return true;
-    }
-    if (gCityDrag.phase == 2 && gFrames < gCityDrag.settleUntil)
-        return true;
-    gCityDrag.phase = 0;
-    const float off = OffTheScreenBy(target);
-    if (off == 0 || gCityDrag.tries >= kCityDragTries)
-        return false;
-    // The finger goes down on the shown building nearest the side the city
-    // moves away from, and sweeps slowly toward the other side, so that the
-    // release flings the city little further.
-    const bool rightwards = off < 0;
-    vask::zuv::manor::ManorController* manor = ShownOne<vask::zuv::manor::ManorController>();
-    LudraEngine::GameObject* from = nullptr;
-    for (int32_t i = 0; manor != nullptr && i < manor->buildingList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* building = manor->buildingList->get_Item(i);
-        if (building == nullptr || !building->get_activeInHierarchy() || OffTheScreenBy(building) != 0)
-            continue;
-        if (from == nullptr || (rightwards ? ScreenPointOf(building).x < ScreenPointOf(from).x
-                                           : ScreenPointOf(building).x > ScreenPointOf(from).x))
-            from = building;
-    }
-    if (from == nullptr)
-        return false;
-    ++gCityDrag.tries;
-    gCityDrag.at = ScreenPointOf(from);
-    // As far as brings the target to the middle, within the screen.
-    const float wanted = gCityDrag.at.x + (screen->bounds.width / 2 - ScreenPointOf(target).x);
-    gCityDrag.toX = std::clamp(wanted, kCityDragEdge, screen->bounds.width - kCityDragEdge);
-    Note("Dragged the city from (%.0f, %.0f) to (%.0f, %.0f)", gCityDrag.at.x, gCityDrag.at.y, gCityDrag.toX,
-                gCityDrag.at.y);
-    TouchTracker::Get().PointerDown(kFinger, gCityDrag.at.x, gCityDrag.at.y, now);
-    gCityDrag.phase = 1;
-    return true;
+    return gSteps.DragTheCityTowards(target, now);
 }
 
 // The node of the map's open level (one to play, taking taps), or null.
@@ -1956,11 +1834,7 @@ LudraEngine::GameObject* BossLevelNode()
     return nullptr;
 }
 
-// The shown part, or null.
-LudraEngine::GameObject* Showing(LudraEngine::GameObject* part)
-{
-    return part != nullptr && LudraEngine::Object::op_Implicit(part) && part->get_activeInHierarchy() ? part : nullptr;
-}
+using roads::Showing;
 
 // "due 5, due 10, not reached 15": each shown box's state and threshold.
 std::string BoxStates(vask::zuv::campaign::CampaignBoxPanelController* panel)
@@ -4049,587 +3923,6 @@ void WalkTheShopsRoad(double now)
     }
 }
 
-// The activity road from the main city: the city's activity icon opens the
-// hub, whose first-charge button opens the first-charge screen over it; its
-// rewards and the button its mission's state shows, its close button back
-// to the hub and the hub's close button. Then the hunting building, dragged
-// on the screen and tapped: the trial screen's family as its reply draws
-// it, the first trial's award preview and its close button, the screen's
-// back button.
-enum class ActivitiesStep
-{
-    ICON,
-    HUB,
-    CHARGE,
-    CHARGE_CLOSED,
-    HUB_CLOSED,
-    TRIAL_CITY,
-    TRIALS,
-    PREVIEW,
-    PREVIEW_CLOSED,
-    TRIALS_CLOSED,
-};
-ActivitiesStep gActivities = ActivitiesStep::ICON;
-constexpr const char* kHuntingBuildingName = "DailyHunting";
-
-// The first-charge screen's rewards, "name xcount" each; empty while it has
-// still to draw them.
-std::string ShownCharge(vask::zuv::activity::FirstChargePanelController* screen)
-{
-    std::string listed;
-    for (int32_t i = 0; screen->itemList != nullptr && i < screen->itemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* item = screen->itemList->get_Item(i);
-        auto* icon = item->GetComponent<vask::zuv::package::PackageIconController>();
-        if (icon != nullptr && item->get_activeSelf())
-            listed += (listed.empty() ? "" : ", ") + LabelText(icon->nameLabel) + " x" + LabelText(icon->numLabel);
-    }
-    return listed;
-}
-
-// The shown family's trials: each one's name, open with its challenges
-// left or closed with its opening note; empty while one has still to draw.
-std::string ShownTrials(vask::zuv::trial::DailyContainerPanelController* family)
-{
-    std::string listed;
-    for (int32_t i = 0; family->itemList != nullptr && i < family->itemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* item = family->itemList->get_Item(i);
-        auto* trial = item->GetComponent<vask::zuv::trial::DailyItemController>();
-        if (trial == nullptr || !item->get_activeSelf() || trial->get_TrialInfo() == nullptr)
-            continue;
-        if (trial->isChanged)
-            return std::string();
-        vask::zuv::trial::TrialInfo* info = trial->get_TrialInfo();
-        listed += (listed.empty() ? "" : "; ") + info->GetTrialModel()->get_Name()->ToUTF8() +
-                  (info->Open ? " open, " + WithoutMarkup(LabelText(trial->challengeCountLabel))
-                              : " closed, " + LabelText(trial->openDescLabel));
-    }
-    return listed;
-}
-
-void WalkTheActivitiesRoad(double now)
-{
-    using namespace vask::zuv;
-    if (gRoad.step != RoadStep::ACTIVITIES || !gLogin.entered)
-        return;
-    try
-    {
-        switch (gActivities)
-        {
-        case ActivitiesStep::ICON:
-        {
-            auto* icons = ShownOne<manor::ActivityUIController>();
-            LudraEngine::GameObject* entry = nullptr;
-            if (icons == nullptr || !icons->btnMap->TryGetValue(manor::ManorMenuType::ACTIVITY, entry) ||
-                Showing(entry) == nullptr || !SeenLongEnough(entry, "the activity icon"))
-                return;
-            if (PressOn(entry, "the city's activity icon", now))
-                gActivities = ActivitiesStep::HUB;
-            return;
-        }
-        case ActivitiesStep::HUB:
-        {
-            if (ShownOne<activity::ActivityController>() == nullptr)
-                return;
-            LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str("ActivityFirstChargeBtn"));
-            if (!SeenLongEnough(Showing(button), "ActivityFirstChargeBtn"))
-                return;
-            PrintRoadStep("the activity hub with its first-charge button");
-            if (PressOn(button, "the hub's first-charge button", now))
-                gActivities = ActivitiesStep::CHARGE;
-            return;
-        }
-        case ActivitiesStep::CHARGE:
-        {
-            auto* screen = ShownOne<activity::FirstChargePanelController>();
-            if (screen == nullptr || screen->isChanged || ShownCharge(screen).empty())
-                return;
-            LudraEngine::GameObject* close = Showing(screen->closeBtn);
-            if (!SeenLongEnough(close, "the first charge's close button"))
-                return;
-            const std::string button = Showing(screen->chargeBtn) != nullptr ? "the charge button"
-                                       : Showing(screen->gainBtn) != nullptr ? "the claim button"
-                                       : Showing(screen->gainImg) != nullptr ? "claimed"
-                                                                             : "no button";
-            PrintRoadStep("the first charge: " + ShownCharge(screen) + "; " + button);
-            if (PressOn(close, "the first charge's close button", now))
-                gActivities = ActivitiesStep::CHARGE_CLOSED;
-            return;
-        }
-        case ActivitiesStep::CHARGE_CLOSED:
-            if (ShownOne<activity::FirstChargePanelController>() != nullptr ||
-                ShownOne<activity::ActivityController>() == nullptr)
-                return;
-            if (PressNamed("ActivityCloseBtn", "the hub's close button", now))
-                gActivities = ActivitiesStep::HUB_CLOSED;
-            return;
-        case ActivitiesStep::HUB_CLOSED:
-            if (ShownOne<activity::ActivityController>() != nullptr)
-                return;
-            PrintRoadStep("back on the hub, then its close button: the city");
-            gActivities = ActivitiesStep::TRIAL_CITY;
-            return;
-        case ActivitiesStep::TRIAL_CITY:
-        {
-            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kHuntingBuildingName));
-            if (!SeenLongEnough(building, kHuntingBuildingName) || DragTheCityTowards(building, now))
-                return;
-            if (PressOn(building, "the hunting building", now))
-                gActivities = ActivitiesStep::TRIALS;
-            return;
-        }
-        case ActivitiesStep::TRIALS:
-        {
-            auto* screen = ShownOne<trial::TrialPanelController>();
-            trial::DailyContainerPanelController* family = screen != nullptr ? screen->huntingController.Get() : nullptr;
-            if (screen == nullptr || screen->IsChanged || family == nullptr || Showing(screen->huntingPanel) == nullptr ||
-                family->isChanged)
-                return;
-            const std::string shown = ShownTrials(family);
-            LudraEngine::GameObject* first = family->itemList != nullptr && family->itemList->get_Count() > 0
-                                                 ? family->itemList->get_Item(0)
-                                                 : nullptr;
-            auto* trial = first != nullptr ? first->GetComponent<trial::DailyItemController>() : nullptr;
-            LudraEngine::GameObject* preview = trial != nullptr ? Showing(trial->checkBtn) : nullptr;
-            if (shown.empty() || !SeenLongEnough(preview, "the trial's award preview button"))
-                return;
-            PrintRoadStep("the hunting trials: " + shown);
-            if (PressOn(preview, "the trial's award preview button", now))
-                gActivities = ActivitiesStep::PREVIEW;
-            return;
-        }
-        case ActivitiesStep::PREVIEW:
-        {
-            auto* preview = ShownOne<trial::TrialAwardPanelController>();
-            if (preview == nullptr || preview->isChanged || preview->itemList == nullptr || preview->trialInfo == nullptr)
-                return;
-            trial::TrialInfo::Awards* awards = preview->trialInfo->GetPreviewAwardList();
-            std::string shown;
-            for (int32_t i = 0; i < preview->itemList->get_Count() && i < awards->get_Count(); ++i)
-            {
-                LudraEngine::GameObject* item = preview->itemList->get_Item(i);
-                auto* icon = item->GetComponent<package::PackageIconController>();
-                if (icon == nullptr || !item->get_activeSelf())
-                    continue;
-                shown += (shown.empty() ? "" : ", ") + awards->get_Item(i)->get_Name()->ToUTF8() +
-                         (Showing(icon->limit) != nullptr ? " (" + LabelText(icon->limitLevel) + ")" : std::string());
-            }
-            if (shown.empty() || !SeenLongEnough(Showing(preview->closeBtn), "TrialAwardCloseBtn"))
-                return;
-            PrintRoadStep("the award preview: " + shown);
-            if (PressOn(preview->closeBtn, "the award preview's close button", now))
-                gActivities = ActivitiesStep::PREVIEW_CLOSED;
-            return;
-        }
-        case ActivitiesStep::PREVIEW_CLOSED:
-            if (ShownOne<trial::TrialAwardPanelController>() != nullptr)
-                return;
-            if (PressNamed("TrialBackBtn", "the trial screen's back button", now))
-                gActivities = ActivitiesStep::TRIALS_CLOSED;
-            return;
-        case ActivitiesStep::TRIALS_CLOSED:
-            if (ShownOne<trial::TrialPanelController>() != nullptr)
-                return;
-            PrintRoadStep("back in the city");
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The activity road could not be walked");
-        gRoad.step = RoadStep::DONE;
-        gLogin.timedOut = true;
-    }
-}
-
-// --- The mail, handbook and ranking road ("road=mail"): the mail building,
-// --- the unread mail read and claimed, the reward pop-up confirmed, the
-// --- view closed; the energy counter's information box opened and closed,
-// --- its add button's buy box opened and cancelled; the header's player
-// --- screen, its handbook on the fighter
-// --- tab with the first fighter card's box opened and closed, then the
-// --- equipment tab, closed; then the city's RANK icon, the ranking's rows
-// --- and the own lines, closed.
-
-enum class MailStep
-{
-    CITY,
-    LIST,
-    READ,
-    CLAIM,
-    CONFIRM,
-    CLOSE,
-    CLOSED,
-    ENERGY,
-    ENERGY_BOX,
-    ENERGY_BOX_CLOSED,
-    ENERGY_ADD,
-    ENERGY_BUY,
-    ENERGY_BUY_CLOSED,
-    HEADER,
-    PLAYER,
-    HANDBOOK,
-    FIGHTER_BOX,
-    FIGHTER_BOX_CLOSED,
-    EQUIPMENT,
-    HANDBOOK_CLOSED,
-    PLAYER_CLOSED,
-    RANK_ENTRY,
-    RANKS,
-    RANK_CLOSED,
-};
-struct MailRoad
-{
-    MailStep step = MailStep::CITY;
-    std::string title;  // the mail read
-    std::string offer;  // the energy's buy box as it showed
-};
-MailRoad gMail;
-constexpr const char* kMailBuildingName = "Mail";
-
-// The listed mails: each row's title and whether it is unread, in order;
-// empty while the list has still to fill.
-std::string ListedMails(vask::zuv::mail::MailPanelController* list)
-{
-    std::string listed;
-    for (int32_t i = 0; list->itemList != nullptr && i < list->itemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* item = list->itemList->get_Item(i);
-        auto* row = item->GetComponent<vask::zuv::mail::MailMessageController>();
-        if (row == nullptr || !item->get_activeSelf() || row->get_Mail() == nullptr)
-            continue;
-        listed += (listed.empty() ? "" : ", ") + LabelText(row->title) + (Showing(row->unreadBg) ? " (unread)" : " (read)");
-    }
-    return listed;
-}
-
-// The shown handbook cards' names, grey ones marked; empty while none shows.
-std::string HandbookCards(vask::zuv::handbook::HandbookListPanelController::ObjectList* list)
-{
-    std::string names;
-    for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* card = list->get_Item(i);
-        if (!card->get_activeSelf())
-            continue;
-        LudraEngine::GameObject* name = nullptr;
-        bool grey = false;
-        if (auto* fighter = card->GetComponent<vask::zuv::handbook::HandbookFighterController>())
-        {
-            name = fighter->nameLabel;
-            grey = !fighter->HasFighter();
-        }
-        else if (auto* equip = card->GetComponent<vask::zuv::handbook::HandbookEquipController>())
-        {
-            name = equip->nameLabel;
-            auto* collected = vask::zuv::handbook::HandbookSOHandler::GetHandBookOwner();
-            grey = equip->CheckLevel() && !collected->CheckHadGeted(equip->goodsModel->get_ItemID());
-        }
-        names += (names.empty() ? "" : ", ") + WithoutMarkup(LabelText(name)) + (grey ? " (grey)" : "");
-    }
-    return names;
-}
-
-// A ranking row's cells as they show, " | " between them.
-std::string RankRow(LudraEngine::GameObject* row)
-{
-    auto* item = row->GetComponent<vask::zuv::ranking::RankItemController>();
-    std::string cells;
-    for (int32_t i = 0; item != nullptr && item->fieldList != nullptr && i < item->fieldList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* cell = item->fieldList->get_Item(i);
-        auto* field = cell->GetComponent<vask::zuv::ranking::RankFieldController>();
-        if (field == nullptr || !cell->get_activeSelf())
-            continue;
-        const std::string shown = Showing(field->labelField) ? LabelText(field->labelField)
-                                  : Showing(field->spriteField)
-                                      ? "#" + field->spriteField->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8()
-                                      : std::string();
-        cells += (cells.empty() ? "" : " | ") + shown;
-    }
-    return cells;
-}
-
-void WalkTheMailRoad(double now)
-{
-    using namespace vask::zuv;
-    if (gRoad.step != RoadStep::MAIL || !gLogin.entered)
-        return;
-    try
-    {
-        auto* view = ShownOne<mail::MailController>();
-        auto* list = ShownOne<mail::MailPanelController>();
-        auto* read = ShownOne<mail::MailReadController>();
-        switch (gMail.step)
-        {
-        case MailStep::CITY:
-        {
-            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kMailBuildingName));
-            if (!SeenLongEnough(building, kMailBuildingName) || DragTheCityTowards(building, now))
-                return;
-            if (PressOn(building, "the mail building", now))
-                gMail.step = MailStep::LIST;
-            return;
-        }
-        case MailStep::LIST:
-        {
-            if (list == nullptr || list->IsChange)
-                return;
-            const std::string listed = ListedMails(list);
-            LudraEngine::GameObject* first = listed.empty() ? nullptr : list->itemList->get_Item(0);
-            if (first == nullptr || !SeenLongEnough(first, "the first mail"))
-                return;
-            Say("Mail: the list: %s", listed.c_str());
-            gMail.title = LabelText(first->GetComponent<mail::MailMessageController>()->title);
-            if (PressOn(first, "the unread mail", now))
-                gMail.step = MailStep::READ;
-            return;
-        }
-        case MailStep::READ:
-            if (read == nullptr || read->get_Mail() == nullptr || LabelText(read->title) != gMail.title ||
-                !Showing(read->getRewardBtn) || !SeenLongEnough(read->getRewardBtn, "the claim button"))
-                return;
-        {
-            std::string text = WithoutMarkup(LabelText(read->content));
-            text.erase(0, text.find_first_not_of(' '));
-            Say("Mail: reading \"%s\": %s %s", LabelText(read->title).c_str(), text.c_str(), LabelText(read->name).c_str());
-        }
-            if (PressOn(read->getRewardBtn, "the mail's claim button", now))
-                gMail.step = MailStep::CLAIM;
-            return;
-        case MailStep::CLAIM:
-        {
-            auto* reward = ShownOne<mission::MissionGoodsRewardController>();
-            LudraEngine::GameObject* confirm = reward != nullptr ? Showing(reward->confirmBtn) : nullptr;
-            if (!SeenLongEnough(confirm, "reward confirm"))
-                return;
-            int icons = 0;
-            for (int32_t i = 0; reward->goodsItemList != nullptr && i < reward->goodsItemList->get_Count(); ++i)
-                icons += reward->goodsItemList->get_Item(i)->get_activeInHierarchy() ? 1 : 0;
-            Say("Mail: claimed \"%s\", the pop-up shows %d awards; the reading panel %s", gMail.title.c_str(), icons,
-                read != nullptr ? "still open" : "closed");
-            if (PressOn(confirm, "the reward's confirm button", now))
-                gMail.step = MailStep::CONFIRM;
-            return;
-        }
-        case MailStep::CONFIRM:
-            if (ShownOne<mission::MissionGoodsRewardController>() != nullptr || list == nullptr || list->IsChange)
-                return;
-            Say("Mail: the list after the claim: %s", ListedMails(list).c_str());
-            gMail.step = MailStep::CLOSE;
-            return;
-        case MailStep::CLOSE:
-            if (PressNamed("MailCloseBtn", "the mail view's close button", now))
-                gMail.step = MailStep::CLOSED;
-            return;
-        case MailStep::CLOSED:
-            if (view != nullptr)
-                return;
-            Say("Mail: back in the city");
-            gMail.step = MailStep::ENERGY;
-            return;
-        case MailStep::ENERGY:
-            if (PressNamed(kEnergyCounterName, "the energy counter", now))
-                gMail.step = MailStep::ENERGY_BOX;
-            return;
-        case MailStep::ENERGY_BOX:
-        {
-            // The counter's information box beside it, its lines after the
-            // server time's (which follows the clock).
-            auto* tips = ShownOne<main::EnergyTipsBoxController>();
-            std::string text = tips != nullptr ? LabelText(tips->tipsLabel) : std::string();
-            if (text.empty() || !SeenLongEnough(tips->tipsLabel, "the energy's information"))
-                return;
-            text.erase(0, text.find('\n') == std::string::npos ? 0 : text.find_first_not_of('\n', text.find('\n')));
-            for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-                text.replace(at, text.find_first_not_of('\n', at) - at, "; ");
-            Say("Header: the energy's box: %s", WithoutMarkup(text).c_str());
-            UIScreen* screen = UIScreen::MainScreen();
-            if (screen == nullptr)
-                return;
-            PressAt({screen->bounds.width * 0.1f, screen->bounds.height * 0.5f}, "beside the energy's box", now);
-            gMail.step = MailStep::ENERGY_BOX_CLOSED;
-            return;
-        }
-        case MailStep::ENERGY_BOX_CLOSED:
-            if (ShownOne<main::EnergyTipsBoxController>() != nullptr)
-                return;
-            gMail.step = MailStep::ENERGY_ADD;
-            return;
-        case MailStep::ENERGY_ADD:
-            if (PressNamed(kEnergyAddName, "the energy counter's add button", now))
-                gMail.step = MailStep::ENERGY_BUY;
-            return;
-        case MailStep::ENERGY_BUY:
-        {
-            // The buy box once the price has come: the offer, then cancelled.
-            auto* offer = ShownOne<main::BuyResBoxController>();
-            LudraEngine::GameObject* cancel = nullptr;
-            auto* buttons = offer != nullptr
-                                ? offer->get_transform()->GetComponentsInChildren<vask::widgets::UIButtonMessage>(false)
-                                : nullptr;
-            for (int32_t i = 0; buttons != nullptr && i < buttons->m_Length; ++i)
-                if ((*buttons)[i]->functionName != nullptr && (*buttons)[i]->functionName->ToUTF8() == kBuyBoxCancelHandler)
-                    cancel = (*buttons)[i]->get_gameObject();
-            if (cancel == nullptr || !SeenLongEnough(cancel, "the buy box's cancel button"))
-                return;
-            std::string offered = WithoutMarkup(LabelText(offer->infoLabel));
-            std::replace(offered.begin(), offered.end(), '\n', ' ');
-            gMail.offer = offered;
-            if (PressOn(cancel, "the buy box's cancel button", now))
-                gMail.step = MailStep::ENERGY_BUY_CLOSED;
-            return;
-        }
-        case MailStep::ENERGY_BUY_CLOSED:
-            if (ShownOne<main::BuyResBoxController>() != nullptr)
-                return;
-            Say("Header: the energy's box closed; the add button's buy box: %s; cancelled", gMail.offer.c_str());
-            gMail.step = MailStep::HEADER;
-            return;
-        case MailStep::HEADER:
-        {
-            LudraEngine::GameObject* header = LudraEngine::GameObject::Find(Kelto::Str(kHeaderButtonName));
-            if (SeenLongEnough(header, kHeaderButtonName) && PressOn(header, "the header", now))
-                gMail.step = MailStep::PLAYER;
-            return;
-        }
-        case MailStep::PLAYER:
-        {
-            auto* info = ShownOne<player::PlayerInfoContainerController>();
-            LudraEngine::GameObject* button = info != nullptr ? Showing(info->handbookBtn) : nullptr;
-            if (SeenLongEnough(button, "the handbook button") && PressOn(button, "the player screen's handbook button", now))
-                gMail.step = MailStep::HANDBOOK;
-            return;
-        }
-        case MailStep::HANDBOOK:
-        {
-            auto* book = ShownOne<handbook::HandbookPanelController>();
-            auto* cards = book != nullptr ? book->listPanel->GetComponent<handbook::HandbookListPanelController>() : nullptr;
-            if (cards == nullptr || HandbookCards(cards->fighterItemList).empty() ||
-                !SeenLongEnough(cards->fighterItemList->get_Item(0), "the first fighter card"))
-                return;
-            LudraEngine::GameObject* card = cards->fighterItemList->get_Item(0);
-            Say("Handbook: fighters %s: %s", LabelText(cards->valueLabel).c_str(), HandbookCards(cards->fighterItemList).c_str());
-            if (PressOn(card, "the handbook's first fighter card", now))
-                gMail.step = MailStep::FIGHTER_BOX;
-            return;
-        }
-        case MailStep::FIGHTER_BOX:
-        {
-            // The card's box as the pop-up container shows it: the
-            // fighter's text, its skill lines and its way lines.
-            auto* box = ShownOne<main::FighterHandBookBoxController>();
-            auto* boxes = ShownOne<main::PopBoxContainer>();
-            LudraEngine::GameObject* dimmed = boxes != nullptr ? Showing(boxes->bg) : nullptr;
-            if (box == nullptr || !SeenLongEnough(dimmed, "the boxes' background"))
-                return;
-            auto shownLines = [](main::FighterHandBookBoxController::Objects* lines, auto text) {
-                std::string shown;
-                for (int32_t i = 0; lines != nullptr && i < lines->get_Count(); ++i)
-                    if (lines->get_Item(i)->get_activeSelf())
-                        shown += (shown.empty() ? "" : ", ") + text(lines->get_Item(i));
-                return shown.empty() ? std::string("none") : shown;
-            };
-            const std::string skills = shownLines(box->skillInfoItemList, [](LudraEngine::GameObject* line) {
-                return WithoutMarkup(LabelText(line->GetComponent<main::SkillInfoItemController>()->nameLabel));
-            });
-            auto way = [](LudraEngine::GameObject* line) {
-                return WithoutMarkup(LabelText(line->GetComponent<main::PathItemController>()->nameLabel));
-            };
-            Say("Handbook: the fighter's box: %s; skills: %s; ways: %s, %s", LabelText(box->introduceLabel).c_str(), skills.c_str(),
-                shownLines(box->pathItemList, way).c_str(), shownLines(box->gainWayItemList, way).c_str());
-            if (!PressBesideTheBox("beside the fighter's box", now))
-                return;
-            gMail.step = MailStep::FIGHTER_BOX_CLOSED;
-            return;
-        }
-        case MailStep::FIGHTER_BOX_CLOSED:
-        {
-            auto* book = ShownOne<handbook::HandbookPanelController>();
-            if (ShownOne<main::FighterHandBookBoxController>() != nullptr || book == nullptr ||
-                !SeenLongEnough(book->equipBtn, "the equipment tab"))
-                return;
-            Say("Handbook: the fighter's box closed");
-            if (PressOn(book->equipBtn, "the handbook's equipment tab", now))
-                gMail.step = MailStep::EQUIPMENT;
-            return;
-        }
-        case MailStep::EQUIPMENT:
-        {
-            auto* book = ShownOne<handbook::HandbookPanelController>();
-            auto* cards = book != nullptr ? book->listPanel->GetComponent<handbook::HandbookListPanelController>() : nullptr;
-            if (cards == nullptr || HandbookCards(cards->equipItemList).empty() || !SeenLongEnough(book->closeBtn, "the handbook's close button"))
-                return;
-            Say("Handbook: equipment %s: %s", LabelText(cards->valueLabel).c_str(), HandbookCards(cards->equipItemList).c_str());
-            if (PressOn(book->closeBtn, "the handbook's close button", now))
-                gMail.step = MailStep::HANDBOOK_CLOSED;
-            return;
-        }
-        case MailStep::HANDBOOK_CLOSED:
-        {
-            LudraEngine::GameObject* close = LudraEngine::GameObject::Find(Kelto::Str(kPlayerCloseButtonName));
-            if (ShownOne<handbook::HandbookPanelController>() != nullptr || !SeenLongEnough(close, kPlayerCloseButtonName))
-                return;
-            Say("Handbook: back on the player screen");
-            if (PressOn(close, "the player screen's close button", now))
-                gMail.step = MailStep::PLAYER_CLOSED;
-            return;
-        }
-        case MailStep::PLAYER_CLOSED:
-            if (ShownOne<player::PlayerPanelController>() != nullptr)
-                return;
-            gMail.step = MailStep::RANK_ENTRY;
-            return;
-        case MailStep::RANK_ENTRY:
-        {
-            auto* icons = ShownOne<manor::ActivityUIController>();
-            LudraEngine::GameObject* entry = nullptr;
-            if (icons == nullptr || !icons->btnMap->TryGetValue(manor::ManorMenuType::RANK, entry) || Showing(entry) == nullptr ||
-                !SeenLongEnough(entry, "the RANK icon"))
-                return;
-            if (PressOn(entry, "the city's RANK icon", now))
-                gMail.step = MailStep::RANKS;
-            return;
-        }
-        case MailStep::RANKS:
-        {
-            auto* screen = ShownOne<ranking::RankController>();
-            auto* info = screen != nullptr && screen->rankInfo != nullptr ? screen->rankInfo->GetComponent<ranking::RankInfoController>()
-                                                                           : nullptr;
-            if (screen == nullptr || screen->locked || info == nullptr || info->itemList == nullptr ||
-                !info->HadRequestRankType(ranking::ZuvRankType::PLAYER_LEVEL_RANK))
-                return;
-            LudraEngine::GameObject* close = Showing(screen->closeBtn);
-            if (!SeenLongEnough(close, "the ranking's close button"))
-                return;
-            for (int32_t i = 0; i < info->itemList->get_Count(); ++i)
-                if (info->itemList->get_Item(i)->get_activeSelf())
-                    Say("Rank: row %d: %s", i + 1, RankRow(info->itemList->get_Item(i)).c_str());
-            Say("Rank: %s; %s", LabelText(screen->infoLabel).c_str(), LabelText(screen->rankLabel).c_str());
-            if (PressOn(close, "the ranking's close button", now))
-                gMail.step = MailStep::RANK_CLOSED;
-            return;
-        }
-        case MailStep::RANK_CLOSED:
-            if (ShownOne<ranking::RankController>() != nullptr)
-                return;
-            Say("Rank: back in the city");
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The mail road could not be walked");
-        gRoad.step = RoadStep::DONE;
-        gLogin.timedOut = true;
-    }
-}
-
 // The guild's road from the main city: the guild building, dragged on the
 // screen and tapped; the guild list once its rows show; the found button,
 // the name typed into the create box and its button; the information tab
@@ -5692,8 +4985,6 @@ void TapTheLoginScreen(double now)
         WalkTheInventoryRoad(now);
         WalkTheChatRoad(now);
         WalkTheShopsRoad(now);
-        WalkTheActivitiesRoad(now);
-        WalkTheMailRoad(now);
         WalkTheTabledRoad(now);
         WalkTheGuildRoad(now);
         WalkTheArenaScreensRoad(now);

@@ -1,6 +1,7 @@
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
@@ -24,6 +25,10 @@ namespace
 // face, or a screen drawn at fewer pixels than it has points, still shows
 // the face.
 constexpr float kFingertipPoints = 8;
+constexpr int kCityDragTries = 4;
+constexpr float kCityDragStep = 30;
+constexpr float kCityDragEdge = 40;
+constexpr long kCityDragSettleFrames = 20;
 }  // namespace
 
 bool RoadSteps::SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
@@ -197,12 +202,104 @@ void RoadSteps::NoteTheCitysRedDots()
     }
 }
 
+// A step of the drag that brings the target on the screen; false when
+// the target shows (or no drag can bring it), so it is tapped next.
+bool RoadSteps::DragTheCityTowards(LudraEngine::GameObject* target, double now)
+{
+    UIScreen* screen = UIScreen::MainScreen();
+    if (screen == nullptr)
+        return false;
+    if (m_Drag.phase == 1)
+    {
+        const float step = m_Drag.toX > m_Drag.at.x ? kCityDragStep : -kCityDragStep;
+        const bool last = std::fabs(m_Drag.toX - m_Drag.at.x) <= kCityDragStep;
+        m_Drag.at.x = last ? m_Drag.toX : m_Drag.at.x + step;
+        if (last)
+        {
+            TouchTracker::Get().PointerUp(kFinger, m_Drag.at.x, m_Drag.at.y, now);
+            m_Drag.phase = 2;
+            m_Drag.settleUntil = m_Frames + kCityDragSettleFrames;
+        }
+        else
+            TouchTracker::Get().PointerMoved(kFinger, m_Drag.at.x, m_Drag.at.y, now);
+        return true;
+    }
+    if (m_Drag.phase == 2 && m_Frames < m_Drag.settleUntil)
+        return true;
+    m_Drag.phase = 0;
+    const float off = OffTheScreenBy(target);
+    if (off == 0 || m_Drag.tries >= kCityDragTries)
+        return false;
+    // The finger goes down on the shown building nearest the side the city
+    // moves away from, and sweeps slowly toward the other side, so that the
+    // release flings the city little further.
+    const bool rightwards = off < 0;
+    vask::zuv::manor::ManorController* manor = ShownOne<vask::zuv::manor::ManorController>();
+    LudraEngine::GameObject* from = nullptr;
+    for (int32_t i = 0; manor != nullptr && i < manor->buildingList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* building = manor->buildingList->get_Item(i);
+        if (building == nullptr || !building->get_activeInHierarchy() || OffTheScreenBy(building) != 0)
+            continue;
+        if (from == nullptr || (rightwards ? ScreenPointOf(building).x < ScreenPointOf(from).x
+                                           : ScreenPointOf(building).x > ScreenPointOf(from).x))
+            from = building;
+    }
+    if (from == nullptr)
+        return false;
+    ++m_Drag.tries;
+    m_Drag.at = ScreenPointOf(from);
+    // As far as brings the target to the middle, within the screen.
+    const float wanted = m_Drag.at.x + (screen->bounds.width / 2 - ScreenPointOf(target).x);
+    m_Drag.toX = std::clamp(wanted, kCityDragEdge, screen->bounds.width - kCityDragEdge);
+    m_Writer.Noted("Dragged the city from (%.0f, %.0f) to (%.0f, %.0f)", m_Drag.at.x, m_Drag.at.y, m_Drag.toX,
+                   m_Drag.at.y);
+    TouchTracker::Get().PointerDown(kFinger, m_Drag.at.x, m_Drag.at.y, now);
+    m_Drag.phase = 1;
+    return true;
+}
+
 bool RoadSteps::RedDotShows(const std::string& building) const
 {
     for (const RedDot& dot : m_RedDots)
         if (dot.building == building)
             return dot.shown;
     return false;
+}
+
+// How far, in points, the object lies beyond the screen's sides with a
+// margin (negative: left of it); 0 when it shows.
+float OffTheScreenBy(LudraEngine::GameObject* target)
+{
+    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
+    UIScreen* screen = UIScreen::MainScreen();
+    if (camera == nullptr || screen == nullptr)
+        return 0;
+    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+    const float x = camera->WorldToScreenPoint(target->get_transform()->get_position()).x / scale;
+    constexpr float kMargin = 120;
+    if (x < kMargin)
+        return x - kMargin;
+    if (x > screen->bounds.width - kMargin)
+        return x - (screen->bounds.width - kMargin);
+    return 0;
+}
+
+// Where an object shows on the screen, in points from the top left.
+CGPoint ScreenPointOf(LudraEngine::GameObject* target)
+{
+    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
+    UIScreen* screen = UIScreen::MainScreen();
+    if (camera == nullptr || screen == nullptr)
+        return {0, 0};
+    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+    const LudraEngine::Vector3 at = camera->WorldToScreenPoint(target->get_transform()->get_position());
+    return {at.x / scale, screen->bounds.height - at.y / scale};
+}
+
+LudraEngine::GameObject* Showing(LudraEngine::GameObject* part)
+{
+    return part != nullptr && LudraEngine::Object::op_Implicit(part) && part->get_activeInHierarchy() ? part : nullptr;
 }
 
 LudraEngine::Camera* CameraShowingLayer(int32_t layer)

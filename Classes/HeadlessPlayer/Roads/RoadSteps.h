@@ -30,6 +30,9 @@ constexpr int64_t kFinger = 1;
 // Names of the city the roads share.
 constexpr const char* kMenuButtonName = "MenuBtn";
 constexpr const char* kSmelterBuildingName = "Smelt";
+// The header's background, which opens the player screen, and that screen's close button.
+constexpr const char* kHeaderButtonName = "HeaderBg";
+constexpr const char* kPlayerCloseButtonName = "PlayerCloseBtn";
 // The menu's entries fly out in a fifth of a second: a moment more.
 constexpr long kMenuUnfoldFrames = 30;
 
@@ -78,6 +81,12 @@ public:
     // frame shows under it.
     void PrintUnderTheFinger(const char* what, CGPoint at, float scale);
 
+    // A step of a drag of the city that brings the target on the screen, as
+    // a player drags it: the finger down on a shown building, moving a step
+    // a frame, lifted, and a moment for the fling to settle. False when the
+    // target shows (or no drag can bring it), so it is tapped next.
+    bool DragTheCityTowards(LudraEngine::GameObject* target, double now);
+
     // Each building's red dot as it shows and goes, a note in the log.
     void NoteTheCitysRedDots();
     // Whether the building's dot was last seen shown.
@@ -99,11 +108,26 @@ private:
     bool m_Tapping = false;  // the tap's finger is down, to be lifted next frame
     CGPoint m_TapAt{};
     std::vector<RedDot> m_RedDots;
+    struct CityDrag
+    {
+        int tries = 0;
+        int phase = 0;  // 0 none, 1 moving, 2 settling
+        CGPoint at{0, 0};
+        float toX = 0;
+        long settleUntil = 0;
+    } m_Drag;
 };
 
 // The camera that draws a layer last (the highest depth), through which the
 // player sees what lies on it; null when none draws it.
 LudraEngine::Camera* CameraShowingLayer(int32_t layer);
+// How far, in points, the object lies beyond the screen's sides with a
+// margin (negative: left of it); 0 when it shows.
+float OffTheScreenBy(LudraEngine::GameObject* target);
+// Where an object shows on the screen, in points from the top left.
+CGPoint ScreenPointOf(LudraEngine::GameObject* target);
+// The shown part, or null.
+LudraEngine::GameObject* Showing(LudraEngine::GameObject* part);
 // The shown entry of the city's menu of that type, or null.
 LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type);
 // A label's text, empty without one.

@@ -3,11 +3,15 @@
 namespace roads
 {
 std::unique_ptr<Road> MakeWareRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeActivitiesRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeMailRoad(RoadSteps& steps);
 
 namespace
 {
 constexpr RoadEntry kRoads[] = {
     {"road=ware", "Ware", &MakeWareRoad},
+    {"road=activities", "Activities", &MakeActivitiesRoad},
+    {"road=mail", "Mail", &MakeMailRoad},
 };
 }  // namespace
 
