@@ -5,13 +5,17 @@
 //
 // Anchor and fairness: the same bits (the same header fields and, per float,
 // a change bit and the 32 bits of a changed value, in the same order and
-// widths) written by a plain most-significant-first bit writer into a reused
-// byte buffer, with the change decided by the same comparison against the
-// previous pass's values. Both read the transforms' current values each
-// pass, and both results go through DoNotOptimize. The record is brought up
-// to date in place, as the view's own send does. The goal is at most twice
-// the anchor. The counter "allocations" is the heap blocks one pass takes
-// after the first; it must stay 0.
+// widths, the view's identifier as the same raw field) written by the
+// stream's own most-significant-first byte loop, as a plain writer into a
+// reused byte buffer, with the change decided by the same comparison against
+// the previous pass's values. Before it runs, one pass of each from the same
+// empty records is compared byte for byte (all but the clock's eight bytes,
+// which move between the two): a difference fails the run. Both read the
+// transforms' current values each pass, and both results go through
+// DoNotOptimize. The record is brought up to date in place, as the view's
+// own send does. The goal is at most twice the anchor. The counter
+// "allocations" is the heap blocks one pass takes after the first; it must
+// stay 0.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,6 +115,13 @@ struct PlainBitWriter
     }
 };
 
+// An allocated identifier below 2^14: the bits 0 and 1, then its 14 bits as
+// the stream's raw field (the low byte, then the 6 high bits), in one write.
+void WriteViewID(PlainBitWriter& writer, uint32_t id)
+{
+    writer.Write((1u << 14) | ((id & 0xffu) << 6) | ((id >> 8) & 0x3fu), 16);
+}
+
 void WriteFloatDelta(PlainBitWriter& writer, float value, float& previous, float precision)
 {
     if (std::fabs(value - previous) <= precision)
@@ -156,9 +167,54 @@ void BM_PackDeltaTransforms(benchmark::State& state)
 }
 BENCHMARK(BM_PackDeltaTransforms);
 
+// One view's message as the anchor writes it.
+[[gnu::always_inline]] inline void PlainPack(PlainBitWriter& writer, Transform& transform, uint32_t index, float* p)
+{
+    writer.bits = 0;
+    writer.Write(27, 8);
+    writer.Write(TransportPeer::GetTime(), 64);
+    writer.Write(127, 8);
+    WriteViewID(writer, index);
+    const Vector3f& position = transform.GetLocalPosition();
+    const Quaternionf& rotation = transform.GetLocalRotation();
+    const Vector3f& scale = transform.GetLocalScale();
+    const float values[10] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                              rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
+    for (int k = 0; k < 10; ++k)
+        WriteFloatDelta(writer, values[k], p[k], k >= 3 && k < 7 ? 0.0001f : 0.00001f);
+}
+
+// One pass of the views' pack and of the anchor from empty records: the same
+// bits, byte for byte, but for the clock's 64 (bits 8 to 71).
+bool SameBytesAsThePack(Scene& scene)
+{
+    BitStream stream;
+    PlainBitWriter writer;
+    std::vector<float> previous(size_t(kViews) * 10, 0.0f);
+    dynamic_array<uint8_t> record;
+    for (int i = 0; i < kViews; ++i)
+    {
+        record.clear();
+        scene.views[size_t(i)]->Pack(stream, &record, record.data(), record.size(), NetworkManager::kStateUpdate);
+        PlainPack(writer, *scene.transforms[size_t(i)], uint32_t(i), &previous[size_t(i) * 10]);
+        if (stream.GetNumberOfBitsUsed() != writer.bits)
+            return false;
+        const size_t bytes = (writer.bits + 7) / 8;
+        for (size_t b = 0; b < bytes; ++b)
+            if ((b < 1 || b > 8) && stream.GetData()[b] != writer.bytes[b])
+                return false;
+    }
+    return true;
+}
+
 void BM_PlainBitWriterAnchor(benchmark::State& state)
 {
     Scene& scene = TheScene();
+    if (!SameBytesAsThePack(scene))
+    {
+        state.SkipWithError("the anchor's bytes differ from the views' pack");
+        return;
+    }
     PlainBitWriter writer;
     std::vector<float> previous(size_t(kViews) * 10, 0.0f);
     size_t bits = 0;
@@ -170,20 +226,7 @@ void BM_PlainBitWriterAnchor(benchmark::State& state)
         bits = 0;
         for (int i = 0; i < kViews; ++i)
         {
-            Transform& transform = *scene.transforms[size_t(i)];
-            writer.bits = 0;
-            writer.Write(27, 8);
-            writer.Write(TransportPeer::GetTime(), 64);
-            writer.Write(127, 8);
-            writer.Write(0x4000u | uint32_t(i), 16);
-            float* p = &previous[size_t(i) * 10];
-            const Vector3f& position = transform.GetLocalPosition();
-            const Quaternionf& rotation = transform.GetLocalRotation();
-            const Vector3f& scale = transform.GetLocalScale();
-            const float values[10] = {position.x, position.y, position.z, rotation.x, rotation.y,
-                                      rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
-            for (int k = 0; k < 10; ++k)
-                WriteFloatDelta(writer, values[k], p[k], k >= 3 && k < 7 ? 0.0001f : 0.00001f);
+            PlainPack(writer, *scene.transforms[size_t(i)], uint32_t(i), &previous[size_t(i) * 10]);
             bits += writer.bits;
         }
         benchmark::DoNotOptimize(writer.bytes.data());
