@@ -176,7 +176,9 @@ void BitstreamPacker::Serialize(bool& value)
     Record<1>(&record);
 }
 
-void BitstreamPacker::Serialize(float& value, float precision)
+// Inlined into the vector and rotation forms too: a transform's ten floats
+// each took a call of their own.
+[[gnu::always_inline]] inline void BitstreamPacker::SerializeFloat(float& value, float precision)
 {
     if (SerializeStateless(value))
         return;
@@ -202,19 +204,24 @@ void BitstreamPacker::Serialize(float& value, float precision)
     Record<sizeof(float)>(&value);
 }
 
+void BitstreamPacker::Serialize(float& value, float precision)
+{
+    SerializeFloat(value, precision);
+}
+
 void BitstreamPacker::Serialize(Vector3f& value, float precision)
 {
-    Serialize(value.x, precision);
-    Serialize(value.y, precision);
-    Serialize(value.z, precision);
+    SerializeFloat(value.x, precision);
+    SerializeFloat(value.y, precision);
+    SerializeFloat(value.z, precision);
 }
 
 void BitstreamPacker::Serialize(Quaternionf& value, float precision)
 {
-    Serialize(value.x, precision);
-    Serialize(value.y, precision);
-    Serialize(value.z, precision);
-    Serialize(value.w, precision);
+    SerializeFloat(value.x, precision);
+    SerializeFloat(value.y, precision);
+    SerializeFloat(value.z, precision);
+    SerializeFloat(value.w, precision);
 }
 
 void BitstreamPacker::Serialize(uint8_t* bytes, size_t size)

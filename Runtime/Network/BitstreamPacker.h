@@ -72,6 +72,7 @@ private:
     void ReadChanged(T& value, const T& previous);
     template <class T>
     void SerializeExact(T& value);
+    void SerializeFloat(float& value, float precision);
 
     BitStream& m_Stream;
     bool m_Reading;

@@ -20,9 +20,10 @@ void NetworkViewID::Write(BitStream& stream) const
     {
         if (m_ID < kShortAllocatedLimit)
         {
-            stream.WriteBit(false);
-            stream.WriteBit(true);
-            stream.WriteRaw(m_ID, 14);
+            // The bits 0 and 1, then the identifier as a raw 14-bit field
+            // (its low byte, then its 6 high bits), in one write: every
+            // state update of every view carries one.
+            stream.Write16(uint16_t((1u << 14) | ((m_ID & 0xffu) << 6) | ((m_ID >> 8) & 0x3fu)));
         }
         else if (m_ID < kLongAllocatedLimit)
         {

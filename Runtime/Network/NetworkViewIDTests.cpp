@@ -35,6 +35,13 @@ TEST(NetworkViewID, CompactFormLengthsAndRoundTrips)
         EXPECT_EQ(back, c.id) << c.id.ToString();
         EXPECT_EQ(stream.GetNumberOfUnreadBits(), 0u);
     }
+    // The short allocated form: the bits 0 and 1, then the raw field (the
+    // low byte 0xbc, then the 6 high bits 0x2a).
+    BitStream stream;
+    NetworkViewID::Allocated(0x2abc).Write(stream);
+    ASSERT_EQ(stream.GetNumberOfBytesUsed(), 2u);
+    EXPECT_EQ(stream.GetData()[0], 0x6f);
+    EXPECT_EQ(stream.GetData()[1], 0x2a);
 }
 
 TEST(NetworkViewID, ShortStreamsFailAllZeroAndTheWidestFormReadsAsNumberZero)

@@ -95,23 +95,27 @@ Scene& TheScene()
     return scene;
 }
 
-// The anchor's writer: bits most significant first into a reused buffer.
+// The anchor's writer: bits most significant first into a reused buffer, the
+// stream's byte loop with its position and bytes in locals.
 struct PlainBitWriter
 {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(4096);
     size_t bits = 0;
     void Write(uint64_t value, unsigned count)
     {
+        uint8_t* data = bytes.data();
+        size_t at = bits;
         while (count > 0)
         {
-            const unsigned used = unsigned(bits & 7);
+            const unsigned used = unsigned(at & 7);
             const unsigned take = count < 8 - used ? count : 8 - used;
             const uint8_t chunk = uint8_t((value >> (count - take)) & ((1u << take) - 1));
-            uint8_t& byte = bytes[bits >> 3];
+            uint8_t& byte = data[at >> 3];
             byte = uint8_t((used == 0 ? 0 : byte) | (chunk << (8 - used - take)));
-            bits += take;
+            at += take;
             count -= take;
         }
+        bits = at;
     }
 };
 

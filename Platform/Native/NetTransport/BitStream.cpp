@@ -46,13 +46,19 @@ uint64_t BitStream::TakeBits(unsigned count)
     return value;
 }
 
+// The field's bytes, least significant first, laid end to end make one run
+// of exactly `bits` bits: appended at once rather than a byte at a time.
 void BitStream::WriteRaw(uint64_t value, unsigned bits)
 {
+    uint64_t run = 0;
     unsigned shift = 0;
-    for (; bits >= 8; bits -= 8, shift += 8)
-        AppendBits((value >> shift) & 0xffu, 8);
+    unsigned left = bits;
+    for (; left >= 8; left -= 8, shift += 8)
+        run = (run << 8) | ((value >> shift) & 0xffu);
+    if (left > 0)
+        run = (run << left) | ((value >> shift) & ((1u << left) - 1));
     if (bits > 0)
-        AppendBits((value >> shift) & ((1u << bits) - 1), bits);
+        AppendBits(run, bits);
 }
 
 void BitStream::WriteBytes(const void* data, size_t size)

@@ -84,20 +84,25 @@ private:
             Grow(bytes);
     }
     void Grow(size_t bytes);
+    // The position and the bytes are held in locals: a byte store may alias
+    // the stream's own fields, which would be read back every byte.
     [[gnu::always_inline]] void AppendBits(uint64_t value, unsigned count)
     {
         Reserve(m_Bits + count);
+        uint8_t* data = m_Data.data();
+        size_t at = m_Bits;
         while (count > 0)
         {
-            const unsigned used = unsigned(m_Bits & 7);
+            const unsigned used = unsigned(at & 7);
             const unsigned room = 8 - used;
             const unsigned take = count < room ? count : room;
             const uint8_t chunk = uint8_t((value >> (count - take)) & ((1u << take) - 1));
-            uint8_t& byte = m_Data[m_Bits >> 3];
+            uint8_t& byte = data[at >> 3];
             byte = uint8_t((used == 0 ? 0 : byte) | (chunk << (room - take)));
-            m_Bits += take;
+            at += take;
             count -= take;
         }
+        m_Bits = at;
     }
     // The caller has checked that count bits are unread.
     uint64_t TakeBits(unsigned count);

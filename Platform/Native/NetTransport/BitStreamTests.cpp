@@ -41,6 +41,12 @@ TEST(BitStream, RawFieldsSendTheLowByteFirstAndTheLastPartialByteMostSignificant
     uint64_t back = 0;
     ASSERT_TRUE(stream.ReadRaw(back, 14));
     EXPECT_EQ(back, 0x2abcu);
+
+    // The same field after one bit, across the byte boundary.
+    BitStream after;
+    after.WriteBit(true);
+    after.WriteRaw(0x2abc, 14);
+    EXPECT_EQ(Bytes(after), (std::vector<uint8_t>{0xde, 0x54}));
 }
 
 TEST(BitStream, AddressIsTheInvertedWordThenThePort)
