@@ -11,15 +11,13 @@
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UITable.h"
-#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityEventHandler.h"
 #include "vask/zuv/activity/SwitchValue.h"
-#include "vask/zuv/activity/ui/ActivityScreenSteps.h"
 #include "vask/zuv/activity/ui/ActivityScreens.h"
+#include "vask/zuv/activity/ui/ActivityScreenSteps.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -37,6 +35,7 @@
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/ui/MissionOperationTypes.h"
 #include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::activity
 {
@@ -122,7 +121,6 @@ void ActivityMenuButton::OnClickHandler(GameObject*)
 
 void ActivityController::Awake()
 {
-    shownIndex = -1;
     if (btnList == nullptr)
         btnList = Kelto::New<Objects>();
     if (typeList == nullptr || typeList->get_Count() == 0)
@@ -219,27 +217,6 @@ void ActivityController::Update()
         if (auto* scroll = Part<vask::widgets::UIScrollView>(btnScrollView))
             scroll->UpdatePosition();
     }
-    ShowSelectedPanel();
-}
-
-// The selected tab's toggle on, the others off: the toggles show and hide
-// their panels. Only when the selection changed.
-void ActivityController::ShowSelectedPanel()
-{
-    const ZuvTabItemType selected = main::ZuvTabManager::Get()->GetSelectedItemType(ZuvTabType::ACTIVITY);
-    int32_t index = -1;
-    for (int32_t i = 0; typeList != nullptr && i < typeList->get_Count(); ++i)
-        if (TabItemOf(typeList->get_Item(i)) == selected)
-            index = i;
-    if (index == shownIndex)
-        return;
-    shownIndex = index;
-    for (int32_t i = 0; btnList != nullptr && i < btnList->get_Count(); ++i)
-        if (auto* toggle = Part<vask::widgets::UIToggle>(btnList->get_Item(i)); toggle != nullptr && i != index)
-            toggle->set_value(false);
-    if (index >= 0 && btnList != nullptr && index < btnList->get_Count())
-        if (auto* toggle = Part<vask::widgets::UIToggle>(btnList->get_Item(index)))
-            toggle->set_value(true);
 }
 
 ActivityController::Types* ActivityController::get_OpenTypeList()

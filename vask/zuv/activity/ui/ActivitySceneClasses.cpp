@@ -15,6 +15,7 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/activity/ui/ActivityScreens.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::activity
@@ -34,6 +35,7 @@ void DeclareActivitySceneClasses()
     Kelto::ClassOf<vask::widgets::UIScrollBar>();
     Kelto::ClassOf<LudraEngine::BoxCollider>();
     Kelto::ClassOf<main::CommonIconController>();
+    Kelto::ClassOf<main::ZuvTabController>();
     Kelto::ClassOf<package::PackageIconController>();
     Kelto::ClassOf<ActivityTabButton>();
     Kelto::ClassOf<ActivityMenuButton>();

@@ -102,7 +102,9 @@ public:
     KELTO_METHOD_DECL(void, OnClickBuyCoinHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(void, OnClickBuyDiamondHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(void, CloseHandler, (LudraEngine::GameObject * obj));
-    // The tab sound; a tapped button also selects its tab in the group.
+    // The tab sound; a tapped button also selects its tab in the group (the
+    // buttons' one click callback is this one, so the prefab's tab
+    // controller only shows the group's selection).
     KELTO_METHOD_DECL(void, ClickBtnHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(void, OnResourceChangedHandler, (ResourceInfo * info));
     KELTO_METHOD_DECL(void, ContentTipHandler, (TipInfo * info));
@@ -132,12 +134,9 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, btnScrollBar);
     KELTO_MEMBER(bool, open);
     KELTO_MEMBER(bool, updateScrollBar);
-    // The tab index whose toggle was last switched on (-1 none).
-    KELTO_MEMBER(int32_t, shownIndex, .Flags(Kelto::kFieldNotSerialized));
 
 private:
     void Listen(bool on);
-    void ShowSelectedPanel();
     Kelto::Enumerator SetBtnActive();
     Kelto::Enumerator UpdateScrollBar();
 };

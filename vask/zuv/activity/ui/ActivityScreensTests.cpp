@@ -1030,7 +1030,9 @@ int RunHubGolden()
     }
     funds->Fund = Fund::Create(FundRecord(1, false, 7, {{11, false}, {12, false}}));
     ActivityEventHandler::tabChoice->Invoke(ActivityType::FUND);
+    // The group's tab controller turns the toggles every ten frames.
     Seconds(harness, 0.3f);
+    harness.RunFrames(10);
     auto* growth = root->GetComponentInChildren<FundController>();
     harness.Check(growth != nullptr && growth->itemList != nullptr && ShownCount(growth->itemList) == 2 &&
                       growth->buyContainer->get_activeInHierarchy(),
@@ -1047,6 +1049,24 @@ int RunHubGolden()
                       gifts->missionType == vask::zuv::mission::MissionType::LEVEL_GIFT && gifts->itemList != nullptr &&
                       ShownCount(gifts->itemList) >= 1,
                   "the level gifts' tab shown with a mission of its type held, its panel listing it");
+
+    // Another screen's go-to selects a tab through the tab group while the
+    // hub opens (its default choice made): the group's toggles follow.
+    auto on = [](const char* tab) {
+        auto* toggle = GameObject::Find(Kelto::Str(tab))->GetComponent<vask::widgets::UIToggle>();
+        return toggle != nullptr && toggle->get_value();
+    };
+    auto shown = [](const char* panel) { return GameObject::Find(Kelto::Str(panel)) != nullptr; };
+    root->SetActive(false);
+    harness.RunFrames(1);
+    root->SetActive(true);
+    harness.RunFrames(2);
+    vask::zuv::main::ZuvTabManager::Get()->SelectTab(vask::zuv::common::ZuvTabType::ACTIVITY,
+                                                     vask::zuv::common::ZuvTabItemType::FUND);
+    harness.RunFrames(11);
+    harness.Check(on("ActivityTabFund") && !on("ActivityTabSign") && !on("ActivityTabLevelGift") &&
+                      shown("ActivityFundPanel") && !shown("ActivitySignPanel") && !shown("ActivityLevelGiftPanel"),
+                  "a go-to through the tab group while the hub opens: the fund tab and its panel shown");
     return harness.Finish();
 }
 
