@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "TarnwelSDK/External/FlatPlist.h"
@@ -243,4 +245,35 @@ TEST(FlatPlistTest, ReadsFlatDictionariesOnly)
                             "<plist><dict><key>a</key><string>&nbsp;</string></dict></plist>"})
         EXPECT_FALSE(flatplist::Parse(bad)) << bad;
     EXPECT_FALSE(flatplist::Parse(std::string(flatplist::kMaxBytes + 1, ' ')));
+}
+
+// Every picture the SDK's code names is in the bundle it ships: the quoted
+// names in its sources (tests aside) and the ones it puts together from parts.
+TEST_F(ZQUtilTest, TheShippedBundleHoldsEveryPictureTheSdkNames)
+{
+    std::set<std::string> names = {"bg", "msgBack_press"};
+    for (const char* item : {"zqWebBack", "zqWebHome", "zqWebRefresh", "zqWebNextpage"})
+        for (const char* state : {"_normal", "_pressed"})
+            names.insert(std::string(item) + state);
+    const std::regex quoted(R"re("((?:tqx_|float_|zq_|userchoose_|square_)[A-Za-z0-9_\-]*)(?:\.png)?")re");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(LUDRA_SOURCE_ROOT "/TarnwelSDK"))
+    {
+        const std::string path = file.path().string();
+        const std::string ext = file.path().extension().string();
+        if ((ext != ".cpp" && ext != ".h") || path.find("Test") != std::string::npos)
+            continue;
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
+            names.insert((*it)[1].str());
+    }
+    EXPECT_GT(names.size(), 80u);
+    CopyBundlePictures(LUDRA_SOURCE_ROOT "/TarnwelSDK/Resources/TarnwelSDK.bundle");
+    for (const std::string& name : names)
+    {
+        std::shared_ptr<UIImage> image = ZQUtil::imageNamed(name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_GT(image->Size().width, 0) << name;
+        EXPECT_GT(image->Size().height, 0) << name;
+    }
 }
