@@ -463,36 +463,17 @@ void AskFirst(System::String* question, Kelto::Delegate<void()>* sure, System::S
     main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, params);
 }
 
-// The rows of a fund: every row object hidden, then one shown a row, made
-// from the template into the grid when there are too few.
+// The rows of a fund, one shown a row (the list's own pooling).
 System::Collections::Generic::List<GameObject*>* ShowFundRows(GameObject* item, GameObject* grid,
                                                               System::Collections::Generic::List<GameObject*>* list,
                                                               activity::Fund* fund)
 {
-    if (list == nullptr)
-        list = Kelto::New<System::Collections::Generic::List<GameObject*>>();
-    for (int32_t i = 0, n = list->get_Count(); i < n; ++i)
-        SetShown(list->get_Item(i), false);
-    auto* cells = Part<vask::widgets::UIGrid>(grid);
     Fund::Awards* rows = fund->AwardList;
-    for (int32_t i = 0, n = rows != nullptr ? rows->get_Count() : 0; i < n; ++i)
-    {
-        GameObject* row = nullptr;
-        if (i < list->get_Count())
-            row = list->get_Item(i);
-        else
-        {
-            row = ZuvLudraUtil::Clone(Kelto::NotNull(item));
-            list->Add(row);
-            if (cells != nullptr)
-                cells->AddChild(row->get_transform());
-            else if (screensteps::Alive(grid))
-                row->get_transform()->set_parent(grid->get_transform());
-            row->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
-        }
-        row->SetActive(true);
-        Kelto::NotNull(row->GetComponent<FundAwardItemController>())->UpdateByData(rows->get_Item(i), fund->buyed);
-    }
+    const int32_t n = rows != nullptr ? rows->get_Count() : 0;
+    list = ZuvLudraUtil::GetShowGameObjectList(item, n, list, grid, false);
+    for (int32_t i = 0; i < n; ++i)
+        Kelto::NotNull(list->get_Item(i)->GetComponent<FundAwardItemController>())
+            ->UpdateByData(rows->get_Item(i), fund->buyed);
     return list;
 }
 
