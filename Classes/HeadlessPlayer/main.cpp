@@ -845,7 +845,6 @@ enum class RoadKind
     INVENTORY,
     CHAT,
     SHOPS,
-    GUILD,
     ARENA_SCREENS,
     NEW_PLAYER,
     TABLED,  // one of the roads of Roads/ (gTabledRoad)
@@ -872,7 +871,6 @@ enum class RoadStep
     INVENTORY,   // the inventory's road (InventoryStep says where)
     CHAT,        // the chat road (ChatStep says where)
     SHOPS,       // the shops' road (ShopsStep says where)
-    GUILD,       // the guild's road (GuildStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
     TABLED,      // a road of Roads/, walked by its object (gWalking)
     GUIDE,       // a new player's road in the city: the guide's first step
@@ -979,7 +977,6 @@ const char* RoadName()
            : gRoad.kind == RoadKind::CHAT                                         ? "Chat"
            : gRoad.kind == RoadKind::SHOPS                                        ? "Shops"
            : gRoad.kind == RoadKind::TABLED                                       ? gTabledRoad->name
-           : gRoad.kind == RoadKind::GUILD                                        ? "Guild"
            : gRoad.kind == RoadKind::NEW_PLAYER                                   ? "Guide"
                                                                                   : "First battle";
 }
@@ -1194,11 +1191,6 @@ bool ReadLoginInput(const std::string& path)
         {
             gRoad.kind = RoadKind::SHOPS;
             gRoad.step = RoadStep::SHOPS;
-        }
-        else if (text == "road=guild")
-        {
-            gRoad.kind = RoadKind::GUILD;
-            gRoad.step = RoadStep::GUILD;
         }
         else if (text == "road=arena-screens")
         {
@@ -1835,6 +1827,8 @@ LudraEngine::GameObject* BossLevelNode()
 }
 
 using roads::Showing;
+using roads::ShownPast;
+using roads::ShownRows;
 
 // "due 5, due 10, not reached 15": each shown box's state and threshold.
 std::string BoxStates(vask::zuv::campaign::CampaignBoxPanelController* panel)
@@ -3923,415 +3917,6 @@ void WalkTheShopsRoad(double now)
     }
 }
 
-// The guild's road from the main city: the guild building, dragged on the
-// screen and tapped; the guild list once its rows show; the found button,
-// the name typed into the create box and its button; the information tab
-// of the new guild; the members tab, the other member's action button and
-// the action box's look button, the member's card and its close button;
-// the buildings tab and the primary donation's button, until its tip; the
-// activities tab and, once the feast's state came, the war row's button;
-// the war's view once the opponent's castles show, the own side's button,
-// the first own castle, its panel once its levels show, the repair of the
-// destroyed level, until every level stands; the repair's reward pop-up
-// once its icons are drawn, and its confirm button.
-enum class GuildStep
-{
-    CITY,
-    LIST,
-    CREATE,
-    FOUNDED,
-    MEMBERS_TAB,
-    MEMBERS,
-    LOOK,
-    CARD,
-    CARD_CLOSED,
-    DONATION,
-    DONATED,
-    ACTIVITIES,
-    WAR,
-    OWN_SIDE,
-    PANEL,
-    REPAIRED,
-    REWARD,
-    REWARD_CLOSED,
-};
-struct GuildRoad
-{
-    GuildStep step = GuildStep::CITY;
-    std::string tip;  // the last tip the screens raised
-    bool listening = false;
-    const char* name = "Lions";
-};
-GuildRoad gGuild;
-constexpr const char* kGuildBuildingName = "Union";
-
-void PrintGuildStep(const std::string& milestone)
-{
-    Say("Guild: %s", milestone.c_str());
-}
-
-// A goods reward pop-up's shown icons, "name xcount" each; empty while one
-// has no picture or count yet.
-std::string ShownRewardIcons(vask::zuv::mission::MissionGoodsRewardController* reward)
-{
-    std::string shown;
-    for (int32_t i = 0; reward->goodsItemList != nullptr && i < reward->goodsItemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* item = reward->goodsItemList->get_Item(i);
-        auto* icon = item->GetComponent<vask::zuv::main::CommonIconController>();
-        if (!item->get_activeInHierarchy() || icon == nullptr)
-            continue;
-        if (icon->award == nullptr || !LudraEngine::Object::op_Implicit(icon->uiIcon.Get()) || LabelText(icon->numLabel).empty())
-            return std::string();
-        shown += (shown.empty() ? "" : ", ") + icon->award->get_Name()->ToUTF8() + " x" + LabelText(icon->numLabel);
-    }
-    return shown;
-}
-
-// The text of the first label under a button, "" when it has none.
-std::string CaptionOf(LudraEngine::GameObject* button)
-{
-    auto* label = button != nullptr ? button->GetComponentInChildren<vask::widgets::UILabel>() : nullptr;
-    return label != nullptr && label->get_text() != nullptr ? label->get_text()->ToUTF8() : std::string();
-}
-
-template <class T>
-Kelto::TracedVector<T*> ShownRows(System::Collections::Generic::List<LudraEngine::GameObject*>* pool)
-{
-    Kelto::TracedVector<T*> rows;
-    for (int32_t i = 0; pool != nullptr && i < pool->get_Count(); ++i)
-        if (LudraEngine::GameObject* go = pool->get_Item(i); go->get_activeInHierarchy())
-            if (auto* row = go->GetComponent<T>())
-                rows.push_back(row);
-    return rows;
-}
-
-// The shown guild rows: name, rank and the apply button's caption (or
-// "full"); empty while one of them has still to draw.
-std::string ShownGuilds(vask::zuv::union_::UnionListPanelController* list)
-{
-    using vask::zuv::union_::UnionListItemController;
-    std::string shown;
-    for (UnionListItemController* row : ShownRows<UnionListItemController>(list->itemList))
-    {
-        if (row->isChanged || row->rankingItem == nullptr)
-            return std::string();
-        std::string digits;
-        for (int32_t i = 0; row->numList != nullptr && i < row->numList->get_Count(); ++i)
-            if (row->numList->get_Item(i)->get_activeSelf())
-                digits += row->numList->get_Item(i)->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8();
-        shown += (shown.empty() ? "" : ", ") + WithoutMarkup(LabelText(row->unionNameLabel)) + " (rank " + digits + ", " +
-                 (row->applyBtn->get_activeSelf() ? LabelText(row->applyBtnLabel) : std::string("no apply button")) + ")";
-    }
-    return shown;
-}
-
-// The information tab's header lines, without their markup.
-std::string GuildHeader(vask::zuv::union_::UnionTotalInfoPanelController* tab)
-{
-    std::string shown;
-    for (LudraEngine::GameObject* line : {tab->unionName.Get(), tab->leaderName.Get(), tab->level.Get(), tab->member.Get()})
-        shown += (shown.empty() ? "" : ", ") + WithoutMarkup(LabelText(line));
-    return shown;
-}
-
-// The castle rows of the war's map: "<number. guard>" for each castle shown.
-std::string ShownCastles(vask::zuv::union_::UnionWarController* war)
-{
-    std::string shown;
-    for (int32_t i = 0; war->castleList != nullptr && i < war->castleList->get_Count(); ++i)
-    {
-        auto* castle = war->castleList->get_Item(i)->GetComponent<vask::zuv::union_::UnionWarCastleController>();
-        if (castle->CastleInfo != nullptr)
-            shown += (shown.empty() ? "" : ", ") + LabelText(castle->nameLabel);
-    }
-    return shown;
-}
-
-std::string ShownLevels(vask::zuv::union_::UnionWarCastlePanelController* panel)
-{
-    using vask::zuv::union_::UnionWarCastleLevelController;
-    std::string shown;
-    for (UnionWarCastleLevelController* row : ShownRows<UnionWarCastleLevelController>(panel->levelList))
-        shown += (shown.empty() ? "" : ", ") + LabelText(row->levelLabel) + " " + LabelText(row->nameLabel);
-    return shown;
-}
-
-void WalkTheGuildRoad(double now)
-{
-    using namespace vask::zuv;
-    using namespace vask::zuv::union_;
-    if (gRoad.step != RoadStep::GUILD || !gLogin.entered)
-        return;
-    try
-    {
-        if (!gGuild.listening)
-        {
-            using Tip = MainEvents::E<TipBoxArgs*>;
-            MainEvents::get_INS()->onRequestTipBoxOpen->Add(Tip::Handler::FromLambda([](Tip::Info* info) {
-                if (info != nullptr && info->Args != nullptr && info->Args->get_Tip() != nullptr)
-                    gGuild.tip = info->Args->get_Tip()->ToUTF8();
-            }));
-            gGuild.listening = true;
-        }
-        switch (gGuild.step)
-        {
-        case GuildStep::CITY:
-        {
-            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kGuildBuildingName));
-            if (!SeenLongEnough(building, kGuildBuildingName) || DragTheCityTowards(building, now))
-                return;
-            if (PressOn(building, "the guild building", now))
-                gGuild.step = GuildStep::LIST;
-            return;
-        }
-        case GuildStep::LIST:
-        {
-            auto* list = ShownOne<UnionListPanelController>();
-            if (list == nullptr || list->itemList == nullptr)
-                return;
-            const std::string guilds = ShownGuilds(list);
-            if (guilds.empty() || !SeenLongEnough(list->createBtn, "the found button"))
-                return;
-            PrintGuildStep("the guild list: " + guilds);
-            if (PressOn(list->createBtn, "the found button", now))
-                gGuild.step = GuildStep::CREATE;
-            return;
-        }
-        case GuildStep::CREATE:
-        {
-            auto* box = ShownOne<CreateUnionPanelController>();
-            if (box == nullptr || box->inputUII == nullptr || !SeenLongEnough(box->diamondCreateBtn, "the create button"))
-                return;
-            // Typed as the player types it, into the input's own text.
-            box->inputUII->set_value(Kelto::Str(gGuild.name));
-            if (PressOn(box->diamondCreateBtn, "the create box's found button", now))
-                gGuild.step = GuildStep::FOUNDED;
-            return;
-        }
-        case GuildStep::FOUNDED:
-        {
-            auto* tab = ShownOne<UnionTotalInfoPanelController>();
-            auto* owner = basal::domain::DomainUtil::GD<UnionOwner>();
-            if (tab == nullptr || tab->isChanged || owner == nullptr || owner->UnionName == nullptr ||
-                owner->UnionName->ToUTF8() != gGuild.name || ShownOne<CreateUnionPanelController>() != nullptr)
-                return;
-            PrintGuildStep("founded " + std::string(gGuild.name) + ", the information tab: " + GuildHeader(tab));
-            gGuild.step = GuildStep::MEMBERS_TAB;
-            return;
-        }
-        case GuildStep::MEMBERS_TAB:
-            if (PressNamed("UnionTabMembers", "the members tab", now))
-                gGuild.step = GuildStep::MEMBERS;
-            return;
-        case GuildStep::MEMBERS:
-        {
-            auto* members = ShownOne<UnionMemberPanelController>();
-            if (members == nullptr || members->isChanged)
-                return;
-            Kelto::TracedVector<UnionMemberItemController*> rows = ShownRows<UnionMemberItemController>(members->itemList);
-            if (rows.size() < 2)
-                return;
-            std::string shown;
-            UnionMemberItemController* other = nullptr;
-            for (UnionMemberItemController* row : rows)
-            {
-                if (row->isChanged)
-                    return;
-                shown += (shown.empty() ? "" : ", ") + LabelText(row->nameLabel) + " (" + LabelText(row->positionLabel) + ", " +
-                         LabelText(row->buildDescLabel) + ")";
-                if (row->actionBtn->get_activeSelf() && other == nullptr)
-                    other = row;
-            }
-            if (other == nullptr || !SeenLongEnough(other->actionBtn, "a member's action button"))
-                return;
-            PrintGuildStep("the members: " + shown);
-            if (PressOn(other->actionBtn, "a member's action button", now))
-                gGuild.step = GuildStep::LOOK;
-            return;
-        }
-        case GuildStep::LOOK:
-        {
-            auto* box = ShownOne<UnionActionBoxController>();
-            if (box == nullptr || box->isChanged)
-                return;
-            for (UnionActionBoxBtnController* button : ShownRows<UnionActionBoxBtnController>(box->itemList))
-                if (button->get_UnionActionType() == UnionActionType::CHECK)
-                {
-                    if (SeenLongEnough(button->get_gameObject(), "the look button") &&
-                        PressOn(button->get_gameObject(), "the action box's look button", now))
-                        gGuild.step = GuildStep::CARD;
-                    return;
-                }
-            return;
-        }
-        case GuildStep::CARD:
-        {
-            auto* card = ShownOne<UnionCheckMemberInfoPanelController>();
-            if (card == nullptr || card->isChanged || card->unionMemberInfo == nullptr || !SeenLongEnough(card->closeBtn, "the card"))
-                return;
-            const size_t slots = ShownRows<UnionFighterItemController>(card->itemList).size();
-            PrintGuildStep("the member's card: " + LabelText(card->nameLabel) + ", " + WithoutMarkup(LabelText(card->levelLabel)) + ", " +
-                           WithoutMarkup(LabelText(card->powerLabel)) + ", " + std::to_string(slots) + " fighter(s)");
-            if (PressOn(card->closeBtn, "the card's close button", now))
-                gGuild.step = GuildStep::CARD_CLOSED;
-            return;
-        }
-        case GuildStep::CARD_CLOSED:
-            if (ShownOne<UnionCheckMemberInfoPanelController>() != nullptr)
-                return;
-            if (PressNamed("UnionTabBuild", "the buildings tab", now))
-                gGuild.step = GuildStep::DONATION;
-            return;
-        case GuildStep::DONATION:
-        {
-            auto* panel = ShownOne<UnionBuildInfoPanelController>();
-            if (panel == nullptr || panel->isChanged)
-                return;
-            for (UnionBuildItemController* row : ShownRows<UnionBuildItemController>(panel->itemList))
-                if (!row->isChanged && row->coinBuildBtn->get_activeSelf())
-                {
-                    gGuild.tip.clear();
-                    if (SeenLongEnough(row->coinBuildBtn, "the donation button") &&
-                        PressOn(row->coinBuildBtn, "the primary donation's button", now))
-                        gGuild.step = GuildStep::DONATED;
-                    return;
-                }
-            return;
-        }
-        case GuildStep::DONATED:
-            if (gGuild.tip.empty())
-                return;
-            PrintGuildStep("donated: " + gGuild.tip);
-            gGuild.step = GuildStep::ACTIVITIES;
-            return;
-        case GuildStep::ACTIVITIES:
-        {
-            if (LudraEngine::GameObject* tab = LudraEngine::GameObject::Find(Kelto::Str("UnionTabActivity"));
-                ShownOne<UnionActivityItemController>() == nullptr)
-            {
-                if (SeenLongEnough(tab, "UnionTabActivity"))
-                    PressOn(tab, "the activities tab", now);
-                return;
-            }
-            Kelto::Array<UnionActivityItemController*>* rows = LudraEngine::Object::FindObjectsOfType<UnionActivityItemController>();
-            UnionActivityItemController* war = nullptr;
-            bool feastShown = false;
-            for (int32_t i = 0; rows != nullptr && i < rows->get_Length(); ++i)
-            {
-                UnionActivityItemController* row = (*rows)[i];
-                if (!row->get_gameObject()->get_activeInHierarchy())
-                    continue;
-                if (row->type == UnionActivityType::UNION_WAR)
-                    war = row;
-                else
-                    feastShown = !LabelText(row->openLabel).empty();
-            }
-            if (war == nullptr || !feastShown || !SeenLongEnough(war->openBtn, "the war row's button"))
-                return;
-            PrintGuildStep("the activities: the feast offers \"Hold\", the war row opens the war");
-            if (PressOn(war->openBtn, "the war row's button", now))
-                gGuild.step = GuildStep::WAR;
-            return;
-        }
-        case GuildStep::WAR:
-        {
-            auto* war = ShownOne<UnionWarController>();
-            auto* state = basal::domain::DomainUtil::GD<UnionWar>();
-            if (war == nullptr || state == nullptr || state->ID == 0)
-                return;
-            const std::string castles = ShownCastles(war);
-            if (castles.empty() || !SeenLongEnough(war->ownBtn, "the own side's button"))
-                return;
-            PrintGuildStep("the war: " + LabelText(war->ownUnionName) + " " + LabelText(war->ownUnionProgressValue) + " against " +
-                           LabelText(war->opponentUnionName) + " " + LabelText(war->opponentUnionProgressValue) +
-                           "; their castles: " + castles);
-            if (PressOn(war->ownBtn, "the own side's button", now))
-                gGuild.step = GuildStep::OWN_SIDE;
-            return;
-        }
-        case GuildStep::OWN_SIDE:
-        {
-            auto* war = ShownOne<UnionWarController>();
-            if (war == nullptr || war->CampType != UnionWarCampType::OWN_SIDE)
-                return;
-            auto* first = war->castleList->get_Item(0)->GetComponent<UnionWarCastleController>();
-            if (first->CastleInfo == nullptr || first->CastleInfo->CampType != UnionWarCampType::OWN_SIDE ||
-                !SeenLongEnough(first->bg, "the first castle"))
-                return;
-            PrintGuildStep("our castles: " + ShownCastles(war));
-            if (PressOn(first->bg, "the first own castle", now))
-                gGuild.step = GuildStep::PANEL;
-            return;
-        }
-        case GuildStep::PANEL:
-        {
-            auto* panel = ShownOne<UnionWarCastlePanelController>();
-            if (panel == nullptr || panel->CastleInfo == nullptr || panel->CastleInfo->Formation == nullptr)
-                return;
-            for (UnionWarCastleLevelController* row : ShownRows<UnionWarCastleLevelController>(panel->levelList))
-                if (row->LevelInfo != nullptr && row->LevelInfo->Destroyed)
-                {
-                    if (!SeenLongEnough(row->repairBtn, "the repair button"))
-                        return;
-                    PrintGuildStep("castle " + std::to_string(panel->CastleInfo->Index + 1) + ": " + ShownLevels(panel));
-                    if (PressOn(row->repairBtn, "the destroyed level's repair button", now))
-                        gGuild.step = GuildStep::REPAIRED;
-                    return;
-                }
-            return;
-        }
-        case GuildStep::REPAIRED:
-        {
-            auto* panel = ShownOne<UnionWarCastlePanelController>();
-            if (panel == nullptr || panel->CastleInfo == nullptr)
-                return;
-            for (UnionWarCastleLevelController* row : ShownRows<UnionWarCastleLevelController>(panel->levelList))
-                if (row->LevelInfo == nullptr || row->LevelInfo->Destroyed)
-                    return;
-            PrintGuildStep("repaired castle " + std::to_string(panel->CastleInfo->Index + 1) + ": " + ShownLevels(panel));
-            gGuild.step = GuildStep::REWARD;
-            return;
-        }
-        case GuildStep::REWARD:
-        {
-            auto* reward = ShownOne<mission::MissionGoodsRewardController>();
-            LudraEngine::GameObject* confirm = reward != nullptr ? Showing(reward->confirmBtn) : nullptr;
-            const std::string awards = reward != nullptr ? ShownRewardIcons(reward) : std::string();
-            if (awards.empty() || !SeenLongEnough(confirm, "the reward's confirm button"))
-                return;
-            PrintGuildStep("the repair's reward: " + LabelText(reward->title) + " " + awards + ", " + CaptionOf(confirm));
-            if (PressOn(confirm, "the reward's confirm button", now))
-                gGuild.step = GuildStep::REWARD_CLOSED;
-            return;
-        }
-        case GuildStep::REWARD_CLOSED:
-            if (ShownOne<mission::MissionGoodsRewardController>() != nullptr)
-                return;
-            PrintGuildStep("the reward closed over the castle's panel");
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The guild's road could not be walked");
-        gRoad.step = RoadStep::DONE;
-        gLogin.timedOut = true;
-    }
-}
-
-// The sprite's name past the prefix, for a shown sprite; "" otherwise.
-std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
-{
-    if (sprite == nullptr || !sprite->get_gameObject()->get_activeInHierarchy() || sprite->get_spriteName() == nullptr)
-        return std::string();
-    const std::string name = sprite->get_spriteName()->ToUTF8();
-    const size_t length = std::strlen(prefix);
-    return name.compare(0, length, prefix) == 0 ? name.substr(length) : std::string();
-}
-
 // The arena screens' road: the arena building, the arena's rank button once
 // its opponents show; the rankings' fight tab once its rows are drawn, the
 // lucky tab, the fight tab again and the last ranked row; the card, its
@@ -4986,7 +4571,6 @@ void TapTheLoginScreen(double now)
         WalkTheChatRoad(now);
         WalkTheShopsRoad(now);
         WalkTheTabledRoad(now);
-        WalkTheGuildRoad(now);
         WalkTheArenaScreensRoad(now);
         WalkTheNewPlayerRoad(now);
         WalkTheMemberCentreRoad();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
@@ -12,6 +13,7 @@
 #include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
@@ -333,6 +335,15 @@ std::string LabelText(LudraEngine::GameObject* label)
     auto* widget = label != nullptr ? label->GetComponent<vask::widgets::UILabel>() : nullptr;
     System::String* text = widget != nullptr ? widget->get_text() : nullptr;
     return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
+{
+    if (sprite == nullptr || !sprite->get_gameObject()->get_activeInHierarchy() || sprite->get_spriteName() == nullptr)
+        return std::string();
+    const std::string name = sprite->get_spriteName()->ToUTF8();
+    const size_t length = std::strlen(prefix);
+    return name.compare(0, length, prefix) == 0 ? name.substr(length) : std::string();
 }
 
 std::string WithoutMarkup(const std::string& text)

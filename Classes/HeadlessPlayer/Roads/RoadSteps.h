@@ -10,8 +10,14 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Object.h"
 #include "Platform/Native/UIKit/Geometry.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 
 class HeadlessHost;
+namespace vask::widgets
+{
+class UISprite;
+}
 namespace vask::zuv::manor
 {
 enum class ManorMenuType : int32_t;
@@ -134,6 +140,21 @@ LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type);
 std::string LabelText(LudraEngine::GameObject* label);
 // A label's text without the colour markup of its pieces.
 std::string WithoutMarkup(const std::string& text);
+
+// The sprite's name past the prefix, for a shown sprite; "" otherwise.
+std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix);
+
+// The rows of a pool that show, as their component of the kind.
+template <class T>
+Kelto::TracedVector<T*> ShownRows(System::Collections::Generic::List<LudraEngine::GameObject*>* pool)
+{
+    Kelto::TracedVector<T*> rows;
+    for (int32_t i = 0; pool != nullptr && i < pool->get_Count(); ++i)
+        if (LudraEngine::GameObject* go = pool->get_Item(i); go->get_activeInHierarchy())
+            if (auto* row = go->GetComponent<T>())
+                rows.push_back(row);
+    return rows;
+}
 
 // The first object of the kind that shows and takes taps, or null.
 template <class T>

@@ -5,6 +5,7 @@ namespace roads
 std::unique_ptr<Road> MakeWareRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeActivitiesRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeMailRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeGuildRoad(RoadSteps& steps);
 
 namespace
 {
@@ -12,6 +13,7 @@ constexpr RoadEntry kRoads[] = {
     {"road=ware", "Ware", &MakeWareRoad},
     {"road=activities", "Activities", &MakeActivitiesRoad},
     {"road=mail", "Mail", &MakeMailRoad},
+    {"road=guild", "Guild", &MakeGuildRoad},
 };
 }  // namespace
 
