@@ -87,26 +87,14 @@ bool HasExtension(const std::string& name)
 }
 
 // The picture size a PNG file's header gives, or none for a file that is
-// missing or no PNG. Only the application's own files are read (fixed
-// checks over the first 24 bytes: signature, header chunk, width, height).
+// missing or no PNG. Only the application's own files are read.
 std::optional<CGSize> PngFileSize(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    unsigned char head[24];
-    if (!file.read(reinterpret_cast<char*>(head), sizeof head))
+    char head[24];
+    if (!file.read(head, sizeof head))
         return std::nullopt;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-        return std::nullopt;
-    auto word = [&head](int at) {
-        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
-               uint32_t(head[at + 3]);
-    };
-    const uint32_t width = word(16);
-    const uint32_t height = word(20);
-    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
-        return std::nullopt;
-    return CGSize{float(width), float(height)};
+    return PngPictureSize(std::string_view(head, sizeof head));
 }
 }  // namespace
 
@@ -132,6 +120,24 @@ std::shared_ptr<UIImage> UIImage::ImageNamed(const std::string& name)
     auto image = std::make_shared<UIImage>(file, *size, 1.0f);
     table.images[file] = image;
     return image;
+}
+
+std::optional<CGSize> PngPictureSize(std::string_view bytes)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+        bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto word = [head](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               uint32_t(head[at + 3]);
+    };
+    const uint32_t width = word(16);
+    const uint32_t height = word(20);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return std::nullopt;
+    return CGSize{float(width), float(height)};
 }
 
 void UIImage::RegisterImage(const std::string& name, CGSize size, float scale)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Platform/Native/UIKit/Geometry.h"
 
@@ -98,6 +100,11 @@ private:
     int m_TopCap = 0;
     UIEdgeInsets m_CapInsets;
 };
+
+// The picture size PNG bytes give in their header (signature, header chunk,
+// width, height: the first 24 bytes), or none for bytes that are no PNG or
+// give a side of 0 or past 2^31.
+std::optional<CGSize> PngPictureSize(std::string_view bytes);
 
 // The size of an image, zero for none.
 inline CGSize ImageSize(const std::shared_ptr<const UIImage>& image)

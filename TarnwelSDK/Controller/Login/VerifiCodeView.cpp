@@ -13,11 +13,6 @@ namespace
 // A picture larger than any screen is damaged, not a captcha.
 constexpr uint32_t kMaxPictureSide = 4096;
 
-uint32_t BigEndian32(const unsigned char* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
 std::shared_ptr<UIImage> PictureOfSize(uint32_t width, uint32_t height)
 {
     if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide)
@@ -45,9 +40,8 @@ std::shared_ptr<UIImage> CaptchaPictureFromBase64(std::string_view text)
     if (data.empty() || data.size() > kMaxCaptchaPictureBytes)
         return nullptr;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (data.size() >= 24 && std::equal(kPng, kPng + 8, bytes) && data.compare(12, 4, "IHDR") == 0)
-        return PictureOfSize(BigEndian32(bytes + 16), BigEndian32(bytes + 20));
+    if (const std::optional<CGSize> png = PngPictureSize(data))
+        return PictureOfSize(uint32_t(png->width), uint32_t(png->height));
     if (data.size() >= 10 && (data.compare(0, 6, "GIF87a") == 0 || data.compare(0, 6, "GIF89a") == 0))
         return PictureOfSize(uint32_t(bytes[6]) | (uint32_t(bytes[7]) << 8), uint32_t(bytes[8]) | (uint32_t(bytes[9]) << 8));
     return nullptr;
