@@ -658,9 +658,8 @@ void FundController::BuyBtnClickHandler(GameObject*)
     if (PlayerVip() < model->VIPLimit)
     {
         const std::string question = L::kFundVipQuestion[0] + std::to_string(model->VIPLimit) + L::kFundVipQuestion[1];
-        System::Object* none[1] = {nullptr};
-        AskFirst(Kelto::FormatComposite(Text(question), none, 0),
-                 Kelto::Delegate<void()>::Bind<&FundController::OpenVIPViewHandler>(this), Text(L::kFundChargeCaption));
+        AskFirst(Text(question), Kelto::Delegate<void()>::Bind<&FundController::OpenVIPViewHandler>(this),
+                 Text(L::kFundChargeCaption));
         return;
     }
     basal::domain::DemandResult* price = model->get_FirstResCost();
