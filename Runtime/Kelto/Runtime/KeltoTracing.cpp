@@ -203,13 +203,19 @@ MetaVector<MetaString> AuditReferenceLayouts()
         TraceReferences(object, declared);
         // A declared number's bytes are never a reference, whatever address
         // they happen to spell (an int64 of 2^33 and a heap mapped there).
+        // Gathered only for an object with a word that looks like one.
         MetaVector<std::pair<size_t, size_t>> numbers;
-        for (const ScriptClass* c = k; c != nullptr; c = c->parent)
-            for (const ScriptField* f : c->fields)
-                if (!(f->flags & kFieldStatic) && f->type != nullptr && f->type->klass != nullptr &&
-                    (f->type->klass->isPrimitive || f->type->klass->isEnum))
-                    numbers.push_back({size_t(f->offset), size_t(f->offset) + f->type->klass->valueSize});
-        auto isNumber = [&numbers](size_t offset) {
+        bool numbersGathered = false;
+        auto isNumber = [&](size_t offset) {
+            if (!numbersGathered)
+            {
+                numbersGathered = true;
+                for (const ScriptClass* c = k; c != nullptr; c = c->parent)
+                    for (const ScriptField* f : c->fields)
+                        if (!(f->flags & kFieldStatic) && f->type != nullptr && f->type->klass != nullptr &&
+                            (f->type->klass->isPrimitive || f->type->klass->isEnum))
+                            numbers.push_back({size_t(f->offset), size_t(f->offset) + f->type->klass->valueSize});
+            }
             for (size_t byte = offset; byte < offset + sizeof(void*); ++byte)
             {
                 bool covered = false;
@@ -222,12 +228,11 @@ MetaVector<MetaString> AuditReferenceLayouts()
         };
         for (size_t offset = kObjectHeaderSize; offset + sizeof(void*) <= k->instanceSize; offset += sizeof(void*))
         {
-            if (isNumber(offset))
-                continue;
             const ObjectExtent held = ExtentOf(words[offset / sizeof(void*)]);
             void* target = held.start;
             if (target == nullptr || target == words || held.bytes < kObjectHeaderSize ||
-                classes.count(static_cast<void**>(target)[1]) == 0 || declared.seen.count(target) != 0)
+                classes.count(static_cast<void**>(target)[1]) == 0 || declared.seen.count(target) != 0 ||
+                isNumber(offset))
                 continue;
             if (!reported.insert({k, offset}).second)
                 continue;
