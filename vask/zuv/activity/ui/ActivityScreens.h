@@ -48,8 +48,8 @@ namespace vask::zuv::activity
 using PlainInfo = ActivityEventsEx::E::Info;
 
 // One tab button of the hub: the kind it selects, the red-dot kind it shows
-// and its dot. The bundle format holds no list of numbers, so a hub whose
-// prefab leaves its kind lists empty reads them from its buttons.
+// and its dot. A hub whose prefab names no kinds reads its lists from its
+// buttons (the shipped prefab names them).
 class ActivityTabButton : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)

@@ -136,8 +136,8 @@ void RankController::Listen(bool on)
 void RankController::OnEnable()
 {
     locked = false;
-    // The bundle format holds no list of numbers: a prefab that names no
-    // rank types has its tabs in the default order.
+    // A prefab that names no rank types (the shipped one names them) has its
+    // tabs in the default order.
     if (typeList == nullptr || typeList->get_Count() == 0)
     {
         typeList = Kelto::New<TypeList>();
