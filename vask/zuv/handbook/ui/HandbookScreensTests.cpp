@@ -6,9 +6,11 @@
 // collected; a goods change asks again only on the equipment tab; an empty
 // tab's slider stays at 0; the pages of the tab that is on; the chip and
 // soul-stone marks; closing opens the player screen. The shipped prefab's
-// list panel names the view's three tabs.
+// list panel names the view's three tabs and pages its cards sideways in a
+// clipping scroll view, a page a tap.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,17 +23,20 @@
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/handbook/Handbook.h"
 #include "vask/zuv/handbook/ui/HandbookScreens.h"
@@ -163,6 +168,8 @@ int RunPrefab()
     const std::string content = vask::zuv::testing::ContentBuilderBundle("handbook-bundles.txt", L::kHandbookBundle);
     ScreenHarnessOptions options;
     options.classes = &DeclarePrefabClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Check(!content.empty(), "the content builder describes the handbook's bundle");
     harness.Build(content.c_str());
@@ -184,6 +191,39 @@ int RunPrefab()
                       view->equipBtn != nullptr && list->equipBtn == view->equipBtn && view->totemBtn != nullptr &&
                       list->totemBtn == view->totemBtn,
                   "the list panel names the view's three tabs");
+    if (list == nullptr)
+        return harness.Finish();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
+    harness.RunFrames(4);
+    // The cards scroll sideways in a panel that clips them to a page of
+    // four columns of two, below the tabs and above the progress line.
+    GameObject* scroll = list->scrollView;
+    auto* clip = scroll != nullptr ? scroll->GetComponent<vask::widgets::UIPanel>() : nullptr;
+    harness.Check(clip != nullptr && clip->get_hasClipping() &&
+                      list->grid->get_transform()->get_parent() == scroll->get_transform(),
+                  "the card grid lies in the list panel's clipping scroll view");
+    if (clip == nullptr)
+        return harness.Finish();
+    harness.MatchesGolden("handbook-fighters");
+    // Twenty cards are five pages: a tap on the next button moves them left
+    // by a page, one on the previous button back to the first.
+    list->fighterItemList = vask::zuv::basal::ZuvLudraUtil::GetShowGameObjectList(
+        list->fighterItem, 20, list->fighterItemList, list->grid, false);
+    list->grid->GetComponent<vask::widgets::UIGrid>()->Reposition();
+    harness.RunFrames(2);
+    auto at = [&] { return scroll->get_transform()->get_localPosition().x; };
+    const float start = at();
+    Click(list->nextBtn);
+    harness.RunFrames(120);
+    const float next = at();
+    Click(list->prevBtn);
+    harness.RunFrames(120);
+    const float back = at();
+    harness.Check(start == 0.0f && next < -600.0f && next > -680.0f && std::abs(back) < 1.0f,
+                  ("next moves a page of 640 left, previous back: " + std::to_string(start) + ", " +
+                   std::to_string(next) + ", " + std::to_string(back))
+                      .c_str());
     return harness.Finish();
 }
 
