@@ -872,7 +872,7 @@ enum class RoadStep
     CHAT,        // the chat road (ChatStep says where)
     SHOPS,       // the shops' road (ShopsStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
-    TABLED,      // a road of Roads/, walked by its object (gWalking)
+    TABLED,         // a road of Roads/, walked by its object (gWalking)
     GUIDE,       // a new player's road in the city: the guide's first step
     DONE,
 };
@@ -3964,7 +3964,8 @@ std::string ShownRank(vask::zuv::colosseo::ColosseoFightRankPlayerController* ro
     std::string digits;
     for (int32_t i = 0; row->rankItemList != nullptr && i < row->rankItemList->get_Count(); ++i)
         if (row->rankItemList->get_Item(i)->get_activeSelf())
-            digits += row->rankItemList->get_Item(i)->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8();
+            digits +=
+                row->rankItemList->get_Item(i)->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8();
     return digits;
 }
 
@@ -3979,7 +3980,8 @@ std::string ShownFightRows(vask::zuv::colosseo::ColosseoFightRankController* lis
     {
         if (row->IsChange || row->rankingItem == nullptr)
             return std::string();
-        shown += (shown.empty() ? "" : ", ") + ShownRank(row) + " " + LabelText(row->name) + " " + LabelText(row->power);
+        shown +=
+            (shown.empty() ? "" : ", ") + ShownRank(row) + " " + LabelText(row->name) + " " + LabelText(row->power);
     }
     return shown;
 }
@@ -3992,7 +3994,8 @@ std::string ShownLuckyRows(System::Collections::Generic::List<LudraEngine::GameO
     {
         if (row->IsChange)
             return std::string();
-        shown += (shown.empty() ? "" : ", ") + LabelText(row->rank) + " " + LabelText(row->name) + " " + LabelText(row->diamond);
+        shown += (shown.empty() ? "" : ", ") + LabelText(row->rank) + " " + LabelText(row->name) + " " +
+                 LabelText(row->diamond);
     }
     return shown;
 }
@@ -4001,7 +4004,10 @@ std::string ShownLuckyRows(System::Collections::Generic::List<LudraEngine::GameO
 std::string ShownRecord(vask::zuv::colosseo::ColosseoRecordPlayerController* row)
 {
     const bool up = row->up->get_activeSelf(), down = row->down->get_activeSelf();
-    return std::string(row->win->get_activeSelf() ? "won" : "lost") + (up ? " up " : down ? " down " : " ") +
+    return std::string(row->win->get_activeSelf() ? "won" : "lost") +
+           (up     ? " up "
+            : down ? " down "
+                   : " ") +
            (up || down ? LabelText(row->rankNum) + " " : std::string()) + "against " + LabelText(row->name) + ", " +
            LabelText(row->time);
 }
@@ -4053,7 +4059,8 @@ void WalkTheArenaScreensRoad(double now)
                 return;
             }
             auto* list = ShownOne<ColosseoFightRankController>();
-            Kelto::TracedVector<ColosseoFightRankPlayerController*> shown = ShownRows<ColosseoFightRankPlayerController>(list->itemList);
+            Kelto::TracedVector<ColosseoFightRankPlayerController*> shown =
+                ShownRows<ColosseoFightRankPlayerController>(list->itemList);
             LudraEngine::GameObject* last = shown.empty() ? nullptr : shown.back()->get_gameObject();
             if (!SeenLongEnough(last, "the last ranked row"))
                 return;
@@ -4085,9 +4092,10 @@ void WalkTheArenaScreensRoad(double now)
             int32_t slots = 0;
             for (int32_t i = 0; card->formationItemList != nullptr && i < card->formationItemList->get_Count(); ++i)
                 slots += card->formationItemList->get_Item(i)->get_activeSelf() ? 1 : 0;
-            PrintArenaStep("the card " + OverWhat() + ": " + LabelText(card->name) + ", " + WithoutMarkup(LabelText(card->level)) + ", " +
-                           WithoutMarkup(LabelText(card->rank)) + ", " + WithoutMarkup(LabelText(card->unionName)) + ", " +
-                           WithoutMarkup(LabelText(card->power)) + ", " + std::to_string(slots) + " fighter(s)");
+            PrintArenaStep("the card " + OverWhat() + ": " + LabelText(card->name) + ", " +
+                           WithoutMarkup(LabelText(card->level)) + ", " + WithoutMarkup(LabelText(card->rank)) + ", " +
+                           WithoutMarkup(LabelText(card->unionName)) + ", " + WithoutMarkup(LabelText(card->power)) +
+                           ", " + std::to_string(slots) + " fighter(s)");
             if (PressOn(card->closeBtn, "the card's close button", now))
                 gArenaScreens = ArenaScreensStep::CARD_CLOSED;
             return;
@@ -4107,8 +4115,8 @@ void WalkTheArenaScreensRoad(double now)
             // A lost rank the reminder told of shows the arena's dot before
             // the player opens the records.
             auto* arena = ShownOne<ColosseoController>();
-            if (ShownOne<ColosseoRankPanelController>() != nullptr || arena == nullptr || !RedDotShows(kArenaBuildingName) ||
-                !SeenLongEnough(arena->fightRecordBtn, "the record button"))
+            if (ShownOne<ColosseoRankPanelController>() != nullptr || arena == nullptr ||
+                !RedDotShows(kArenaBuildingName) || !SeenLongEnough(arena->fightRecordBtn, "the record button"))
                 return;
             if (PressOn(arena->fightRecordBtn, "the record button", now))
                 gArenaScreens = ArenaScreensStep::RECORDS;
@@ -4119,7 +4127,8 @@ void WalkTheArenaScreensRoad(double now)
             auto* view = ShownOne<ColosseoRecordPanelController>();
             if (view == nullptr || view->IsChange)
                 return;
-            Kelto::TracedVector<ColosseoRecordPlayerController*> rows = ShownRows<ColosseoRecordPlayerController>(view->itemList);
+            Kelto::TracedVector<ColosseoRecordPlayerController*> rows =
+                ShownRows<ColosseoRecordPlayerController>(view->itemList);
             if (rows.size() < 2)
                 return;
             std::string shown;
