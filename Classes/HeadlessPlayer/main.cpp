@@ -515,23 +515,13 @@ roads::RoadSteps gSteps(gWriter, gFrames);
 const roads::RoadEntry* gTabledRoad = nullptr;
 std::unique_ptr<roads::Road> gWalking;
 
-std::string Formatted(const char* format, va_list args)
-{
-    char buffer[8192];
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    std::string text(buffer);
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 // A milestone of the run, or a problem that ends or mars it: on the console.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string line = Formatted(format, args);
+    std::string line = roads::Formatted(format, args);
     va_end(args);
     gWriter.Milestone(std::move(line));
 }
@@ -542,7 +532,7 @@ void Note(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string line = Formatted(format, args);
+    std::string line = roads::Formatted(format, args);
     va_end(args);
     gWriter.Note(std::move(line));
 }

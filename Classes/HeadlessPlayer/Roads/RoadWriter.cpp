@@ -9,8 +9,6 @@
 
 namespace roads
 {
-namespace
-{
 std::string Formatted(const char* format, va_list args)
 {
     char buffer[8192];
@@ -20,7 +18,6 @@ std::string Formatted(const char* format, va_list args)
         text.pop_back();
     return text;
 }
-}  // namespace
 
 // The console is read when the line is written, not when it is asked for:
 // a line queued before --log-file took over still goes where the run's

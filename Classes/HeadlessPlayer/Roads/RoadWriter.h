@@ -4,12 +4,17 @@
 // entries before it.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 class PlayerConsole;
 
 namespace roads
 {
+// A printf line as the writer takes it: at most 8 KB, a trailing line
+// break dropped.
+std::string Formatted(const char* format, va_list args);
+
 class RoadWriter
 {
 public:
