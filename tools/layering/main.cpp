@@ -14,6 +14,13 @@
 //   --check-diagram <doc>
 //                    fails when the diagram in <doc> is not the one
 //                    --diagram prints (scripts/libraries-table writes it)
+//   --back-up-arrows <folder>
+//                    prints the arrows between the top folders under
+//                    <folder> (each folder right under it) that run back up,
+//                    and their count: an arrow from A to B (a library of A
+//                    names one of B in its DEPS) runs back up when a library
+//                    of B lies above that library of A, so that B is both
+//                    below and above A (tools/layering/Layering/README.md)
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -64,10 +71,11 @@ int main(int argc, char** argv)
     if (argc < 3)
     {
         std::cerr << "usage: layering_check <source-root> <libraries.manifest> [--stamp <file>] [--cache <file>] "
-                     "[--table | --check-table <doc> | --diagram | --check-diagram <doc> | --public]\n";
+                     "[--table | --check-table <doc> | --diagram | --check-diagram <doc> | --public | "
+                     "--back-up-arrows <folder>]\n";
         return 2;
     }
-    std::string stamp, cachePath, checkTable, checkDiagram;
+    std::string stamp, cachePath, checkTable, checkDiagram, arrowsRoot;
     bool table = false, diagram = false, publics = false;
     for (int i = 3; i < argc; ++i)
     {
@@ -75,6 +83,8 @@ int main(int argc, char** argv)
         if ((a == "--stamp" || a == "--cache" || a == "--check-table" || a == "--check-diagram") && i + 1 < argc)
             (a == "--stamp" ? stamp : a == "--cache" ? cachePath : a == "--check-table" ? checkTable : checkDiagram) =
                 argv[++i];
+        else if (a == "--back-up-arrows" && i + 1 < argc)
+            arrowsRoot = argv[++i];
         else if (a == "--table")
             table = true;
         else if (a == "--diagram")
@@ -104,6 +114,27 @@ int main(int argc, char** argv)
     if (publics)
     {
         std::cout << layering::PublicHeaders(manifest);
+        return 0;
+    }
+    if (!arrowsRoot.empty())
+    {
+        while (arrowsRoot.size() > 1 && arrowsRoot.back() == '/')
+            arrowsRoot.pop_back();
+        int arrows = 0;
+        const std::vector<layering::FolderArrow> back = layering::BackUpArrows(manifest, arrowsRoot, arrows);
+        for (const layering::FolderArrow& arrow : back)
+        {
+            std::cout << arrow.from << " -> " << arrow.to << ":";
+            const char* separator = " ";
+            for (const layering::FolderArrow::Use& use : arrow.uses)
+            {
+                std::cout << separator << use.user << " uses " << use.used << " (" << use.above << " above it)";
+                separator = "; ";
+            }
+            std::cout << "\n";
+        }
+        std::cout << "layering: " << back.size() << " of the " << arrows << " arrows between the top folders under "
+                  << arrowsRoot << " run back up\n";
         return 0;
     }
     if (table || !checkTable.empty())

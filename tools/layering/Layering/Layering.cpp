@@ -1494,6 +1494,80 @@ std::string LibrariesTable(const Manifest& manifest, const fs::path& root)
     return out;
 }
 
+std::vector<FolderArrow> BackUpArrows(const Manifest& manifest, const std::string& root, int& arrows)
+{
+    auto isLibrary = [&](const std::string& name) {
+        auto it = manifest.targets.find(name);
+        return it != manifest.targets.end() && it->second.kind == "library";
+    };
+    // Each library's top folders, and the libraries of each top folder.
+    std::map<std::string, std::set<std::string>> tops, members;
+    for (const std::string& name : manifest.order)
+    {
+        if (!isLibrary(name))
+            continue;
+        for (const std::string& f : manifest.targets.at(name).folders)
+        {
+            std::string top;
+            if (f == root)
+                top = root;
+            else if (IsUnder(f, root))
+                top = root + "/" + f.substr(root.size() + 1, f.find('/', root.size() + 1) - root.size() - 1);
+            else
+                continue;
+            tops[name].insert(top);
+            members[top].insert(name);
+        }
+    }
+    // The libraries each library reaches through its DEPS (memoised; a cycle,
+    // which Check reports, is cut where it closes).
+    std::map<std::string, std::set<std::string>> below;
+    std::function<const std::set<std::string>&(const std::string&)> reach =
+        [&](const std::string& name) -> const std::set<std::string>& {
+        if (auto it = below.find(name); it != below.end())
+            return it->second;
+        below[name];  // on the path: a cycle back here reaches nothing more
+        std::set<std::string> all;
+        for (const std::string& d : manifest.targets.at(name).deps)
+            if (isLibrary(d) && all.insert(d).second)
+            {
+                const std::set<std::string>& more = reach(d);
+                all.insert(more.begin(), more.end());
+            }
+        return below[name] = std::move(all);
+    };
+    std::map<std::pair<std::string, std::string>, FolderArrow> back;
+    std::set<std::pair<std::string, std::string>> all;
+    for (const auto& [user, userTops] : tops)
+        for (const std::string& used : manifest.targets.at(user).deps)
+        {
+            auto usedTops = tops.find(used);
+            if (usedTops == tops.end())
+                continue;
+            for (const std::string& from : userTops)
+                for (const std::string& to : usedTops->second)
+                {
+                    if (from == to)
+                        continue;
+                    all.insert({from, to});
+                    for (const std::string& above : members[to])
+                        if (reach(above).count(user))
+                        {
+                            FolderArrow& arrow = back[{from, to}];
+                            arrow.from = from;
+                            arrow.to = to;
+                            arrow.uses.push_back({user, used, above});
+                            break;
+                        }
+                }
+        }
+    arrows = static_cast<int>(all.size());
+    std::vector<FolderArrow> out;
+    for (auto& [key, arrow] : back)
+        out.push_back(std::move(arrow));
+    return out;
+}
+
 std::string PublicHeaders(const Manifest& manifest)
 {
     std::string out;

@@ -229,6 +229,31 @@ std::string LibrariesTable(const Manifest& manifest, const std::filesystem::path
 inline constexpr size_t kDiagramColumns = 120;
 std::string LayerDiagram(const Manifest& manifest);
 
+// An arrow between two top folders under a root folder of the tree (each
+// folder right under it, and the root itself for a library directly in it):
+// a library of `from` names one of `to` in its DEPS. It runs back up when a
+// library of `to` lies above that library of `from` (reaches it through
+// DEPS): `to` is then both below and above `from`, its own foundation, and
+// the folders cannot be drawn as layers.
+struct FolderArrow
+{
+    std::string from;
+    std::string to;
+    // The DEPS that make the arrow run back up: the user in `from`, the
+    // library it names in `to` and one library of `to` above the user.
+    struct Use
+    {
+        std::string user;
+        std::string used;
+        std::string above;
+    };
+    std::vector<Use> uses;
+};
+
+// The arrows between the top folders under `root` that run back up, by the
+// folders' names; `arrows` is set to the number of all arrows between them.
+std::vector<FolderArrow> BackUpArrows(const Manifest& manifest, const std::string& root, int& arrows);
+
 // Every library's public headers, a line each: "<library>: <path>, <path>".
 std::string PublicHeaders(const Manifest& manifest);
 

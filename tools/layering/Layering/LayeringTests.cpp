@@ -633,6 +633,44 @@ TEST_F(LayeringFixture, TheLayerDiagramRowsEveryLibraryByItsLongestChain)
                                    names[1] + "  " + names[2] + "\n         " + names[3] + "\nlayer 1  core\n```\n");
 }
 
+TEST_F(LayeringFixture, AnArrowRunsBackUpWhenTheUsedFolderAlsoLiesAboveTheUser)
+{
+    // Folder a holds a low library and the top, b sits between them; the low
+    // library has a folder in d too, and c uses it alone; the library right
+    // in vask stands for the root's own folder.
+    Manifest m;
+    std::vector<std::string> errors;
+    std::istringstream in(manifest +
+                          "target low library\nfolder low vask/a/low\nfolder low vask/d/low\ndep low basal\n"
+                          "target b library\nfolder b vask/b\ndep b low\n"
+                          "target c library\nfolder c vask/c\ndep c low\n"
+                          "target top library\nfolder top vask/a/top\ndep top b\n"
+                          "target shell library\nfolder shell vask\ndep shell top\n"
+                          "target view tool\nfolder view vask/e\ndep view low\n");
+    ASSERT_TRUE(ParseManifest(in, m, errors));
+    int arrows = 0;
+    std::vector<FolderArrow> back = BackUpArrows(m, "vask", arrows);
+    // Tools draw no arrows; basal and game are folders of their own.
+    EXPECT_EQ(arrows, 9);
+    // b -> d runs down: nothing of d lies above b.
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].from, "vask/b");
+    EXPECT_EQ(back[0].to, "vask/a");
+    ASSERT_EQ(back[0].uses.size(), 1u);
+    EXPECT_EQ(back[0].uses[0].user, "b");
+    EXPECT_EQ(back[0].uses[0].used, "low");
+    EXPECT_EQ(back[0].uses[0].above, "top");
+    // Once the low library has a folder of its own, every arrow runs down.
+    std::istringstream moved(manifest +
+                             "target low library\nfolder low vask/l\ndep low basal\n"
+                             "target b library\nfolder b vask/b\ndep b low\n"
+                             "target top library\nfolder top vask/a/top\ndep top b\n");
+    Manifest n;
+    ASSERT_TRUE(ParseManifest(moved, n, errors));
+    EXPECT_TRUE(BackUpArrows(n, "vask", arrows).empty());
+    EXPECT_EQ(arrows, 4);
+}
+
 TEST_F(LayeringFixture, KitsBelowTheScriptRuntimeAndAboveItKeepFoldersApart)
 {
     manifest += "target window library\nfolder window Platform/Native/Window\ndep window core\n"
