@@ -833,7 +833,6 @@ enum class RoadKind
     CAMPAIGN_SCREENS,
     FIGHTERS,
     INVENTORY,
-    CHAT,
     SHOPS,
     ARENA_SCREENS,
     NEW_PLAYER,
@@ -859,7 +858,6 @@ enum class RoadStep
     SCREENS,     // the campaign's screens, screen by screen (BattleRoad::screen)
     FIGHTERS,    // the fighters' road (FighterStep says where)
     INVENTORY,   // the inventory's road (InventoryStep says where)
-    CHAT,        // the chat road (ChatStep says where)
     SHOPS,       // the shops' road (ShopsStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
     TABLED,         // a road of Roads/, walked by its object (gWalking)
@@ -927,31 +925,6 @@ struct MemberCentreRoad
 };
 MemberCentreRoad gMemberCentre;
 
-// The chat road from the main city: the city's chat button opens the chat
-// screen on the world channel; once its rows show, the line is typed into
-// the public input and sent; the own line comes back in the list while the
-// button counts the pause down; the close button; back in the city the
-// reminder's newer notice is fetched and the ticker scrolls it.
-enum class ChatStep
-{
-    BUTTON,
-    ROWS,
-    POST,
-    POSTED,
-    COUNTDOWN,
-    CLOSE,
-    CLOSED,
-    TICKER,
-};
-struct ChatRoad
-{
-    ChatStep step = ChatStep::BUTTON;
-    std::string text;               // the line to post ("chat=")
-    bool askedSaid = false;         // the world channel's time the screen asked from was told
-    std::vector<std::string> captions;  // the send button's captions since the post, as they changed
-};
-ChatRoad gChat;
-
 // A road's limit, in the login's: the arena's battle alone plays about
 // 3,900 frames.
 constexpr long kRoadFrameFactor = 4;
@@ -964,7 +937,6 @@ const char* RoadName()
            : gRoad.kind == RoadKind::CAMPAIGN_SCREENS                             ? "Campaign"
            : gRoad.kind == RoadKind::FIGHTERS                                     ? "Fighters"
            : gRoad.kind == RoadKind::INVENTORY                                    ? "Inventory"
-           : gRoad.kind == RoadKind::CHAT                                         ? "Chat"
            : gRoad.kind == RoadKind::SHOPS                                        ? "Shops"
            : gRoad.kind == RoadKind::TABLED                                       ? gTabledRoad->name
            : gRoad.kind == RoadKind::NEW_PLAYER                                   ? "Guide"
@@ -1151,11 +1123,13 @@ bool ReadLoginInput(const std::string& path)
     if (file == nullptr)
         return false;
     char line[4096];
+    std::vector<std::string> lines;
     while (std::fgets(line, sizeof line, file) != nullptr)
     {
         std::string text(line);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
+        lines.push_back(text);
         if (text.rfind("account=", 0) == 0)
             gLogin.account = text.substr(8);
         else if (text.rfind("password=", 0) == 0)
@@ -1197,20 +1171,12 @@ bool ReadLoginInput(const std::string& path)
             gRoad.kind = RoadKind::TABLED;
             gRoad.step = RoadStep::TABLED;
             gTabledRoad = road;
-            gWalking = road->make(gSteps);
         }
         else if (text == "road=inventory")
         {
             gRoad.kind = RoadKind::INVENTORY;
             gRoad.step = RoadStep::INVENTORY;
         }
-        else if (text == "road=chat")
-        {
-            gRoad.kind = RoadKind::CHAT;
-            gRoad.step = RoadStep::CHAT;
-        }
-        else if (text.rfind("chat=", 0) == 0)
-            gChat.text = text.substr(5);
         else if (text == "road=member-centre")
             gMemberCentre.step = MemberCentreStep::ASSISTANT;
         else if (text == "road=fighters")
@@ -1234,6 +1200,10 @@ bool ReadLoginInput(const std::string& path)
         }
     }
     std::fclose(file);
+    // The road is made once it can take what the whole input gives it.
+    gSteps.SetLoginInput(std::move(lines));
+    if (gTabledRoad != nullptr)
+        gWalking = gTabledRoad->make(gSteps);
     return !gLogin.account.empty();
 }
 
@@ -3274,187 +3244,6 @@ void WalkTheInventoryRoad(double now)
     }
 }
 
-void PrintChatStep(const std::string& milestone)
-{
-    Say("Chat: %s", milestone.c_str());
-}
-
-// A label's text as it is drawn: without the toolkit's colour tags and the
-// invisible mark an escaped tag opener carries.
-std::string DrawnText(const std::string& text)
-{
-    std::string plain = WithoutMarkup(text);
-    const std::string mark = "\xE2\x80\x8B";
-    for (size_t at = plain.find(mark); at != std::string::npos; at = plain.find(mark, at))
-        plain.erase(at, mark.size());
-    return plain;
-}
-
-// What a shown row of the chat screen draws, its title's speaker line and
-// then its body's labels; the body's links are counted into links. Empty
-// until the row has laid out the message it shows.
-std::string ChatRowShows(LudraEngine::GameObject* row, int32_t& links)
-{
-    using namespace vask::zuv::chat;
-    auto* controller = row->GetComponent<ChatMessageController>();
-    ChatMessage* message = controller != nullptr ? controller->get_Message() : nullptr;
-    if (message == nullptr)
-        return std::string();
-    LudraEngine::GameObject* look = message->IsSystemChat()  ? controller->systemChat.Get()
-                                    : message->IsMyMessage() ? controller->myChat.Get()
-                                                             : controller->otherChat.Get();
-    auto* body = look != nullptr ? look->GetComponentInChildren<ChatMessageContentController>() : nullptr;
-    if (body == nullptr || body->message != message || body->labelCur->get_Count() == 0)
-        return std::string();
-    auto* title = look->GetComponentInChildren<ChatMessageTitleController>();
-    std::string shown = title != nullptr ? DrawnText(LabelText(title->name)) + " " : std::string();
-    for (int32_t i = 0; i < body->labelCur->get_Count(); ++i)
-        if (LudraEngine::GameObject* label = body->labelCur->get_Item(i); label->get_activeSelf())
-            shown += DrawnText(LabelText(label));
-    links += body->linkMap->get_Count();
-    return shown;
-}
-
-// The shown rows of the screen, each laid out: "<speaker line> <body>"
-// joined by " | ", and their links; empty until every one has laid out.
-std::string ChatRowsShown(vask::zuv::chat::ChatController* screen, int32_t& links)
-{
-    std::string all;
-    int32_t shown = 0;
-    links = 0;
-    for (int32_t i = 0; i < screen->itemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* row = screen->itemList->get_Item(i);
-        if (!row->get_activeSelf())
-            continue;
-        const std::string text = ChatRowShows(row, links);
-        if (text.empty())
-            return std::string();
-        all += (shown++ > 0 ? " | " : "") + text;
-    }
-    return all;
-}
-
-std::string SendCaption(vask::zuv::chat::ChatController* screen)
-{
-    vask::zuv::chat::ChatSendMessageController* panel = screen != nullptr ? screen->GetSendPanel() : nullptr;
-    auto* label = panel != nullptr ? panel->sendBtn->GetComponentInChildren<vask::widgets::UILabel>() : nullptr;
-    return label != nullptr && label->get_text() != nullptr ? label->get_text()->ToUTF8() : std::string();
-}
-
-void WalkTheChatRoad(double now)
-{
-    using namespace vask::zuv;
-    using chat::ChatChannelType;
-    if (gRoad.step != RoadStep::CHAT || !gLogin.entered)
-        return;
-    try
-    {
-        auto* screen = ShownOne<chat::ChatController>();
-        chat::ChatChannelOwner* channels = basal::domain::DomainUtil::GD<chat::ChatChannelOwner>();
-        if (screen != nullptr && gChat.step >= ChatStep::POSTED)
-        {
-            const std::string caption = SendCaption(screen);
-            if (gChat.captions.empty() || gChat.captions.back() != caption)
-                gChat.captions.push_back(caption);
-        }
-        switch (gChat.step)
-        {
-        case ChatStep::BUTTON:
-            if (gFrames - gLogin.framesAtEntry >= 10 && PressNamed("Chat", "the city's chat button", now))
-                gChat.step = ChatStep::ROWS;
-            return;
-        case ChatStep::ROWS:
-        {
-            if (screen == nullptr || channels == nullptr)
-                return;
-            chat::ChatChannel* world = channels->GetChannel(ChatChannelType::WORLD);
-            if (!gChat.askedSaid && world->messageList->get_Count() == 0)
-            {
-                PrintChatStep("asked for the world channel from " + std::to_string(world->Time));
-                gChat.askedSaid = true;
-            }
-            int32_t links = 0;
-            const std::string rows = world->messageList->get_Count() > 0 ? ChatRowsShown(screen, links) : std::string();
-            if (rows.empty())
-                return;
-            PrintChatStep("the world channel shows " + rows + " (" + std::to_string(links) + " links)");
-            gChat.step = ChatStep::POST;
-            return;
-        }
-        case ChatStep::POST:
-        {
-            LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str("ChatCommonInput"));
-            LudraEngine::GameObject* send = LudraEngine::GameObject::Find(Kelto::Str("ChatSendBtn"));
-            if (input == nullptr || !SeenLongEnough(send, "ChatSendBtn"))
-                return;
-            // Typed as the player types it, into the input's own text.
-            Kelto::NotNull(input->GetComponent<vask::widgets::UIInput>())->set_value(Kelto::Str(gChat.text));
-            if (PressOn(send, "the send button", now))
-                gChat.step = ChatStep::POSTED;
-            return;
-        }
-        case ChatStep::POSTED:
-        {
-            if (screen == nullptr || !channels->HasMyNewMessage(ChatChannelType::WORLD))
-                return;
-            int32_t links = 0;
-            const std::string rows = ChatRowsShown(screen, links);
-            if (rows.find(gChat.text) == std::string::npos)
-                return;
-            PrintChatStep("posted \"" + gChat.text + "\", the list shows " + rows);
-            gChat.step = ChatStep::COUNTDOWN;
-            return;
-        }
-        case ChatStep::COUNTDOWN:
-        {
-            // Two steps of the pause are enough to see it count.
-            std::string counted;
-            int32_t steps = 0;
-            for (const std::string& caption : gChat.captions)
-                if (!caption.empty() && caption.find_first_not_of("0123456789") == std::string::npos)
-                {
-                    counted += (steps++ > 0 ? ", " : "") + caption;
-                }
-            if (steps < 2)
-                return;
-            PrintChatStep("the send button counts " + counted);
-            gChat.step = ChatStep::CLOSE;
-            return;
-        }
-        case ChatStep::CLOSE:
-            if (PressNamed("ChatCloseBtn", "the chat screen's close button", now))
-                gChat.step = ChatStep::CLOSED;
-            return;
-        case ChatStep::CLOSED:
-            if (screen != nullptr)
-                return;
-            PrintChatStep("back in the city");
-            gChat.step = ChatStep::TICKER;
-            return;
-        case ChatStep::TICKER:
-        {
-            auto* ticker = ShownOne<chat::ChatPromptsController>();
-            if (ticker == nullptr || !ticker->showing || ticker->label == nullptr || !ticker->label->get_activeSelf())
-                return;
-            const std::string text = LabelText(ticker->label);
-            if (text.empty())
-                return;
-            PrintChatStep("the ticker scrolls \"" + DrawnText(text) + "\" (" + text + ")");
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The chat road could not be walked");
-        gRoad.step = RoadStep::DONE;
-        gLogin.timedOut = true;
-    }
-}
-
 // The shops' road from the main city: the activity hub, opened by itself on
 // its announcements at entry, its sign-in tab, the claimable day's claim
 // button and the claim box's, until the calendar shows the day claimed, and
@@ -4542,7 +4331,7 @@ void WalkTheTabledRoad(double now)
 {
     if (gRoad.step != RoadStep::TABLED)
         return;
-    switch (gWalking->Walk({gFrames, now}))
+    switch (gWalking->Walk({gFrames, now, gLogin.framesAtEntry}))
     {
     case roads::RoadOutcome::WALKING:
         return;
@@ -4567,7 +4356,6 @@ void TapTheLoginScreen(double now)
         WalkTheFirstBattleRoad(now);
         WalkTheFightersRoad(now);
         WalkTheInventoryRoad(now);
-        WalkTheChatRoad(now);
         WalkTheShopsRoad(now);
         WalkTheTabledRoad(now);
         WalkTheArenaScreensRoad(now);

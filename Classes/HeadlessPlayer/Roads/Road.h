@@ -13,11 +13,13 @@ namespace roads
 {
 class RoadSteps;
 
-// The frame a road walks in: the run's frame count and the clock's time.
+// The frame a road walks in: the run's frame count and the clock's time,
+// and the frame the run entered the main city in.
 struct RoadFrame
 {
     long number = 0;
     double now = 0;
+    long entered = 0;
 };
 
 enum class RoadOutcome

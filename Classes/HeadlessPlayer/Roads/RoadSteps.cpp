@@ -33,6 +33,15 @@ constexpr float kCityDragEdge = 40;
 constexpr long kCityDragSettleFrames = 20;
 }  // namespace
 
+std::string RoadSteps::LoginInput(std::string_view key) const
+{
+    std::string value;
+    for (const std::string& line : m_LoginInput)
+        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=')
+            value = line.substr(key.size() + 1);
+    return value;
+}
+
 bool RoadSteps::SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
 {
     m_Watching = target != nullptr;

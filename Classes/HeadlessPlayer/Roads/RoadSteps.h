@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
@@ -55,6 +57,11 @@ public:
     // The host that keeps the presented frames, when headless: a tap names
     // the colour under the finger from it.
     void SetFrameStore(const HeadlessHost* store) { m_FrameStore = store; }
+    // The login input's "key=value" lines, from which a road takes what it
+    // is to type.
+    void SetLoginInput(std::vector<std::string> lines) { m_LoginInput = std::move(lines); }
+    // The value of the login input's last "key=" line; empty without one.
+    std::string LoginInput(std::string_view key) const;
 
     // Whether the finger may come to an object the screen shows: once it has
     // been on the screen for a frame or two.
@@ -108,6 +115,7 @@ private:
     RoadWriter& m_Writer;
     const long& m_Frames;
     const HeadlessHost* m_FrameStore = nullptr;
+    std::vector<std::string> m_LoginInput;
     std::string m_Target;  // what the finger waits to tap, and since when it shows
     long m_TargetSince = -1;
     bool m_Watching = false;

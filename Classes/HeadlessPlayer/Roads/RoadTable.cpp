@@ -6,15 +6,20 @@ std::unique_ptr<Road> MakeWareRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeActivitiesRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeMailRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeGuildRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeChatRoad(RoadSteps& steps);
 
 namespace
 {
+// One road a line (the layout would pack them).
+// clang-format off
 constexpr RoadEntry kRoads[] = {
     {"road=ware", "Ware", &MakeWareRoad},
     {"road=activities", "Activities", &MakeActivitiesRoad},
     {"road=mail", "Mail", &MakeMailRoad},
     {"road=guild", "Guild", &MakeGuildRoad},
+    {"road=chat", "Chat", &MakeChatRoad},
 };
+// clang-format on
 }  // namespace
 
 std::span<const RoadEntry> RoadTable()
