@@ -14,7 +14,7 @@
 #include "tools/fakeservers/FakeServers/GameFake.h"
 #include "tools/fakeservers/FakeServers/Scenario.h"
 #include "vask/zuv/basal/server/ZuvAuthorizer.h"
-#include "vask/zuv/main/shared/ZuvDTOs.h"
+#include "vask/zuv/basal/shared/ZuvDTOs.h"
 
 namespace vask::zuv::testing
 {

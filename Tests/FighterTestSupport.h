@@ -38,7 +38,7 @@
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/Equip.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::testing
 {

@@ -9,7 +9,7 @@
 #include "LudraEngine/GameObject.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 
 namespace vask::zuv::testing
 {

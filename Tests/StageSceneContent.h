@@ -16,7 +16,7 @@
 #include "vask/zuv/battlestage/EffectControllerX.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/battlestage/StageAssets.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace stagescene
 {

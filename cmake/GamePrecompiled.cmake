@@ -80,8 +80,8 @@ set(LUDRA_GAME_LIBRARY_PCH_HEADERS
   vask/zuv/context/Zuv.h
   vask/zuv/core/AppContext.h
   vask/zuv/core/Event.h
-  vask/zuv/main/shared/MainEvents.h
-  vask/zuv/main/shared/MainTypes.h
+  vask/zuv/basal/shared/MainEvents.h
+  vask/zuv/basal/shared/MainTypes.h
   vask/zuv/util/JsonUtil.h
 )
 
@@ -146,6 +146,6 @@ set(LUDRA_GAME_TEST_PCH_HEADERS
   vask/zuv/context/Zuv.h
   vask/zuv/core/AppContext.h
   vask/zuv/core/Event.h
-  vask/zuv/main/shared/MainEvents.h
-  vask/zuv/main/shared/MainTypes.h
+  vask/zuv/basal/shared/MainEvents.h
+  vask/zuv/basal/shared/MainTypes.h
 )

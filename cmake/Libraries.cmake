@@ -694,7 +694,7 @@ ludra_library(zuv_util
 # The main module (vask.zuv.main): so far the configuration store.
 ludra_library(zuv_main
   FOLDERS
-    vask/zuv/main
+    vask/zuv/basal/config
   PUBLIC
     ZuvConfigManager.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core vask_zuv)
@@ -736,7 +736,7 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
 # objects. Below the domain owners and the context, which fire its events.
 ludra_library(zuv_main_shared
   FOLDERS
-    vask/zuv/main/shared
+    vask/zuv/basal/shared
   PUBLIC
     AccessModels.h AccessTokens.h AudioManager.h ConfirmBoxManager.h IconManager.h MainAssetBundleName.h
     MainEvents.h MainTypes.h ZuvAudioName.h ZuvDTOs.h
@@ -1138,7 +1138,7 @@ ludra_library(zuv_dev_scenes ${_ludra_developer_only}
 # blocked word, and the text with each one masked, from the word table.
 ludra_library(zuv_main_filter
   FOLDERS
-    vask/zuv/main/filter
+    vask/zuv/basal/filter
   PUBLIC
     ShieldWordUtil.h
   DEPS ludra_kelto ludra_literals zuv_domain zuv_main_shared zuv_util vask_zuv)
@@ -1159,7 +1159,7 @@ ludra_library(zuv_main_audio
 # action may lack, by id and by name, and the result codes' texts.
 ludra_library(zuv_main_demand
   FOLDERS
-    vask/zuv/main/demand
+    vask/zuv/basal/demand
   PUBLIC
     DemandTypes.h
   DEPS ludra_kelto ludra_literals zuv_basal zuv_domain zuv_util vask_core)

@@ -341,7 +341,7 @@
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/entry/EntryScene.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/main/ui/MainSceneClasses.h"

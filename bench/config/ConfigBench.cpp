@@ -24,7 +24,7 @@
 #include "Runtime/Literals/ZuvContextLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "Tests/ConfigTableRows.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "bench/MeasureInChild.h"
 

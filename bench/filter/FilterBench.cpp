@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 
 using vask::zuv::main::ShieldWordUtil;
 

@@ -11,8 +11,8 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
-#include "vask/zuv/main/shared/AccessModels.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessModels.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
 

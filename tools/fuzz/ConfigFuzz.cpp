@@ -19,7 +19,7 @@
 #include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace configfuzz

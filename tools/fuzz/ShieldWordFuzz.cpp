@@ -14,7 +14,7 @@
 #include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export

@@ -17,7 +17,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/manor/ui/ManorUI.h"

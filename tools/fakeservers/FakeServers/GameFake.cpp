@@ -9,7 +9,7 @@
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/main/shared/ZuvDTOs.h"
+#include "vask/zuv/basal/shared/ZuvDTOs.h"
 
 namespace fakeservers
 {

@@ -16,7 +16,7 @@
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battlestage

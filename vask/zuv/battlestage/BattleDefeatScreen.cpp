@@ -12,7 +12,7 @@
 #include "vask/zuv/battlestage/FailTipTabs.h"
 #include "vask/zuv/battlestage/ScreenParts.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace vask::zuv::battlestage
 {

@@ -24,8 +24,8 @@
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 

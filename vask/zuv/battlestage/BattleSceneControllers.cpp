@@ -19,8 +19,8 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
-#include "vask/zuv/main/shared/IconManager.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/battlestage/BattleSceneEffects.h"
 #include "vask/zuv/battlestage/BattleStage.h"
@@ -32,7 +32,7 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::battlestage
 {

@@ -18,7 +18,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 
 namespace vask::zuv::battlestage
 {

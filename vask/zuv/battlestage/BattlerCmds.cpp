@@ -21,7 +21,7 @@
 #include "vask/zuv/battlestage/StageCmdText.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battlestage

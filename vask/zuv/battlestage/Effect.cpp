@@ -10,7 +10,7 @@
 #include "vask/zuv/battlestage/EffectParam.h"
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::battlestage
 {

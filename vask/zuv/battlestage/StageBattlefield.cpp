@@ -24,8 +24,8 @@
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace vask::zuv::battlestage
 {

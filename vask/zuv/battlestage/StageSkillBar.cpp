@@ -23,9 +23,9 @@
 #include "vask/zuv/battlestage/ScreenParts.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/IconManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace vask::zuv::battlestage
 {

@@ -9,7 +9,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::chat

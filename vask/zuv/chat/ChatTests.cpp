@@ -27,8 +27,8 @@
 #include "vask/zuv/chat/ChatMessageProcessor.h"
 #include "vask/zuv/chat/ChatSOHandler.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ChatNeverLoadedRoot")
 

@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

@@ -13,7 +13,7 @@
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorEvents.h"
 
 namespace LudraEngine

@@ -4,7 +4,7 @@
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::common
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "vask/zuv/core/Event.h"
-#include "vask/zuv/main/shared/MainEvents.h"  // the main module's set, which the kernel fires too
+#include "vask/zuv/basal/shared/MainEvents.h"  // the main module's set, which the kernel fires too
 
 namespace vask::zuv::basal
 {

@@ -11,7 +11,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/Service.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -22,9 +22,9 @@
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/context/EventSets.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/util/LocalData.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::devscenes
 {

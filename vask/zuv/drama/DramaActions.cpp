@@ -26,7 +26,7 @@
 #include "vask/zuv/drama/DramaBoxes.h"
 #include "vask/zuv/drama/DramaConfig.h"
 #include "vask/zuv/drama/DramaModels.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::drama

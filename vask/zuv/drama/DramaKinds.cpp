@@ -7,7 +7,7 @@
 #include "vask/zuv/drama/DramaActions.h"
 #include "vask/zuv/drama/DramaCriterias.h"
 #include "vask/zuv/drama/DramaModels.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::drama
 {

@@ -30,8 +30,8 @@
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 

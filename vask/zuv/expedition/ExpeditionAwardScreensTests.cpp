@@ -45,7 +45,7 @@
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace expedition_award_tests

@@ -18,9 +18,9 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::expedition
 {

@@ -28,9 +28,9 @@
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/Formationer.h"
-#include "vask/zuv/main/shared/IconManager.h"
-#include "vask/zuv/main/shared/MainTypes.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/util/Enums.h"
 

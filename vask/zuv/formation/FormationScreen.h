@@ -10,7 +10,7 @@
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/formation/FormationEvents.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

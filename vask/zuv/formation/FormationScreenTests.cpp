@@ -34,8 +34,8 @@
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/FormationScreen.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/util/Enums.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FormationScreenFiberRoot")

@@ -32,7 +32,7 @@
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/guide/GuideModel.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/shop/ShopOwner.h"

@@ -29,7 +29,7 @@
 #include "vask/zuv/guide/GuideCriterias.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "GuideFiberRoot")

@@ -11,7 +11,7 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/ZuvOperation.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::basal

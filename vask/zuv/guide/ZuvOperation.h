@@ -10,7 +10,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/ED.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace vask::zuv::basal
 {

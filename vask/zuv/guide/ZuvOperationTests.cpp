@@ -19,8 +19,8 @@
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/guide/ZuvOperation.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

@@ -16,8 +16,8 @@
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/Service.h"
 #include "vask/zuv/login/ChannelTypes.h"
-#include "vask/zuv/main/shared/AccessModels.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessModels.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 namespace LudraEngine
 {

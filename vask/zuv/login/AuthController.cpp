@@ -15,8 +15,8 @@
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/login/LoginProgress.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::login
 {

@@ -38,7 +38,7 @@
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/VaskSDK.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace AuthFlowTests
 {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "LudraEngine/Component.h"
-#include "vask/zuv/main/shared/AccessModels.h"
+#include "vask/zuv/basal/shared/AccessModels.h"
 
 namespace LudraEngine
 {

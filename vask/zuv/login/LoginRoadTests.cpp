@@ -34,8 +34,8 @@
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
 #include "vask/zuv/login/ZuvLoginIdentity.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LoginRoadTests
 {

@@ -15,7 +15,7 @@
 #include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskSDK.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::login

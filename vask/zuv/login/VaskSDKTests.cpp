@@ -14,7 +14,7 @@
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/VaskSDK.h"
 #include "vask/zuv/login/ZuvLoginIdentity.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 namespace
 {

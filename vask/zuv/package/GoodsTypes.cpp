@@ -9,7 +9,7 @@
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::package

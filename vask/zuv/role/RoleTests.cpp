@@ -13,8 +13,8 @@
 #include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/role/RoleNameProvider.h"
 

@@ -10,7 +10,7 @@
 #include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/GoodsTypes.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopTypes.h"

@@ -11,7 +11,7 @@
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/GoodsTypes.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareEvents.h"
 #include "vask/zuv/ware/WareModel.h"

@@ -21,7 +21,7 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareEvents.h"
 #include "vask/zuv/ware/WareModel.h"

@@ -71,7 +71,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/manor/ManorEvents.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/ZuvActions.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace dto
 {

@@ -18,7 +18,7 @@
 #include "vask/zuv/basal/ED.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace dto
 {

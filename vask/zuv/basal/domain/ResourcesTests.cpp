@@ -28,7 +28,7 @@
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 using namespace vask::zuv::basal::domain;
 using Kelto::testing::RaisedClass;

@@ -20,7 +20,7 @@
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::battle
 {

@@ -12,7 +12,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::campaign

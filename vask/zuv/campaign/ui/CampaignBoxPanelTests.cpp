@@ -36,7 +36,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/util/LocalData.h"
 

@@ -14,7 +14,7 @@
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 
 namespace vask::zuv::campaign

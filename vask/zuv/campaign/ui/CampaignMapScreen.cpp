@@ -25,8 +25,8 @@
 #include "vask/zuv/campaign/ui/CampaignMapPlan.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/ScreenSteps.h"
-#include "vask/zuv/main/shared/IconManager.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::campaign
 {

@@ -28,7 +28,7 @@
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "CampaignMapFiberRoot")
 

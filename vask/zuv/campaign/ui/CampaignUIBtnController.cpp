@@ -22,8 +22,8 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainTypes.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::campaign

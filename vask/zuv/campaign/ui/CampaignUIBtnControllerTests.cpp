@@ -38,8 +38,8 @@
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
 
 namespace buttonstest

@@ -41,9 +41,9 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/package/GoodsModel.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/GoodsTypes.h"

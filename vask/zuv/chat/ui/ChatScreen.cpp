@@ -21,8 +21,8 @@
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/Player.h"
 
 namespace vask::zuv::chat

@@ -47,7 +47,7 @@
 #include "vask/zuv/chat/ui/ChatScreenClasses.h"
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
 namespace chatscreens

@@ -4,7 +4,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::chat
 {

@@ -13,7 +13,7 @@
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::fighter
 {

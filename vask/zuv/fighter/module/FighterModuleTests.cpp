@@ -15,7 +15,7 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/manor/ManorTypes.h"
 

@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "Runtime/Literals/ZuvFighterLiterals.h"
 
 using namespace vask::zuv::fighter;

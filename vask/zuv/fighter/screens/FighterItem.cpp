@@ -21,7 +21,7 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

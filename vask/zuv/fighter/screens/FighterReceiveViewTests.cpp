@@ -32,7 +32,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/fighter/screens/FighterReceiveView.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace fighter_receive_view_tests
 {

@@ -16,7 +16,7 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/common/ZuvTab.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

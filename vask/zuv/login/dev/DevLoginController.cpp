@@ -23,10 +23,10 @@
 #include "vask/zuv/login/dev/DevLoginForm.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
-#include "vask/zuv/main/shared/AccessModels.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/AccessModels.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::login

@@ -42,7 +42,7 @@
 #include "vask/zuv/login/dev/DevLoginController.h"
 #include "vask/zuv/login/dev/DevLoginValues.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 // The screens' lists make interface roots, with their cameras.

@@ -8,7 +8,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/Times.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 namespace vask::zuv::login
 {

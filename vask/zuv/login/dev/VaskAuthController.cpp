@@ -15,8 +15,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/ChannelTypes.h"
 #include "vask/zuv/login/dev/DevLoginForm.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::login

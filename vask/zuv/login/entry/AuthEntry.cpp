@@ -33,11 +33,11 @@
 #include "vask/zuv/login/VaskSDKAuthController.h"
 #include "vask/zuv/login/ZuvLoginIdentity.h"
 #include "vask/zuv/login/entry/ModuleConfigs.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
 #include "vask/zuv/main/audio/ZuvAudioManager.h"
 #include "vask/zuv/main/config/MainConfig.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/system/SystemConfig.h"
 
 namespace vask::zuv::login

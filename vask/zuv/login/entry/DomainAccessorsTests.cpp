@@ -24,7 +24,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/mail/MailDomain.h"
-#include "vask/zuv/main/demand/DemandTypes.h"
+#include "vask/zuv/basal/demand/DemandTypes.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/package/Goods.h"

@@ -43,7 +43,7 @@
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/login/entry/ModuleConfigs.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/main/config/MainConfig.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorConfig.h"

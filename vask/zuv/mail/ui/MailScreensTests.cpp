@@ -38,8 +38,8 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/mail/MailDomain.h"
 #include "vask/zuv/mail/ui/MailScreens.h"
 

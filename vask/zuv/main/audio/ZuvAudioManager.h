@@ -15,7 +15,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace LudraEngine
 {

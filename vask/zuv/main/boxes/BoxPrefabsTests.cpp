@@ -41,8 +41,8 @@
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
-#include "vask/zuv/main/shared/MainAssetBundleName.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainAssetBundleName.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
 

@@ -25,8 +25,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/boxes/BoxSupport.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -10,8 +10,8 @@
 
 #include "LudraEngine/Component.h"
 #include "vask/zuv/core/Event.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace LudraEngine
 {

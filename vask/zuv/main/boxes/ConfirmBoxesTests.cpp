@@ -20,7 +20,7 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 

@@ -11,8 +11,8 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::main
 {

@@ -11,10 +11,10 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::main
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "LudraEngine/Component.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/core/Event.h"
 
 namespace LudraEngine

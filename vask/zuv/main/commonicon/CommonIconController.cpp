@@ -21,7 +21,7 @@
 #include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/Equip.h"
 #include "vask/zuv/package/GoodsModel.h"

@@ -26,7 +26,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 
 namespace commonicontest
 {

@@ -24,10 +24,10 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
-#include "vask/zuv/main/demand/DemandTypes.h"
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/demand/DemandTypes.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/main/handler/MainEventHandler.h"
-#include "vask/zuv/main/shared/MainAssetBundleName.h"
+#include "vask/zuv/basal/shared/MainAssetBundleName.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::main

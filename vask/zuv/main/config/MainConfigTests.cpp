@@ -31,10 +31,10 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/main/config/MainConfig.h"
-#include "vask/zuv/main/demand/DemandTypes.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/demand/DemandTypes.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 using vask::zuv::Zuv;
 using vask::zuv::main::MainConfig;

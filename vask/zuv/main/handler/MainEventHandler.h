@@ -9,7 +9,7 @@
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::basal
 {

@@ -9,7 +9,7 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 
 namespace LudraEngine
 {

@@ -21,8 +21,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
 #include "vask/zuv/main/audio/ZuvAudioManager.h"
-#include "vask/zuv/main/shared/MainAssetBundleName.h"
-#include "vask/zuv/main/shared/ZuvDTOs.h"
+#include "vask/zuv/basal/shared/MainAssetBundleName.h"
+#include "vask/zuv/basal/shared/ZuvDTOs.h"
 
 namespace vask::zuv::main
 {

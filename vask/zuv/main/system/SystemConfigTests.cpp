@@ -34,7 +34,7 @@
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
 #include "vask/zuv/main/audio/ZuvAudioManager.h"
-#include "vask/zuv/main/shared/MainAssetBundleName.h"
+#include "vask/zuv/basal/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/system/SystemConfig.h"
 
 using vask::zuv::Zuv;

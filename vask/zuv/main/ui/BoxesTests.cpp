@@ -17,7 +17,7 @@
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/main/ui/ZuvUI.h"

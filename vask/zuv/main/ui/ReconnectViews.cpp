@@ -7,7 +7,7 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::main
 {

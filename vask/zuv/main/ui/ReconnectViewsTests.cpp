@@ -10,7 +10,7 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/ui/ReconnectViews.h"
 
 // Named: the tests of this folder compile in batches.

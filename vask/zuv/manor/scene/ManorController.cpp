@@ -27,9 +27,9 @@
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopTypes.h"
 

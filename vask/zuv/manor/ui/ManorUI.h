@@ -12,7 +12,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorTypes.h"
 
 namespace LudraEngine

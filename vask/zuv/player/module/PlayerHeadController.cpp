@@ -7,7 +7,7 @@
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 
 namespace vask::zuv::player
 {

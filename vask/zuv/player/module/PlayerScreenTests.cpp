@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "LudraEngine/iOS/LocalNotification.h"
 #include "vask/zuv/player/module/Player.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"

@@ -6,8 +6,8 @@
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::player

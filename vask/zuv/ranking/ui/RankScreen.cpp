@@ -28,7 +28,7 @@
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 

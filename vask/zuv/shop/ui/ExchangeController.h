@@ -11,7 +11,7 @@
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/shop/ShopEvents.h"
 #include "vask/zuv/shop/ShopTypes.h"
 

@@ -28,7 +28,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FormationRecords.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorTypes.h"
 #include "vask/zuv/union/ui/UnionConfig.h"

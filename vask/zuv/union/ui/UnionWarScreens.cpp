@@ -31,7 +31,7 @@
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/union/ui/UnionConfig.h"

@@ -13,7 +13,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/PackageEvents.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/module/WareConfig.h"

@@ -16,7 +16,7 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/GoodsTypes.h"
 #include "vask/zuv/ware/WareEvents.h"
 

@@ -20,7 +20,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/module/WareStrengthenResult.h"
 #include "vask/zuv/ware/ui/WareGrids.h"

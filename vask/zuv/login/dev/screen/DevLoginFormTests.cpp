@@ -17,7 +17,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/dev/DevLoginValues.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 namespace devformtest
 {

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/filter/WordMatcher.h"
+#include "vask/zuv/basal/filter/WordMatcher.h"
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 #include <string>
 

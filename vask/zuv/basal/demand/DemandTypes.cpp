@@ -1,4 +1,4 @@
-#include "vask/zuv/main/demand/DemandTypes.h"
+#include "vask/zuv/basal/demand/DemandTypes.h"
 
 #include <string>
 

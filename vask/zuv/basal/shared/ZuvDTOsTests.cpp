@@ -21,9 +21,9 @@
 #include "vask/dto/LoginDTO.h"
 #include "vask/dto/SkillUpgradeRequestDTO.h"
 #include "vask/dto/SkillUpgradeRequestListDTO.h"
-#include "vask/zuv/main/shared/MainAssetBundleName.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
-#include "vask/zuv/main/shared/ZuvDTOs.h"
+#include "vask/zuv/basal/shared/MainAssetBundleName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvDTOs.h"
 
 // (Not "List": the engine has a class of that name, which a test batch may see.)
 template <class T>

@@ -6,7 +6,7 @@
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/core/BytesList.h"
-#include "vask/zuv/main/demand/DemandTypes.h"
+#include "vask/zuv/basal/demand/DemandTypes.h"
 
 using Kelto::testing::RaisedClass;
 using vask::zuv::main::DemandTypeModelOwner;

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 

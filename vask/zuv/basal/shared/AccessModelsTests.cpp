@@ -9,8 +9,8 @@
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"
-#include "vask/zuv/main/shared/AccessModels.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessModels.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()

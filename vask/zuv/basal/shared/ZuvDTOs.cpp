@@ -1,4 +1,4 @@
-#include "vask/zuv/main/shared/ZuvDTOs.h"
+#include "vask/zuv/basal/shared/ZuvDTOs.h"
 
 #include <string>
 #include <type_traits>

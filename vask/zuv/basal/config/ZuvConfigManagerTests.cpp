@@ -7,7 +7,7 @@
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 
 using vask::zuv::main::ZuvConfigManager;
 using Kelto::testing::RaisedClass;

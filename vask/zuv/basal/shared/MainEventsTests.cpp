@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 using namespace vask::zuv;

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
-#include "vask/zuv/main/filter/WordMatcher.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/filter/WordMatcher.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::main

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/Logging.h"
 #include "Tests/DomainTestSupport.h"
-#include "vask/zuv/main/filter/ShieldWordUtil.h"
-#include "vask/zuv/main/filter/WordMatcher.h"
-#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/filter/WordMatcher.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 
 using Kelto::testing::RaisedClass;
 using vask::zuv::main::ShieldWordUtil;

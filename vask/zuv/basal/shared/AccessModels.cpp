@@ -1,10 +1,10 @@
-#include "vask/zuv/main/shared/AccessModels.h"
+#include "vask/zuv/basal/shared/AccessModels.h"
 
 #include "LudraEngine/PlayerPrefs.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 #include <type_traits>

@@ -9,7 +9,7 @@
 
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Object.h"
-#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace vask::zuv::main
 {

@@ -1,9 +1,9 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/IconManager.h"
-#include "vask/zuv/main/shared/MainAssetBundleName.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/MainAssetBundleName.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::main
 {
