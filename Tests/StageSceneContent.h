@@ -12,11 +12,11 @@
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/StageTestSupport.h"
+#include "vask/zuv/basal/domain/ResourceModel.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
-#include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/battlestage/StageAssets.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace stagescene
 {

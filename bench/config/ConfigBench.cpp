@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/MeasureInChild.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
-#include "vask/zuv/core/lua/LuaBinding.h"
 #include "Tests/ConfigTableRows.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/JsonUtil.h"
-#include "bench/MeasureInChild.h"
 
 using vask::core::ByteArray;
 using vask::zuv::main::ZuvConfigManager;

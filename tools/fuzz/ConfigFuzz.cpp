@@ -17,9 +17,9 @@
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
-#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace configfuzz

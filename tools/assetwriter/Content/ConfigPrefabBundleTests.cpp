@@ -13,9 +13,9 @@
 #include "Runtime/AssetBundles/AssetBundleLoading.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/TextAsset.h"
-#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the bridge environment opens the object bindings
 #include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
@@ -31,6 +31,7 @@
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 #include "tools/assetwriter/Content/ConfigPrefabWriter.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
@@ -38,7 +39,6 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
-#include "vask/zuv/basal/config/ZuvConfigManager.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()

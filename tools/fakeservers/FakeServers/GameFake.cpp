@@ -5,9 +5,9 @@
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "tools/fakeservers/FakeServers/MessageText.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/ZuvDTOs.h"
 

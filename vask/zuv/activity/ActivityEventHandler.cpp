@@ -5,11 +5,11 @@
 #include "vask/zuv/activity/ActivitySOHandler.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::activity
 {

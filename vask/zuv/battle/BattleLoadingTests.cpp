@@ -27,6 +27,11 @@
 #include "Tests/ProtoTestSupport.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/ProtoEx.h"
+#include "vask/dto/BattleFinishDTO.h"
+#include "vask/dto/BattleFormationDTO.h"
+#include "vask/dto/BattlerDTO.h"
+#include "vask/dto/BattlerSettlementDTO.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -37,15 +42,10 @@
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/dto/BattleFinishDTO.h"
-#include "vask/dto/BattleFormationDTO.h"
-#include "vask/dto/BattlerDTO.h"
-#include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
-#include "vask/zuv/basal/config/ZuvConfigManager.h"
 
 namespace
 {

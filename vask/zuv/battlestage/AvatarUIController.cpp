@@ -12,11 +12,11 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battlestage

@@ -7,12 +7,12 @@
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/battle/BattleResultOwner.h"
+#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/battlestage/FailTipTabs.h"
 #include "vask/zuv/battlestage/ScreenParts.h"
-#include "vask/zuv/battlestage/battle/BattleResult.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace vask::zuv::battlestage
 {

@@ -13,12 +13,12 @@
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/IconManager.h"
 
 namespace vask::zuv::battlestage
 {

@@ -3,6 +3,7 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
@@ -10,7 +11,6 @@
 #include "vask/zuv/battlestage/EffectParam.h"
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::battlestage
 {

@@ -10,18 +10,18 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/Properties.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/battle/LocalBattleService.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage::screenparts
 {

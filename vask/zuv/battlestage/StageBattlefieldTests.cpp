@@ -12,14 +12,14 @@
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/battlestage/Effect.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
 
 using Kelto::testing::RaisedClass;
 using namespace vask::zuv::battlestage;

@@ -13,10 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
-#include "LudraEngine/YieldInstructions.h"
 #include "LudraEngine/Transform.h"
+#include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/StageMotionText.h"
@@ -24,35 +27,32 @@
 #include "Tests/StageSceneContent.h"
 #include "Tests/StageScreenSupport.h"
 #include "Tests/StageTestSupport.h"
-#include "vask/zuv/basal/fiber/FiberManager.h"
-#include "vask/zuv/battle/skill/EffectModel.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/fiber/FiberManager.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/battle/DropAward.h"
+#include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battlestage/Avatar.h"
-#include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
+#include "vask/zuv/battlestage/BattlerCmds.h"
+#include "vask/zuv/battlestage/BattleSceneControllers.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/battlestage/Effect.h"
+#include "vask/zuv/battlestage/EffectCmds.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
 #include "vask/zuv/battlestage/EffectParam.h"
 #include "vask/zuv/battlestage/EffectProxy.h"
-#include "vask/zuv/battlestage/StageBattlefield.h"
-#include "vask/zuv/battlestage/StageCmds.h"
-#include "vask/zuv/battlestage/BattleStage.h"
-#include "vask/zuv/battlestage/BattleStageEvents.h"
-#include "vask/zuv/battlestage/BattlerCmds.h"
-#include "vask/zuv/battlestage/EffectCmds.h"
 #include "vask/zuv/battlestage/ProgressCmds.h"
 #include "vask/zuv/battlestage/StageAssets.h"
-#include "vask/zuv/battle/DropAward.h"
-#include "vask/zuv/basal/domain/Awards.h"
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageBuff.h"
-#include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 

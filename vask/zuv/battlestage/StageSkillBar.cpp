@@ -16,6 +16,9 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
@@ -23,9 +26,6 @@
 #include "vask/zuv/battlestage/ScreenParts.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/IconManager.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace vask::zuv::battlestage
 {

@@ -7,6 +7,7 @@
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -15,7 +16,6 @@
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::chat
 {

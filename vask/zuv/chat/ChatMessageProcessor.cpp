@@ -6,10 +6,10 @@
 #include "Runtime/Literals/ZuvChatLiterals.h"
 #include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/CommonUtil.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::chat

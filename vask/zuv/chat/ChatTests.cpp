@@ -18,17 +18,17 @@
 #include "vask/dto/TextAttributeDTO.h"
 #include "vask/dto/TextPlayerDTO.h"
 #include "vask/dto/TextUnionDTO.h"
-#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/chat/ChatConfig.h"
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/chat/ChatEvents.h"
 #include "vask/zuv/chat/ChatMessageProcessor.h"
 #include "vask/zuv/chat/ChatSOHandler.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/basal/filter/ShieldWordUtil.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ChatNeverLoadedRoot")
 

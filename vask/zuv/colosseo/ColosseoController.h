@@ -17,10 +17,10 @@
 #include <cstdint>
 
 #include "LudraEngine/Component.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

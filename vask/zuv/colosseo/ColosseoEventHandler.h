@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorEvents.h"
 
 namespace LudraEngine

@@ -8,12 +8,12 @@
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/domain/Awards.h"
-#include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 
 namespace vask::zuv::colosseo
 {

@@ -6,10 +6,10 @@
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UI2DSprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::common
 {

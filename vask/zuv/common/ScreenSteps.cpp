@@ -3,8 +3,8 @@
 #include "LudraEngine/GameObject.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UISprite.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::common
 {

@@ -4,8 +4,8 @@
 // the classes that send them.
 #pragma once
 
-#include "vask/zuv/core/Event.h"
 #include "vask/zuv/basal/shared/MainEvents.h"  // the main module's set, which the kernel fires too
+#include "vask/zuv/core/Event.h"
 
 namespace vask::zuv::basal
 {

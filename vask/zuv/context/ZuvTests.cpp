@@ -3,26 +3,26 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/KeyCode.h"
 #include "LudraEngine/Screen.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/Properties.h"
-#include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/Logging.h"
 
 using vask::zuv::Zuv;
 

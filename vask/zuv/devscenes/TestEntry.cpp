@@ -2,8 +2,8 @@
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::devscenes
 {

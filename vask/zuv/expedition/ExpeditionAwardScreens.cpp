@@ -23,6 +23,8 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
@@ -30,8 +32,6 @@
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 

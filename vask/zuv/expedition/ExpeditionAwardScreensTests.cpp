@@ -36,6 +36,7 @@
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
@@ -45,7 +46,6 @@
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace expedition_award_tests

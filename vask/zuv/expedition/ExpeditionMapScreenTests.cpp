@@ -36,6 +36,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
@@ -45,7 +46,6 @@
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ExpeditionScreenFiberRoot")
 

@@ -7,10 +7,10 @@
 #include "vask/dto/FormationDTO.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationModel.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::formation

@@ -17,10 +17,12 @@
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
@@ -30,8 +32,6 @@
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::formation
 {

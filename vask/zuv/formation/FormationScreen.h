@@ -9,8 +9,8 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/formation/FormationEvents.h"
 
 namespace LudraEngine
 {

@@ -20,6 +20,7 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/zuv/basal/server/RemoteDBManager.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
@@ -29,7 +30,6 @@
 #include "vask/zuv/guide/GuideCriterias.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "GuideFiberRoot")

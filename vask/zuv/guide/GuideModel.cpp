@@ -5,13 +5,13 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/ZuvGuideLiterals.h"
-#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/ZuvOperation.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::basal

@@ -6,12 +6,12 @@
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "Runtime/Literals/ZuvGuideLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::basal
 {

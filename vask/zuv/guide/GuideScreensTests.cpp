@@ -17,13 +17,12 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/guide/GuideScreens.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/JsonUtil.h"
-
 
 namespace guidescreens
 {

@@ -14,13 +14,13 @@
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/guide/ZuvOperation.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

@@ -15,9 +15,9 @@
 
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/Service.h"
-#include "vask/zuv/login/ChannelTypes.h"
 #include "vask/zuv/basal/shared/AccessModels.h"
 #include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/login/ChannelTypes.h"
 
 namespace LudraEngine
 {

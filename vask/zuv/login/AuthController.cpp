@@ -6,17 +6,17 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
-#include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
+#include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/login/LoginProgress.h"
-#include "vask/zuv/basal/shared/AccessTokens.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::login
 {

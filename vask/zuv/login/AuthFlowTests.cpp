@@ -28,9 +28,10 @@
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/AuthController.h"
 #include "vask/zuv/login/ChannelTypes.h"
@@ -38,7 +39,6 @@
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/VaskSDK.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace AuthFlowTests
 {

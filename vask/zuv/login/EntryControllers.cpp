@@ -6,13 +6,13 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UITable.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/login/AccessService.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::login

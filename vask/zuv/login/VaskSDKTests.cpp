@@ -8,13 +8,13 @@
 #include "LudraEngine/GameObject.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/VaskSDK.h"
 #include "vask/zuv/login/ZuvLoginIdentity.h"
-#include "vask/zuv/basal/shared/AccessTokens.h"
 
 namespace
 {

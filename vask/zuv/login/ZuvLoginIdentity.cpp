@@ -1,7 +1,7 @@
 #include "vask/zuv/login/ZuvLoginIdentity.h"
 
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::login
 {

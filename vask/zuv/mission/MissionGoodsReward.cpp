@@ -10,14 +10,14 @@
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/common/MenuController.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/common/MenuController.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
 
 namespace vask::zuv::mission
 {

@@ -4,18 +4,18 @@
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::shop
 {

@@ -19,8 +19,9 @@
 #include "vask/dto/ShopStateDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopEventHandler.h"
 #include "vask/zuv/shop/ShopEvents.h"
@@ -28,7 +29,6 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopSOHandler.h"
 #include "vask/zuv/shop/ShopUtil.h"
-#include "vask/zuv/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

@@ -10,7 +10,6 @@
 #include "vask/dto/TrialDTO.h"
 #include "vask/dto/TrialInfoDTO.h"
 #include "vask/dto/WithAlterDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -18,9 +17,10 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::trial
 {

@@ -20,12 +20,12 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialConfig.h"
 #include "vask/zuv/trial/TrialEvents.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"
 #include "vask/zuv/trial/TrialSOHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "vask/dto/CostGoodsDTO.h"
 #include "Runtime/Literals/ZuvWareLiterals.h"
+#include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/GoodsTypes.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareEvents.h"
 #include "vask/zuv/ware/WareModel.h"

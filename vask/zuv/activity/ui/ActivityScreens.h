@@ -18,8 +18,8 @@
 #include "vask/zuv/activity/Announcement.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/activity/Sign.h"
-#include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/mission/MissionTypes.h"
 
 namespace LudraEngine

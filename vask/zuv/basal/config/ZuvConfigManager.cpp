@@ -7,8 +7,8 @@
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/core/ProtoHelper.h"
-#include "vask/zuv/Logging.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/Logging.h"
 
 namespace vask::zuv::main
 {

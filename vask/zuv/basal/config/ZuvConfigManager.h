@@ -42,18 +42,19 @@ public:
     // exceptions; the tables read before the fault stay.
     KELTO_METHOD_DECL(vask::zuv::basal::CResult*, Init, ()) override;
     // The table's bytes as UTF-8 text (an empty table is ""), or null.
-    KELTO_METHOD_DECL(System::String*, GetConfigText, (System::String* name)) override;
+    KELTO_METHOD_DECL(System::String*, GetConfigText, (System::String * name)) override;
     // The stored array itself, or null.
-    KELTO_METHOD_DECL(ByteArray*, GetConfigBytes, (System::String* name)) override;
+    KELTO_METHOD_DECL(ByteArray*, GetConfigBytes, (System::String * name)) override;
 
     // Authoring: packs text assets by their names, in order: tables as their
     // bytes, Lua sources as their text in UTF-8. A list past kPackLimit raises
     // ArgumentOutOfRangeException and stores nothing.
-    KELTO_METHOD_DECL(void, SetConfigAssets, (Kelto::Array<LudraEngine::TextAsset*>* assets));
-    KELTO_METHOD_DECL(void, SetLuaAssets, (Kelto::Array<LudraEngine::TextAsset*>* assets));
+    KELTO_METHOD_DECL(void, SetConfigAssets, (Kelto::Array<LudraEngine::TextAsset*> * assets));
+    KELTO_METHOD_DECL(void, SetLuaAssets, (Kelto::Array<LudraEngine::TextAsset*> * assets));
     // The same from names and contents, for what is not an engine asset.
-    KELTO_METHOD_DECL(void, PackConfigs, (Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents));
-    KELTO_METHOD_DECL(void, PackLuaSources, (Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources));
+    KELTO_METHOD_DECL(void, PackConfigs, (Kelto::Array<System::String*> * names, Kelto::Array<ByteArray*>* contents));
+    KELTO_METHOD_DECL(void, PackLuaSources,
+                      (Kelto::Array<System::String*> * names, Kelto::Array<System::String*>* sources));
 
     KELTO_MEMBER(int32_t, configNum);
     KELTO_MEMBER(int32_t, luaNum);

@@ -6,12 +6,12 @@
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
 
-using vask::zuv::main::ZuvConfigManager;
 using Kelto::testing::RaisedClass;
 using vask::core::ByteArray;
+using vask::zuv::main::ZuvConfigManager;
 
 namespace
 {
@@ -82,9 +82,9 @@ TEST_F(ConfigStoreTest, DamagedListsRaiseAndKeepTheRecordsReadBeforeTheFault)
         std::vector<uint8_t> data;
         const char* raised;
     } cases[] = {
-        {{1, 'a', 1, 'x', 0x85}, "IndexOutOfRangeException"},                // a length cut off
-        {{1, 'a', 1, 'x', 3, 'b', 'c'}, "ArgumentOutOfRangeException"},     // a name longer than the rest
-        {{1, 'a', 1, 'x', 1, 'b', 5, 1}, "ArgumentOutOfRangeException"},    // content longer than the rest
+        {{1, 'a', 1, 'x', 0x85}, "IndexOutOfRangeException"},             // a length cut off
+        {{1, 'a', 1, 'x', 3, 'b', 'c'}, "ArgumentOutOfRangeException"},   // a name longer than the rest
+        {{1, 'a', 1, 'x', 1, 'b', 5, 1}, "ArgumentOutOfRangeException"},  // content longer than the rest
         {{1, 'a', 1, 'x', 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, "ArgumentException"},
     };
     for (const auto& c : cases)
@@ -112,10 +112,10 @@ TEST_F(ConfigStoreTest, LuaSourcesReachTheBindingUnderTheirNamesAndTheirRulesRun
 {
     const std::string file = std::string("StoreRule") + LudraLiterals::kLuaNameStrip;
     store->PackLuaSources(ArrayOf<System::String*>({Kelto::Str(file)}),
-                        ArrayOf<System::String*>({Kelto::Str(std::string("StoreRule = {}\nfunction StoreRule.") +
-                                                             LudraLiterals::kLuaConstructor +
-                                                             "(c) return setmetatable({}, {__index = c}) end\n"
-                                                             "function StoreRule:grow(level) return level * level end\n")}));
+                          ArrayOf<System::String*>({Kelto::Str(
+                              std::string("StoreRule = {}\nfunction StoreRule.") + LudraLiterals::kLuaConstructor +
+                              "(c) return setmetatable({}, {__index = c}) end\n"
+                              "function StoreRule:grow(level) return level * level end\n")}));
     EXPECT_EQ(store->luaNum, 1);
     store->Init();
     EXPECT_EQ(store->luaData.Get(), nullptr);

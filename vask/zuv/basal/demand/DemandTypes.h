@@ -36,9 +36,9 @@ public:
     void Init();
     // KeyNotFoundException for a key HasModel denies.
     KELTO_OVERLOAD_DECL(DemandTypeModel*, GetModel, (int32_t itemID));
-    KELTO_OVERLOAD_DECL(DemandTypeModel*, GetModel, (System::String* type));
+    KELTO_OVERLOAD_DECL(DemandTypeModel*, GetModel, (System::String * type));
     KELTO_OVERLOAD_DECL(bool, HasModel, (int32_t itemID));
-    KELTO_OVERLOAD_DECL(bool, HasModel, (System::String* type));
+    KELTO_OVERLOAD_DECL(bool, HasModel, (System::String * type));
 
     KELTO_MEMBER((System::Collections::Generic::Dictionary<int32_t, DemandTypeModel*>*), modelMap_itemID);
     KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, DemandTypeModel*>*), modelMap_type);
@@ -54,10 +54,10 @@ public:
     vask::core::BytesList* Serialize() override;
     void Deserialize(vask::core::ArraySegment& window) override;
 
-    KELTO_PROPERTY_WITH_DECL(int32_t, ItemID, (.Attribute(vask::core::ProtoExField(1))), override { return itemID; },
-                             { itemID = value; })
-    KELTO_PROPERTY_WITH_DECL(System::String*, Desc, (.Attribute(vask::core::ProtoExField(2))), override { return desc; },
-                             { desc = value; })
+    KELTO_PROPERTY_WITH_DECL(
+        int32_t, ItemID, (.Attribute(vask::core::ProtoExField(1))), override { return itemID; }, { itemID = value; })
+    KELTO_PROPERTY_WITH_DECL(
+        System::String*, Desc, (.Attribute(vask::core::ProtoExField(2))), override { return desc; }, { desc = value; })
     System::String* get_Alias() override;
     System::String* get_Name() override;
     basal::domain::ZuvItemType get_ItemType() override { return static_cast<basal::domain::ZuvItemType>(0); }

@@ -12,13 +12,13 @@
 #include "vask/dto/ResourcesBuyListDTO.h"
 #include "vask/dto/ResourcesDTO.h"
 #include "vask/dto/ResourcesListDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::basal::domain
 {

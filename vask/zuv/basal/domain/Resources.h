@@ -15,9 +15,9 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
-#include "vask/zuv/basal/ED.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
+#include "vask/zuv/basal/ED.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace dto

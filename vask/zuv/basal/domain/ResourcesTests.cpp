@@ -13,8 +13,8 @@
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
-#include "Tests/ZuvTestClock.h"
 #include "Tests/ProtoTestSupport.h"
+#include "Tests/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/DemandResultDTO.h"
@@ -27,8 +27,8 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
-#include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
 
 using namespace vask::zuv::basal::domain;
 using Kelto::testing::RaisedClass;

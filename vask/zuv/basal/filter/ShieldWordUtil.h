@@ -43,19 +43,20 @@ public:
     static void SetWordList(Kelto::Array<System::String*>* words);
 
     // False for a missing or empty content.
-    KELTO_METHOD_DECL(static bool, ContainShieldWord, (System::String* content));
+    KELTO_METHOD_DECL(static bool, ContainShieldWord, (System::String * content));
     // ContainShieldWord, and when it finds one and showTip is set, the tip.
-    KELTO_METHOD_DECL(static bool, CheckContainShieldWord, (System::String* content, bool showTip));
+    KELTO_METHOD_DECL(static bool, CheckContainShieldWord, (System::String * content, bool showTip));
     // Asks the main module for the blocked-word tip.
     KELTO_METHOD_DECL(static void, ShowTip, ());
     // Each word in list order replaced, wherever it occurs in the text as
     // the earlier words left it, by one copy of the mask text.
     // NullReferenceException for a missing content.
-    KELTO_METHOD_DECL(static System::String*, ShieldWord, (System::String* content));
+    KELTO_METHOD_DECL(static System::String*, ShieldWord, (System::String * content));
     // temp with every occurrence of its characters [startSubIndex, endIndex)
     // replaced by one mask text per character. ArgumentOutOfRangeException
     // for a stretch outside temp, ArgumentException for an empty one.
-    KELTO_METHOD_DECL(static System::String*, ReplaceSingleWord, (System::String* temp, int32_t startSubIndex, int32_t endIndex));
+    KELTO_METHOD_DECL(static System::String*, ReplaceSingleWord,
+                      (System::String * temp, int32_t startSubIndex, int32_t endIndex));
     // A developer check: logs the test of a few sample texts and returns
     // the last one masked.
     KELTO_METHOD_DECL(static System::String*, Test, ());

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvMainFilterLiterals.h"
-#include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/Logging.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/filter/WordMatcher.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/Logging.h"
 
 using Kelto::testing::RaisedClass;
 using vask::zuv::main::ShieldWordUtil;
@@ -150,8 +150,8 @@ TEST_F(ShieldWordTest, TheMatcherAgreesWithReplacingEveryWordInTurn)
         {"x", mask + mask, mask + "y"},
         {"\xe5\x9d\x8f", "\xe5\x9d\x8f\xe4\xba\xba", "b"},
     };
-    const std::vector<std::string> texts = {"ushers", "his hershey", "abcdabc", "aaaa", "xxyx", "xy",
-                                            "\xe5\x9d\x8f\xe4\xba\xba b", ""};
+    const std::vector<std::string> texts = {
+        "ushers", "his hershey", "abcdabc", "aaaa", "xxyx", "xy", "\xe5\x9d\x8f\xe4\xba\xba b", ""};
     for (const auto& list : lists)
     {
         auto* words = Kelto::Array<System::String*>::New(static_cast<int32_t>(list.size()));
@@ -170,7 +170,8 @@ TEST_F(ShieldWordTest, TheMatcherAgreesWithReplacingEveryWordInTurn)
             for (const auto& w : units)
                 naive = naive || (!w.empty() && t->View().find(w) != std::u16string_view::npos);
             EXPECT_EQ(ShieldWordUtil::ContainShieldWord(t), naive) << text;
-            EXPECT_EQ(ShieldWordUtil::ShieldWord(t)->ToUTF8(), naive ? Sequential(units, std::u16string(t->View()), maskUnits) : text)
+            EXPECT_EQ(ShieldWordUtil::ShieldWord(t)->ToUTF8(),
+                      naive ? Sequential(units, std::u16string(t->View()), maskUnits) : text)
                 << text << " / " << list[0];
         }
     }
@@ -179,7 +180,8 @@ TEST_F(ShieldWordTest, TheMatcherAgreesWithReplacingEveryWordInTurn)
 TEST_F(ShieldWordTest, OneStretchIsMaskedCharacterByCharacterWhereverItOccurs)
 {
     EXPECT_EQ(ShieldWordUtil::ReplaceSingleWord(Kelto::Str("abcab"), 0, 2)->ToUTF8(), Mask(Mask("c")) + Mask(Mask("")));
-    EXPECT_EQ(RaisedClass([] { ShieldWordUtil::ReplaceSingleWord(Kelto::Str("abc"), 2, 5); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedClass([] { ShieldWordUtil::ReplaceSingleWord(Kelto::Str("abc"), 2, 5); }),
+              "ArgumentOutOfRangeException");
     EXPECT_EQ(RaisedClass([] { ShieldWordUtil::ReplaceSingleWord(Kelto::Str("abc"), 1, 1); }), "ArgumentException");
     ShieldWordUtil::SetWordList(Words({"sample"}));
     EXPECT_NE(ShieldWordUtil::Test(), nullptr);

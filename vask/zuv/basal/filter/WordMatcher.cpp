@@ -30,7 +30,8 @@ int32_t WordMatcher::Next(int32_t node, char16_t c) const
         return rootNext->begin()[c];
     const int64_t key = EdgeKey(node, c);
     const int64_t* keys = edgeKeys->begin();
-    for (uint32_t slot = EdgeHash(key) & static_cast<uint32_t>(edgeMask);; slot = (slot + 1) & static_cast<uint32_t>(edgeMask))
+    for (uint32_t slot = EdgeHash(key) & static_cast<uint32_t>(edgeMask);;
+         slot = (slot + 1) & static_cast<uint32_t>(edgeMask))
     {
         if (keys[slot] == key)
             return edgeTargets->begin()[slot];

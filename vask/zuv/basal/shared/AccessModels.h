@@ -23,7 +23,10 @@ using TextList = System::Collections::Generic::List<System::String*>;
 template <class T>
 class WebResult : public System::Object
 {
-    KELTO_GENERIC_CLASS(WebResult, System::Object, LudraLiterals::kConfigManagerNamespace, "WebResult`1") { c.template GenericArgument<T>(); }
+    KELTO_GENERIC_CLASS(WebResult, System::Object, LudraLiterals::kConfigManagerNamespace, "WebResult`1")
+    {
+        c.template GenericArgument<T>();
+    }
 
 public:
     static constexpr int32_t SUCCEED = 100;
@@ -86,11 +89,12 @@ public:
     // The entry of the four texts from startIndex on: decimal id, name
     // (trimmed), decimal state and load. FormatException for a text that is
     // no decimal 32-bit number or a group past the list's end.
-    KELTO_STATIC_OVERLOAD_DECL(GameEntry*, ForValues, (TextList* values, int32_t startIndex));
-    KELTO_STATIC_OVERLOAD_DECL(GameEntry*, ForValues, (int32_t id, System::String* name, int32_t state, int32_t online));
+    KELTO_STATIC_OVERLOAD_DECL(GameEntry*, ForValues, (TextList * values, int32_t startIndex));
+    KELTO_STATIC_OVERLOAD_DECL(GameEntry*, ForValues,
+                               (int32_t id, System::String* name, int32_t state, int32_t online));
     // True for a list of one to MAX_ENTRIES whole groups whose numbers are
     // decimal 32-bit values and whose names are texts.
-    KELTO_METHOD_DECL(static bool, IsEntryList, (TextList* values));
+    KELTO_METHOD_DECL(static bool, IsEntryList, (TextList * values));
 
     KELTO_MEMBER(int32_t, ID);
     KELTO_MEMBER(System::String*, Name);
@@ -125,7 +129,7 @@ public:
 
     // A whole entry list, the last group first; LastEntries are the
     // remembered ids found in it, in the remembered order.
-    KELTO_METHOD_DECL(static GameZone*, ForValues, (TextList* values));
+    KELTO_METHOD_DECL(static GameZone*, ForValues, (TextList * values));
     // Records an entered entry in the player preferences.
     KELTO_METHOD_DECL(static void, AddLastEntry, (int32_t id));
 

@@ -63,10 +63,7 @@ protected:
         std::filesystem::remove_all(m_Root, error);
         GameHostTest::TearDown();
     }
-    void StoreIDs(const char* json)
-    {
-        LudraEngine::PlayerPrefs::SetString(Str(GameZone::LAST_ENTRIES_KEY), Str(json));
-    }
+    void StoreIDs(const char* json) { LudraEngine::PlayerPrefs::SetString(Str(GameZone::LAST_ENTRIES_KEY), Str(json)); }
 
     std::string m_Root;
 };
@@ -142,8 +139,7 @@ TEST_F(AccessModelsTest, OnlyWholeDecimalGroupsAreEntryLists)
         {nullptr, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GameEntry::IsEntryList(c.values), c.whole)
-            << (c.values != nullptr ? c.values->get_Count() : -1);
+        EXPECT_EQ(GameEntry::IsEntryList(c.values), c.whole) << (c.values != nullptr ? c.values->get_Count() : -1);
 
     auto* most = Kelto::New<TextList>();
     for (int32_t i = 0; i < GameEntry::MAX_ENTRIES + 1; ++i)
@@ -155,7 +151,9 @@ TEST_F(AccessModelsTest, OnlyWholeDecimalGroupsAreEntryLists)
     most->RemoveAt(0);
     most->RemoveAt(0);
     EXPECT_TRUE(GameEntry::IsEntryList(most));
-    EXPECT_EQ(Kelto::testing::RaisedClass([] { GameEntry::ForValues(Texts({"1", "A", "one", "1"}), 0); }),
+    EXPECT_EQ(Kelto::testing::RaisedClass([] {
+                  GameEntry::ForValues(Texts({"1", "A", "one", "1"}), 0);
+              }),
               "FormatException");
     EXPECT_EQ(Kelto::testing::RaisedClass([] { GameEntry::ForValues(Texts({"1", "A"}), 0); }), "FormatException");
 }

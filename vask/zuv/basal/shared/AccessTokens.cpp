@@ -32,8 +32,8 @@ PFToken* PFToken::ForValues(int64_t tokenID, System::String* account, System::St
 
 System::String* PFToken::ToString()
 {
-    return Kelto::Str("PFToken{id=" + std::to_string(TokenID) + ", account=" + TextOf(Account) +
-                      ", pf=" + TextOf(PF) + ", timeout=" + std::to_string(Timeout) + "}");
+    return Kelto::Str("PFToken{id=" + std::to_string(TokenID) + ", account=" + TextOf(Account) + ", pf=" + TextOf(PF) +
+                      ", timeout=" + std::to_string(Timeout) + "}");
 }
 
 GamesToken* GamesToken::ForValue(System::String* ip, int32_t port, System::String* ticket, System::String* openKey)

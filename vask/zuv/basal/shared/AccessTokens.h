@@ -39,9 +39,10 @@ class PFToken : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Field by field; a null body raises NullReferenceException.
-    KELTO_METHOD_DECL(static PFToken*, ForDTO, (PFTokenDTO* dto));
-    KELTO_METHOD_DECL(static PFToken*, ForValues, (int64_t tokenID, System::String* account, System::String* pf,
-                                                    int64_t timeout, System::String* checkKey, System::String* token));
+    KELTO_METHOD_DECL(static PFToken*, ForDTO, (PFTokenDTO * dto));
+    KELTO_METHOD_DECL(static PFToken*, ForValues,
+                      (int64_t tokenID, System::String* account, System::String* pf, int64_t timeout,
+                       System::String* checkKey, System::String* token));
     // Id, account, platform and time-out: never the check key or the token.
     KELTO_METHOD_DECL(System::String*, ToString, ()) override;
 
@@ -58,9 +59,9 @@ class GamesToken : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     // EntryName empty, EntryID 0.
-    KELTO_METHOD_DECL(static GamesToken*, ForValue, (System::String* ip, int32_t port, System::String* ticket,
-                                                      System::String* openKey));
-    KELTO_METHOD_DECL(static GamesToken*, ForDTO, (GamesTokenDTO* dto));
+    KELTO_METHOD_DECL(static GamesToken*, ForValue,
+                      (System::String * ip, int32_t port, System::String* ticket, System::String* openKey));
+    KELTO_METHOD_DECL(static GamesToken*, ForDTO, (GamesTokenDTO * dto));
     // Address and port: never the ticket or the open key.
     KELTO_METHOD_DECL(System::String*, ToString, ()) override;
 

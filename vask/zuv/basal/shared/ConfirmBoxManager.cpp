@@ -18,15 +18,16 @@ void ConfirmBoxManager::OpenConfirmBox(ConfirmBoxType type, Params* param)
 {
     set_Param(param);
     if (type == ConfirmBoxType::BUY_RES_BOX && param != nullptr && param->m_Length > 0)
-        if (System::Object* first = (*param)[0].Get(); first != nullptr && first->GetKeltoClass() == Kelto::ClassOf<basal::domain::ResourcesType>())
+        if (System::Object* first = (*param)[0].Get();
+            first != nullptr && first->GetKeltoClass() == Kelto::ClassOf<basal::domain::ResourcesType>())
             set_ResourceType(*Kelto::Unbox<basal::domain::ResourcesType>(first));
     if (Opener* open = opener)
     {
         open->Invoke(type, param);
         return;
     }
-    LudraEngine::Debug::LogWarning(Kelto::Str("No box host shows confirm box type " +
-                                              std::to_string(static_cast<int32_t>(type))));
+    LudraEngine::Debug::LogWarning(
+        Kelto::Str("No box host shows confirm box type " + std::to_string(static_cast<int32_t>(type))));
 }
 
 KELTO_DEFINE_ENUM(ConfirmBoxType, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "ConfirmBoxType")

@@ -44,8 +44,10 @@ public:
     static void SetOpener(Opener* opener) { GetInstance()->opener = opener; }
     // The resource of the latest offer request, and the arguments of the
     // latest request of any type (each offer's price query keeps its own).
-    KELTO_PROPERTY_DECL(basal::domain::ResourcesType, ResourceType, { return resourceType; }, { resourceType = value; })
-    KELTO_PROPERTY_DECL(Params*, Param, { return param; }, { param = value; })
+    KELTO_PROPERTY_DECL(
+        basal::domain::ResourcesType, ResourceType, { return resourceType; }, { resourceType = value; })
+    KELTO_PROPERTY_DECL(
+        Params*, Param, { return param; }, { param = value; })
 
     KELTO_STATIC_MEMBER(ConfirmBoxManager*, INS);
     KELTO_MEMBER(Opener*, opener, .Flags(Kelto::kFieldPrivate));

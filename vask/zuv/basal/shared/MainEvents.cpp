@@ -105,7 +105,7 @@ RequestMessageBoxOpenEventArgs* RequestMessageBoxOpenEventArgs::Create(LudraEngi
 }
 
 RequestMessageBoxOpenEventArgs* RequestMessageBoxOpenEventArgs::Create(LudraEngine::GameObject* box,
-                                                                        LudraEngine::Vector3 position, bool useAnime)
+                                                                       LudraEngine::Vector3 position, bool useAnime)
 {
     return Kelto::New<RequestMessageBoxOpenEventArgs>(box, position, useAnime);
 }

@@ -10,8 +10,8 @@
 
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/core/Event.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/core/Event.h"
 
 namespace LudraEngine
 {
@@ -29,8 +29,10 @@ class TipBoxArgs : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     static TipBoxArgs* Create(System::String* tip, float time);
-    KELTO_PROPERTY_DECL(System::String*, Tip, { return tip; }, { tip = value; })
-    KELTO_PROPERTY_DECL(float, Time, const { return time; }, { time = value; })
+    KELTO_PROPERTY_DECL(
+        System::String*, Tip, { return tip; }, { tip = value; })
+    KELTO_PROPERTY_DECL(
+        float, Time, const { return time; }, { time = value; })
     KELTO_MEMBER(System::String*, tip, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(float, time, .Flags(Kelto::kFieldPrivate));
 };
@@ -180,6 +182,6 @@ class MainEventsEx : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The one set, whatever container is passed.
-    KELTO_METHOD_DECL(static MainEvents*, GetMainEvents, (System::Object* context));
+    KELTO_METHOD_DECL(static MainEvents*, GetMainEvents, (System::Object * context));
 };
 }  // namespace vask::zuv

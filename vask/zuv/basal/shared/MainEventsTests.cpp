@@ -27,16 +27,26 @@ TEST_F(MainEventsTest, OneSetWhateverTheContextWithTwentyNamedEvents)
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(MainEventsEx::GetMainEvents(Kelto::Str("any container")), events);
     const std::vector<std::string> names = {
-        events->OnEndDrag->get_Type()->ToUTF8(),           events->onRequestTipBoxOpen->get_Type()->ToUTF8(),
-        events->onRequestMessageBoxOpen->get_Type()->ToUTF8(), events->onRequestConfirmBoxOpen->get_Type()->ToUTF8(),
-        events->onRequestConfirmBoxClose->get_Type()->ToUTF8(), events->onRequestPopBoxOpen->get_Type()->ToUTF8(),
-        events->onRequestPopBoxClose->get_Type()->ToUTF8(), events->onGameInitCompleted->get_Type()->ToUTF8(),
-        events->onWillEnterManor->get_Type()->ToUTF8(),     events->onResourceChanged->get_Type()->ToUTF8(),
-        events->onResourceBuy->get_Type()->ToUTF8(),        events->onDTOReceive->get_Type()->ToUTF8(),
-        events->onGameInitDataLoaded->get_Type()->ToUTF8(), events->onGuideOperate->get_Type()->ToUTF8(),
-        events->onSystemErrorCode->get_Type()->ToUTF8(),    events->onRequestReconnect->get_Type()->ToUTF8(),
-        events->onRequestBack->get_Type()->ToUTF8(),        events->onRequestEnterGame->get_Type()->ToUTF8(),
-        events->onClickLoginStateMark->get_Type()->ToUTF8(), events->onLoginSuccessd->get_Type()->ToUTF8(),
+        events->OnEndDrag->get_Type()->ToUTF8(),
+        events->onRequestTipBoxOpen->get_Type()->ToUTF8(),
+        events->onRequestMessageBoxOpen->get_Type()->ToUTF8(),
+        events->onRequestConfirmBoxOpen->get_Type()->ToUTF8(),
+        events->onRequestConfirmBoxClose->get_Type()->ToUTF8(),
+        events->onRequestPopBoxOpen->get_Type()->ToUTF8(),
+        events->onRequestPopBoxClose->get_Type()->ToUTF8(),
+        events->onGameInitCompleted->get_Type()->ToUTF8(),
+        events->onWillEnterManor->get_Type()->ToUTF8(),
+        events->onResourceChanged->get_Type()->ToUTF8(),
+        events->onResourceBuy->get_Type()->ToUTF8(),
+        events->onDTOReceive->get_Type()->ToUTF8(),
+        events->onGameInitDataLoaded->get_Type()->ToUTF8(),
+        events->onGuideOperate->get_Type()->ToUTF8(),
+        events->onSystemErrorCode->get_Type()->ToUTF8(),
+        events->onRequestReconnect->get_Type()->ToUTF8(),
+        events->onRequestBack->get_Type()->ToUTF8(),
+        events->onRequestEnterGame->get_Type()->ToUTF8(),
+        events->onClickLoginStateMark->get_Type()->ToUTF8(),
+        events->onLoginSuccessd->get_Type()->ToUTF8(),
     };
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 20u);
     EXPECT_EQ(names[10], "MainEvents.onResourceBuy");
@@ -49,10 +59,11 @@ TEST_F(MainEventsTest, ListenersHearTheArgumentsTheirEventsCarry)
 {
     MainEvents* events = MainEventsEx::GetMainEvents(nullptr);
     std::vector<std::string> heard;
-    events->onResourceBuy->Add(MainEvents::E<ResourceBuyArgs*>::Handler::FromLambda([&](MainEvents::E<ResourceBuyArgs*>::Info* info) {
-        heard.push_back(vask::zuv::util::Enums::GetName(info->Args->get_ResType())->ToUTF8() + " x" +
-                        std::to_string(info->Args->get_Rate()));
-    }));
+    events->onResourceBuy->Add(
+        MainEvents::E<ResourceBuyArgs*>::Handler::FromLambda([&](MainEvents::E<ResourceBuyArgs*>::Info* info) {
+            heard.push_back(vask::zuv::util::Enums::GetName(info->Args->get_ResType())->ToUTF8() + " x" +
+                            std::to_string(info->Args->get_Rate()));
+        }));
     events->onSystemErrorCode->Add(
         MainEvents::E<SystemErrorCodeArgs*>::Handler::FromLambda([&](MainEvents::E<SystemErrorCodeArgs*>::Info* info) {
             heard.push_back("code " + std::to_string(info->GetArgs<SystemErrorCodeArgs>()->Code));
@@ -77,7 +88,8 @@ TEST_F(MainEventsTest, ListenersHearTheArgumentsTheirEventsCarry)
     EXPECT_EQ(tip->get_Tip()->ToUTF8(), "hello");
     EXPECT_FLOAT_EQ(tip->get_Time(), 2.0f);
     EXPECT_EQ(RequestPopBoxCloseArgs::Create(50)->get_ID(), 50);
-    EXPECT_EQ(ResourceChangedArgs::Create(ResourcesType::GVG_ACTION_POINT)->GetResourcesType(), ResourcesType::GVG_ACTION_POINT);
+    EXPECT_EQ(ResourceChangedArgs::Create(ResourcesType::GVG_ACTION_POINT)->GetResourcesType(),
+              ResourcesType::GVG_ACTION_POINT);
     auto* guide = GuideOperateArgs::Create(basal::ZuvOperationType::BUY_COIN, nullptr);
     EXPECT_EQ(int32_t(guide->get_Type()), 14);
     EXPECT_EQ(vask::zuv::util::Enums::GetName(basal::ZuvOperationType::UPGRADE_POWER)->ToUTF8(), "UPGRADE_POWER");

@@ -5,8 +5,7 @@
 namespace vask::zuv::basal::domain
 {
 KELTO_DEFINE_ENUM_MEMBERS(ResourcesType, ::Kelto::kGameAssembly, "vask.zuv.basal.domain", "ResourcesType",
-                          Kelto::Member("DIAMOND", ResourcesType::DIAMOND),
-                          Kelto::Member("COIN", ResourcesType::COIN),
+                          Kelto::Member("DIAMOND", ResourcesType::DIAMOND), Kelto::Member("COIN", ResourcesType::COIN),
                           Kelto::Member("ENERGY", ResourcesType::ENERGY),
                           Kelto::Member("TOTEM_SECRET_TIMES", ResourcesType::TOTEM_SECRET_TIMES),
                           Kelto::Member("SKILL_POINT", ResourcesType::SKILL_POINT),

@@ -34,21 +34,23 @@ public:
     // The first formatter whose class the object is, in the order below;
     // any other object gives its own text (a message class: its full name).
     // Null gives the empty text.
-    KELTO_METHOD_DECL(static System::String*, ToDTOString, (System::Object* dto));
+    KELTO_METHOD_DECL(static System::String*, ToDTOString, (System::Object * dto));
 
-    KELTO_METHOD_DECL(static System::String*, ToString_GoodsSaleOrderListDTO, (dto::GoodsSaleOrderListDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_GoodsSaleOrderDTO, (dto::GoodsSaleOrderDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_CostGoodsListDTO, (dto::CostGoodsListDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_CostGoodsDTO, (dto::CostGoodsDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_EmbattleDTO, (dto::EmbattleDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_DBKeyListDTO, (dto::DBKeyListDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_DBPairListDTO, (dto::DBPairListDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_SkillUpgradeRequestListDTO, (dto::SkillUpgradeRequestListDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_SkillUpgradeRequestDTO, (dto::SkillUpgradeRequestDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_BattlerSettlementDTO, (dto::BattlerSettlementDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_BattleFinishDTO, (dto::BattleFinishDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_EquipWearDTO, (dto::EquipWearDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_GoodsCompositeOrderDTO, (dto::GoodsCompositeOrderDTO* dto));
-    KELTO_METHOD_DECL(static System::String*, ToString_GoodsCompositeOrderListDTO, (dto::GoodsCompositeOrderListDTO* dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_GoodsSaleOrderListDTO, (dto::GoodsSaleOrderListDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_GoodsSaleOrderDTO, (dto::GoodsSaleOrderDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_CostGoodsListDTO, (dto::CostGoodsListDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_CostGoodsDTO, (dto::CostGoodsDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_EmbattleDTO, (dto::EmbattleDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_DBKeyListDTO, (dto::DBKeyListDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_DBPairListDTO, (dto::DBPairListDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_SkillUpgradeRequestListDTO,
+                      (dto::SkillUpgradeRequestListDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_SkillUpgradeRequestDTO, (dto::SkillUpgradeRequestDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_BattlerSettlementDTO, (dto::BattlerSettlementDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_BattleFinishDTO, (dto::BattleFinishDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_EquipWearDTO, (dto::EquipWearDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_GoodsCompositeOrderDTO, (dto::GoodsCompositeOrderDTO * dto));
+    KELTO_METHOD_DECL(static System::String*, ToString_GoodsCompositeOrderListDTO,
+                      (dto::GoodsCompositeOrderListDTO * dto));
 };
 }  // namespace vask::zuv::main

@@ -154,7 +154,11 @@ TEST_F(ZuvDTOsTest, ABattleFinishIsTheSameTextWhetherItTimedOutOrNot)
     const std::string before = Text(finish);
     finish->set_timeout(true);
     EXPECT_EQ(Text(finish), before);
-    EXPECT_EQ(before, "9000000001" "4" "10150201" "102000");
+    EXPECT_EQ(before,
+              "9000000001"
+              "4"
+              "10150201"
+              "102000");
 }
 
 TEST_F(ZuvDTOsTest, TheSoundAndBundleNamesAreDistinctAndInDeclarationOrder)

@@ -11,8 +11,8 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
-#include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::basal

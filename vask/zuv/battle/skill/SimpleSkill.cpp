@@ -3,8 +3,8 @@
 #include <string>
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 
 namespace vask::zuv::skill
 {

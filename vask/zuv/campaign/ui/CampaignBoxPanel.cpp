@@ -12,6 +12,7 @@
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
@@ -19,9 +20,8 @@
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::campaign
 {

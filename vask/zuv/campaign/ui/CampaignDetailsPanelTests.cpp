@@ -27,6 +27,8 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
@@ -36,8 +38,6 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "CampaignDetailsSounds")

@@ -14,19 +14,19 @@
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
-#include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignMapPlan.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/ScreenSteps.h"
-#include "vask/zuv/basal/shared/IconManager.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::campaign
 {

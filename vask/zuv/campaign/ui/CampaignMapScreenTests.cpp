@@ -22,13 +22,13 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "CampaignMapFiberRoot")
 

@@ -13,6 +13,8 @@
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
@@ -22,8 +24,6 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::campaign

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "LudraEngine/Component.h"
-#include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/campaign/module/CampaignEvents.h"
 
 namespace LudraEngine
 {

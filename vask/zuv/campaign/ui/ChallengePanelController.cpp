@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "LudraEngine/Physics.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
@@ -16,21 +16,21 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
-#include "vask/zuv/campaign/ui/LevelChallenge.h"
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
+#include "vask/zuv/campaign/ui/LevelChallenge.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/basal/shared/IconManager.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::campaign
 {

@@ -11,8 +11,8 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/campaign/module/CampaignEvents.h"
 
 namespace LudraEngine
 {

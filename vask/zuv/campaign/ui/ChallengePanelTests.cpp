@@ -29,6 +29,9 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
@@ -37,14 +40,11 @@
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace
 {

@@ -10,9 +10,11 @@
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatConfig.h"
@@ -21,8 +23,6 @@
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/Player.h"
 
 namespace vask::zuv::chat

@@ -18,8 +18,8 @@
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
-#include "Tests/InterfaceRoot.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/ChannelDTO.h"
@@ -33,10 +33,10 @@
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/chat/ChatSceneClasses.h"
@@ -47,8 +47,8 @@
 #include "vask/zuv/chat/ui/ChatScreenClasses.h"
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace chatscreens
 {

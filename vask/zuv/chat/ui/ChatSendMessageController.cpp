@@ -8,17 +8,17 @@
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ui/ChatScreenParts.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::chat
 {

@@ -1,10 +1,10 @@
 #include "vask/zuv/chat/ui/ChatUIController.h"
 
 #include "LudraEngine/GameObject.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::chat
 {

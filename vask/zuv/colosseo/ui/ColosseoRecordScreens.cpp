@@ -7,11 +7,11 @@
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatDomain.h"
@@ -21,9 +21,9 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/ui/UnionScreenParts.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::colosseo
 {

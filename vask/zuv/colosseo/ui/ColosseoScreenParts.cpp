@@ -6,8 +6,8 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::colosseo
 {

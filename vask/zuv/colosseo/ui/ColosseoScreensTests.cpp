@@ -32,12 +32,12 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/text/WexoText.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatDomain.h"
@@ -50,11 +50,11 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ColosseoUiNeverLoadedRoot")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ColosseoUiFiberRoot")

@@ -4,6 +4,7 @@
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/GrowthModel.h"
@@ -13,7 +14,6 @@
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::fighter
 {

@@ -11,11 +11,11 @@
 #include "Tests/FighterTestSupport.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/manor/ManorTypes.h"
 

@@ -10,6 +10,8 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
@@ -17,8 +19,6 @@
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::fighter
 {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "vask/dto/CostGoodsDTO.h"
@@ -18,10 +19,9 @@
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 
 using namespace vask::zuv::fighter;
 using namespace vask::zuv::testing::fighterfix;

@@ -12,6 +12,7 @@
 #include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/common/ScreenSteps.h"
@@ -21,7 +22,6 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
-#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

@@ -15,12 +15,12 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

@@ -13,9 +13,11 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
@@ -27,8 +29,6 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

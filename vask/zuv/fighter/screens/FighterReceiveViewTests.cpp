@@ -25,6 +25,7 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -32,7 +33,6 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/fighter/screens/FighterReceiveView.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
 
 namespace fighter_receive_view_tests
 {

@@ -14,9 +14,9 @@
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/common/ZuvTab.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace LudraEngine
 {

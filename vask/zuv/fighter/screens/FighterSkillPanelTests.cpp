@@ -23,12 +23,12 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/player/module/Player.h"
 
 namespace fighter_skill_panel_tests

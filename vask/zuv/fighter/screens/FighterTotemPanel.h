@@ -12,8 +12,8 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/fighter/module/FighterEvents.h"
 
 namespace LudraEngine
 {

@@ -9,11 +9,11 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
-#include "vask/zuv/basal/shared/ConfirmBoxManager.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter::screenparts

@@ -4,11 +4,11 @@
 
 #include "LudraEngine/Application.h"
 #include "LudraEngine/PlayerPrefs.h"
-#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 #include "vask/zuv/basal/Times.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/Logging.h"
 
 namespace vask::zuv::login
 {

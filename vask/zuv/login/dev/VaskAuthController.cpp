@@ -4,20 +4,20 @@
 
 #include "LudraEngine/GameObject.h"
 #include "vask/dto/LoginDTO.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/login/ChannelTypes.h"
-#include "vask/zuv/login/dev/DevLoginForm.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/login/ChannelTypes.h"
+#include "vask/zuv/login/dev/DevLoginForm.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::login
 {

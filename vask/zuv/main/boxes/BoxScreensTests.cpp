@@ -18,6 +18,7 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -27,7 +28,6 @@
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")

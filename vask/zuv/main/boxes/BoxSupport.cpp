@@ -3,9 +3,9 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/AudioManager.h"
 
 namespace vask::zuv::main
 {

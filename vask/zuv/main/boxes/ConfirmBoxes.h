@@ -9,9 +9,9 @@
 #pragma once
 
 #include "LudraEngine/Component.h"
-#include "vask/zuv/core/Event.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/core/Event.h"
 
 namespace LudraEngine
 {

@@ -15,14 +15,13 @@
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
-
 
 // The feature context's view root, defined once in each test executable.
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

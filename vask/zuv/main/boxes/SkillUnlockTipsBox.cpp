@@ -12,11 +12,11 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::main

@@ -7,12 +7,12 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 
 namespace vask::zuv::main
 {

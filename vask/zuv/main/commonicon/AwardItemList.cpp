@@ -11,9 +11,9 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/package/Equip.h"
 #include "vask/zuv/package/GoodsModel.h"
 

@@ -16,12 +16,12 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/commonicon/CommonBuyResourceController.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/commonicon/CommonBuyResourceController.h"
 #include "vask/zuv/main/tips/TipsTestSupport.h"
 
 namespace buyresourcetest

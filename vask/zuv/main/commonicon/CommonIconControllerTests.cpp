@@ -22,11 +22,11 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
+#include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
-#include "vask/zuv/basal/shared/IconManager.h"
 
 namespace commonicontest
 {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
 #include "Runtime/Literals/ZuvMainConfigLiterals.h"
@@ -17,7 +17,8 @@
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/ResourcesBuyDTO.h"
 #include "vask/dto/ResourcesBuyListDTO.h"
-#include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/basal/demand/DemandTypes.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/Resources.h"
@@ -25,16 +26,15 @@
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/RemoteDBManager.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
-#include "vask/zuv/basal/server/RemoteDBManager.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/main/config/MainConfig.h"
-#include "vask/zuv/basal/demand/DemandTypes.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 using vask::zuv::Zuv;
 using vask::zuv::main::MainConfig;

@@ -8,13 +8,13 @@
 #include "vask/dto/LoginDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIToggle.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::main
 {

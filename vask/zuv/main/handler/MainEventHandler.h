@@ -7,9 +7,9 @@
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::basal
 {

@@ -12,21 +12,20 @@
 #include "Tests/ZuvTestClock.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/dto/TryToDoFailDTO.h"
+#include "vask/zuv/basal/demand/DemandTypes.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
-#include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/demand/DemandTypes.h"
-#include "vask/zuv/main/handler/MainEventHandler.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
-
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/handler/MainEventHandler.h"
 
 // The feature context's view root, defined once in each test executable.
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

@@ -6,8 +6,8 @@
 #include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
 #include "Runtime/Literals/ZuvMainIconLiterals.h"
 #include "Tests/DomainTestSupport.h"
-#include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
+#include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/package/GoodsModel.h"
 

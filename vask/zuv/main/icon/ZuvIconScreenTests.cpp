@@ -22,8 +22,8 @@
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
-#include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/basal/shared/MainAssetBundleName.h"
+#include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/package/GoodsModel.h"
 
 namespace IconScreenTests

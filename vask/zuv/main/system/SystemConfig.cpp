@@ -5,8 +5,6 @@
 #include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/dto/DTORegistration.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/Service.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/NetClient.h"
@@ -16,13 +14,15 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvAuthorizer.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/shared/MainAssetBundleName.h"
+#include "vask/zuv/basal/shared/ZuvDTOs.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
 #include "vask/zuv/main/audio/ZuvAudioManager.h"
-#include "vask/zuv/basal/shared/MainAssetBundleName.h"
-#include "vask/zuv/basal/shared/ZuvDTOs.h"
 
 namespace vask::zuv::main
 {

@@ -10,12 +10,12 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/tween/UITweens.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
-#include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 
 namespace vask::zuv::main

@@ -7,11 +7,11 @@
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::main
 {

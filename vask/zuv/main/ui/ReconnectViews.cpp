@@ -5,9 +5,9 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 
 namespace vask::zuv::main
 {

@@ -8,9 +8,9 @@
 #include "Tests/AssetTestSupport.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/ui/ReconnectViews.h"
 
 // Named: the tests of this folder compile in batches.

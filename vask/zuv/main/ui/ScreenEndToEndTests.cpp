@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/assetwriter/AssetWriter/WidgetPrefabs.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Transform.h"
@@ -17,15 +16,16 @@
 #include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "tools/assetwriter/AssetWriter/WidgetPrefabs.h"
 #include "vask/widgets/render/UIDrawCall.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/main/ui/ZuvUI.h"

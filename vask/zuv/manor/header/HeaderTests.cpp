@@ -10,6 +10,9 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/IconPictures.h"
@@ -23,8 +26,8 @@
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
@@ -34,9 +37,6 @@
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/role/RoleNameProvider.h"
 #include "vask/zuv/util/LocalData.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "HeaderNeverLoadedRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "HeaderEndToEndIdentity")

@@ -10,8 +10,8 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/core/Event.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/core/Event.h"
 
 namespace LudraEngine
 {

@@ -10,9 +10,9 @@
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/manor/ManorTypes.h"
 
 namespace LudraEngine

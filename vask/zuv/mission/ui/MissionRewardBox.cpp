@@ -7,15 +7,15 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/shared/MainTypes.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/mission/MissionModel.h"
 
 namespace vask::zuv::mission

@@ -6,14 +6,14 @@
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 
 namespace vask::zuv::package

@@ -13,15 +13,15 @@
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 
 namespace vask::zuv::package

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/iOS/LocalNotification.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -16,11 +18,11 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/Properties.h"
-#include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "LudraEngine/iOS/LocalNotification.h"
-#include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
@@ -28,8 +30,6 @@
 #include "vask/zuv/player/module/PlayerSysSetScreen.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/player/module/VIPScreen.h"
-#include "vask/widgets/text/UILabel.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 
 namespace playerscreen
 {

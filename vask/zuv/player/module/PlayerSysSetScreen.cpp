@@ -4,10 +4,10 @@
 
 #include "LudraEngine/GameObject.h"
 #include "vask/widgets/input/UIEventListener.h"
-#include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::player

@@ -16,10 +16,10 @@
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 
 using namespace vask::zuv::ranking;

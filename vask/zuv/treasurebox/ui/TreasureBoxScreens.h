@@ -11,8 +11,8 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 

@@ -8,17 +8,17 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/package/PackageEvents.h"
-#include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/module/WareConfig.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"
+#include "vask/zuv/ware/Ware.h"
 
 namespace vask::zuv::ware
 {

@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
-#include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/ware/WareStore.h"

@@ -10,8 +10,8 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/ware/WareEvents.h"
 
 namespace LudraEngine

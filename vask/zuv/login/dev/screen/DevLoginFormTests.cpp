@@ -14,10 +14,10 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/shared/AccessTokens.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/dev/DevLoginValues.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
-#include "vask/zuv/basal/shared/AccessTokens.h"
 
 namespace devformtest
 {
