@@ -26,9 +26,27 @@
 
 namespace
 {
+// The device's cast is kept while the device stays (a note comes for each
+// renderer drawn) and looked at again each frame, so that a device made in
+// a freed one's place is never taken for it beyond the frame it came in.
+GfxDevice* gCastDevice = nullptr;
+RecordingGfxDevice* gCastRecording = nullptr;
+
 RecordingGfxDevice* RecordingDevice()
 {
-    return IsGfxDevice() ? dynamic_cast<RecordingGfxDevice*>(&GetGfxDevice()) : nullptr;
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device != gCastDevice)
+    {
+        gCastDevice = device;
+        gCastRecording = device != nullptr ? dynamic_cast<RecordingGfxDevice*>(device) : nullptr;
+    }
+    return gCastRecording;
+}
+
+void ForgetDeviceCast()
+{
+    gCastDevice = nullptr;
+    gCastRecording = nullptr;
 }
 
 const char* NameOrDash(const char* name)
@@ -362,6 +380,7 @@ const RecordingGfxDevice* gConfiguredDevice = nullptr;
 
 void StartFrameLogs()
 {
+    ForgetDeviceCast();
     delete gDraw;
     gDraw = new DrawState();
     SetFrameLogsActive(true);
@@ -385,6 +404,7 @@ void SetFrameLogsActive(bool active)
 
 void CollectFrameLogs(int32_t frame)
 {
+    ForgetDeviceCast();
     // The device is made during the start, after the logs began.
     if (RecordingGfxDevice* device = RecordingDevice(); device != nullptr && device != gConfiguredDevice)
     {
@@ -404,6 +424,7 @@ void CollectFrameLogs(int32_t frame)
 
 void StopFrameLogs()
 {
+    ForgetDeviceCast();
     SetFrameLogsActive(false);
     delete gClipNames;
     gClipNames = nullptr;

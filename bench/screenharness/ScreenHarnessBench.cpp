@@ -7,21 +7,30 @@
 // logs off (no observers, the device keeping its draws with their indices,
 // as the headless player runs it; each frame lets go of its draws, as the
 // harness's frame does), so the difference is the shell's frame around the
-// loop plus the logging. Both run on the main thread alone (no job workers), and
-// the sound kit mixes inside its update on both, so the main thread's CPU
-// time is the whole cost; the anchor keeps the kit's recording of the one
-// playing channel (a couple of formatted lines a frame), which the harness
-// cannot turn off at run time. Both are timed in one benchmark, a frame of
-// each in turn, so that the machine's load falls on both alike; the ratio
-// counter is harness over bare.
+// loop plus the logging. Each anchor frame moves the host's clock on by one
+// refresh first, as a harness frame does: a frame without time steps no
+// physics and mixes no sound, which the harness's frames do. Both run on
+// the main thread alone (no job workers), and the sound kit mixes inside its
+// update on both, so the main thread's CPU time is the whole cost; the
+// anchor keeps the kit's recording of the one playing channel (a couple of
+// formatted lines a frame), which the harness cannot turn off at run time.
+// Both are timed in one benchmark, runs of each in turn, so that the
+// machine's load falls on both alike; the ratio counter is harness over
+// bare, and the fixed steps and sound frames each kind's frames ran are
+// counters beside it (the same on both, or the comparison is not fair).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "Platform/Native/UIKit/Host.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
@@ -57,6 +66,10 @@ std::string WidgetScene()
     return text;
 }
 
+// Display refreshes a frame of the player takes (its frame interval), as
+// the harness's first frames ran.
+int gRefreshesPerFrame = 1;
+
 ScreenHarness* StartOnce()
 {
     static ScreenHarness* harness = [] {
@@ -67,7 +80,11 @@ ScreenHarness* StartOnce()
         scene.replace(scene.find("TONE"), 4, started.WriteTone("theme", 60.0f));
         started.Build(scene.c_str());
         started.Launch();
-        started.RunFrames(5);
+        started.RunFrames(1);
+        const double first = started.Host().Now();
+        started.RunFrames(4);
+        gRefreshesPerFrame =
+            std::max(1, int(std::lround((started.Host().Now() - first) * HeadlessHost::kRefreshRate / 4.0)));
         return started.Failures() == 0 ? &started : nullptr;
     }();
     return harness;
@@ -78,6 +95,47 @@ double ThreadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Frames of each kind in a run: the fixed step (0.02 s) falls five times in
+// every 0.1 s, six refreshes, so that a run of six frames gives each kind
+// the same steps whatever frame it starts on (single frames in turn would
+// leave a frame without a step always to the same kind).
+constexpr int kFramesEach = 6;
+
+// One frame of the bare player loop, the clock moved on as far as a harness
+// frame moves it.
+void BareFrame(ScreenHarness& harness, RecordingGfxDevice& device)
+{
+    for (int i = 0; i < gRefreshesPerFrame; ++i)
+        harness.Host().AdvanceClock();
+    PlayerLoop(false, true, nullptr);
+    device.ClearLog();
+}
+
+// What a run of frames did that takes time: fixed steps and sound frames mixed.
+struct Work
+{
+    double fixedSeconds = 0;
+    uint64_t soundFrames = 0;
+};
+
+Work WorkSoFar()
+{
+    Work work;
+    work.fixedSeconds = GetTimeManager().GetFixedTime();
+    unsigned int high = 0, low = 0;
+    if (FMOD::System* system = GetAudioManager().GetFMODSystem())
+        system->getDSPClock(&high, &low);
+    work.soundFrames = (uint64_t(high) << 32) | low;
+    return work;
+}
+
+void AddWork(Work& into, const Work& before)
+{
+    const Work now = WorkSoFar();
+    into.fixedSeconds += now.fixedSeconds - before.fixedSeconds;
+    into.soundFrames += now.soundFrames - before.soundFrames;
 }
 
 void BM_HarnessFrameOverBarePlayerLoop200Widgets(benchmark::State& state)
@@ -92,24 +150,29 @@ void BM_HarnessFrameOverBarePlayerLoop200Widgets(benchmark::State& state)
     // its draws, as the harness's does, so that neither grows.
     auto* device = static_cast<RecordingGfxDevice*>(&GetGfxDevice());
     double bare = 0, logged = 0, quiet = 0;
+    Work bareWork, loggedWork;
     int64_t frames = 0;
     for (auto _ : state)
     {
         harness->SetLogging(false);
+        Work before = WorkSoFar();
         double start = ThreadSeconds();
-        PlayerLoop(false, true, nullptr);
-        device->ClearLog();
+        for (int i = 0; i < kFramesEach; ++i)
+            BareFrame(*harness, *device);
         bare += ThreadSeconds() - start;
+        AddWork(bareWork, before);
 
         start = ThreadSeconds();
-        harness->RunFrames(1);
+        harness->RunFrames(kFramesEach);
         quiet += ThreadSeconds() - start;
 
         harness->SetLogging(true);
+        before = WorkSoFar();
         start = ThreadSeconds();
-        harness->RunFrames(1);
+        harness->RunFrames(kFramesEach);
         logged += ThreadSeconds() - start;
-        ++frames;
+        AddWork(loggedWork, before);
+        frames += kFramesEach;
         // The logs' room is fixed; emptying them costs two stores each.
         if (DrawCalls().Count() > 100000)
             for (const ScreenLog* log : {&Events(), &DrawCalls(), &Sounds(), &Tweens()})
@@ -119,6 +182,11 @@ void BM_HarnessFrameOverBarePlayerLoop200Widgets(benchmark::State& state)
     state.counters["harness_us"] = logged / double(frames) * 1e6;
     state.counters["ratio"] = logged / bare;
     state.counters["unlogged_us"] = quiet / double(frames) * 1e6;
+    const double step = GetTimeManager().GetFixedDeltaTime();
+    state.counters["bare_fixed_steps_per_frame"] = bareWork.fixedSeconds / step / double(frames);
+    state.counters["harness_fixed_steps_per_frame"] = loggedWork.fixedSeconds / step / double(frames);
+    state.counters["bare_sound_frames_per_frame"] = double(bareWork.soundFrames) / double(frames);
+    state.counters["harness_sound_frames_per_frame"] = double(loggedWork.soundFrames) / double(frames);
     const int32_t last = DrawCalls().Frame(DrawCalls().Count() - 1);
     int lastDraws = 0;
     for (int i = DrawCalls().Count() - 1; i >= 0 && DrawCalls().Frame(i) == last; --i)
@@ -139,10 +207,7 @@ void BM_BarePlayerLoop200Widgets(benchmark::State& state)
     harness->SetLogging(false);
     auto* device = static_cast<RecordingGfxDevice*>(&GetGfxDevice());
     for (auto _ : state)
-    {
-        PlayerLoop(false, true, nullptr);
-        device->ClearLog();
-    }
+        BareFrame(*harness, *device);
 }
 BENCHMARK(BM_BarePlayerLoop200Widgets)->Unit(benchmark::kMicrosecond);
 

@@ -85,10 +85,15 @@ void HeadlessHost::RunTurn()
     MainQueue::Get().RunTurn(m_Now);
 }
 
-void HeadlessHost::Refresh()
+void HeadlessHost::AdvanceClock()
 {
     ++m_Refreshes;
     m_Now = double(m_Refreshes) / kRefreshRate;
+}
+
+void HeadlessHost::Refresh()
+{
+    AdvanceClock();
     DisplayLink::RefreshAll();
     RunTurn();
 }

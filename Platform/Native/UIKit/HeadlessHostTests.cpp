@@ -27,3 +27,24 @@ TEST(HeadlessHost, ItsVirtualClockIsTheTimeSinceStartupFromLaunchToTermination)
     EXPECT_NE(GetTimeSinceStartup(), 0.1);
     UIApplication::Shared().delegate = nullptr;
 }
+
+TEST(HeadlessHost, AdvancingTheClockAloneFiresNoLink)
+{
+    UIApplicationDelegate delegate;
+    HeadlessHost host;
+    host.Launch(delegate);
+    int fired = 0;
+    DisplayLink link([&] { ++fired; });
+    link.AddToRunLoop();
+    host.AdvanceClock();
+    host.AdvanceClock();
+    EXPECT_DOUBLE_EQ(host.Now(), 2.0 / HeadlessHost::kRefreshRate);
+    EXPECT_DOUBLE_EQ(GetTimeSinceStartup(), host.Now());
+    EXPECT_EQ(fired, 0);
+    // A refresh after it goes on from the advanced time, and fires the link.
+    host.Refresh();
+    EXPECT_DOUBLE_EQ(host.Now(), 3.0 / HeadlessHost::kRefreshRate);
+    EXPECT_EQ(fired, 1);
+    host.Terminate();
+    UIApplication::Shared().delegate = nullptr;
+}

@@ -109,6 +109,9 @@ public:
     void RunTurn();
     // One display refresh: the clock advances, the links fire, a turn runs.
     void Refresh();
+    // The clock alone moves on by a refresh, for a caller that runs the
+    // frame itself (a benchmark's bare player loop): nothing fires.
+    void AdvanceClock();
     void Refresh(int count);
     double Now() const { return m_Now; }
 
