@@ -132,6 +132,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/HeadlessPlayer/Roads/ChannelScreens.h"
 #include "Classes/HeadlessPlayer/Roads/Road.h"
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
@@ -514,6 +515,15 @@ roads::RoadSteps gSteps(gWriter, gFrames);
 // The table's road the login input picked, once made.
 const roads::RoadEntry* gTabledRoad = nullptr;
 std::unique_ptr<roads::Road> gWalking;
+// The table's roads walked beside it, and the rename the login input asks
+// for, walked until they are done.
+std::vector<const roads::RoadEntry*> gBesideRoads;
+std::vector<std::unique_ptr<roads::Road>> gWalkingBeside;
+std::unique_ptr<roads::Road> gRename;
+bool gRenamed = false;
+// The developer form's road, when the login input asks for it.
+std::unique_ptr<roads::Road> gDevLogin;
+bool gDevLoginDone = false;
 
 // A milestone of the run, or a problem that ends or mars it: on the console.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -737,13 +747,6 @@ constexpr const char* kCreateRoleButtonName = "CreateRoleBtn";
 // The name panel's text and the button that takes the name.
 constexpr const char* kNameInputName = "CreateNameInput";
 constexpr const char* kNameSureButtonName = "CreateNameSureBtn";
-// The road of a rename from the city: the header's background, the player
-// screen's name button, the change-name box's text and button.
-using roads::kHeaderButtonName;
-constexpr const char* kChangeNameButtonName = "PlayerChangeNameBtn";
-constexpr const char* kRenameInputName = "ChangeNameInput";
-constexpr const char* kRenameSureButtonName = "ChangeNameSureBtn";
-using roads::kPlayerCloseButtonName;
 // The city's campaign, arena and smelter buildings and the formation
 // screen's operation button (tools/assetwriter/city-bundles.txt,
 // campaign-bundles.txt).
@@ -771,9 +774,6 @@ struct LoginRun
     bool roleCreateTapped = false;
     std::string name;            // the name to type into the name panel; empty: none asked
     bool nameTaken = false;
-    std::string rename;          // the name to rename to from the city; empty: none
-    int renameStep = 0;          // the rename road's taps done: header, name button, box's button
-    bool renameShown = false;    // the header shows the new name
     bool authorised = false;
     bool timedOut = false;
     bool over = false;         // the run may end (LoginRunOver said so once)
@@ -786,34 +786,6 @@ struct LoginRun
 };
 LoginRun gLogin;
 
-#ifdef LUDRA_DEVELOPER_BUILD
-// The developer level's road ("dev-login=<open id>", "dev-port=<port>"): the form's switch tapped,
-// the open id and the game server's port typed into the form's fields, and
-// the enter button without the story, which creates a missing role. The
-// form is drawn by the layout GUI, so its controls have no objects: the
-// finger goes to where the form's layout puts them on the 1024 x 768 screen
-// (fractions of it, as the form sizes its rows).
-enum class DevLoginStep
-{
-    OFF,
-    FORM_SHOWN,
-    SWITCH,
-    OPEN_ID_FIELD,
-    OPEN_ID,
-    PORT_FIELD,
-    PORT,
-    ENTER,
-    DONE,
-};
-struct DevLoginRoad
-{
-    DevLoginStep step = DevLoginStep::OFF;
-    std::string openId;
-    std::string port;
-    long since = 0;  // the frame the last step was taken in
-};
-DevLoginRoad gDevLogin;
-#endif
 // The main thread's clock, read from any thread.
 clockid_t gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
@@ -835,7 +807,6 @@ enum class RoadKind
     INVENTORY,
     SHOPS,
     ARENA_SCREENS,
-    NEW_PLAYER,
     TABLED,  // one of the roads of Roads/ (gTabledRoad)
 };
 enum class RoadStep
@@ -861,7 +832,6 @@ enum class RoadStep
     SHOPS,       // the shops' road (ShopsStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
     TABLED,         // a road of Roads/, walked by its object (gWalking)
-    GUIDE,       // a new player's road in the city: the guide's first step
     DONE,
 };
 struct BattleRoad
@@ -908,22 +878,6 @@ std::string ShownNamePlates()
         shown += (shown.empty() ? "" : ", ") + name;
     return shown;
 }
-// The member centre's road after the entry into the main city: the
-// assistant is tapped, then its name item; the page the web container
-// loads is finished as the web would, and its title printed.
-enum class MemberCentreStep
-{
-    OFF,
-    ASSISTANT,
-    NAME,
-    PAGE,
-    DONE,
-};
-struct MemberCentreRoad
-{
-    MemberCentreStep step = MemberCentreStep::OFF;
-};
-MemberCentreRoad gMemberCentre;
 
 // A road's limit, in the login's: the arena's battle alone plays about
 // 3,900 frames.
@@ -939,7 +893,6 @@ const char* RoadName()
            : gRoad.kind == RoadKind::INVENTORY                                    ? "Inventory"
            : gRoad.kind == RoadKind::SHOPS                                        ? "Shops"
            : gRoad.kind == RoadKind::TABLED                                       ? gTabledRoad->name
-           : gRoad.kind == RoadKind::NEW_PLAYER                                   ? "Guide"
                                                                                   : "First battle";
 }
 
@@ -1140,17 +1093,6 @@ bool ReadLoginInput(const std::string& path)
             gLogin.role = text.substr(5);
         else if (text.rfind("name=", 0) == 0)
             gLogin.name = text.substr(5);
-        else if (text.rfind("rename=", 0) == 0)
-            gLogin.rename = text.substr(7);
-#ifdef LUDRA_DEVELOPER_BUILD
-        else if (text.rfind("dev-login=", 0) == 0)
-        {
-            gDevLogin.step = DevLoginStep::FORM_SHOWN;
-            gDevLogin.openId = text.substr(10);
-        }
-        else if (text.rfind("dev-port=", 0) == 0)
-            gDevLogin.port = text.substr(9);
-#endif
         else if (text == "road=shops")
         {
             gRoad.kind = RoadKind::SHOPS;
@@ -1161,12 +1103,9 @@ bool ReadLoginInput(const std::string& path)
             gRoad.kind = RoadKind::ARENA_SCREENS;
             gRoad.step = RoadStep::ARENA_SCREENS;
         }
-        else if (text == "road=new-player")
-        {
-            gRoad.kind = RoadKind::NEW_PLAYER;
-            gRoad.step = RoadStep::GUIDE;
-        }
-        else if (const roads::RoadEntry* road = roads::FindRoad(text))
+        else if (const roads::RoadEntry* road = roads::FindRoad(text); road != nullptr && road->beside)
+            gBesideRoads.push_back(road);
+        else if (road != nullptr)
         {
             gRoad.kind = RoadKind::TABLED;
             gRoad.step = RoadStep::TABLED;
@@ -1177,8 +1116,6 @@ bool ReadLoginInput(const std::string& path)
             gRoad.kind = RoadKind::INVENTORY;
             gRoad.step = RoadStep::INVENTORY;
         }
-        else if (text == "road=member-centre")
-            gMemberCentre.step = MemberCentreStep::ASSISTANT;
         else if (text == "road=fighters")
         {
             gRoad.kind = RoadKind::FIGHTERS;
@@ -1204,20 +1141,18 @@ bool ReadLoginInput(const std::string& path)
     gSteps.SetLoginInput(std::move(lines));
     if (gTabledRoad != nullptr)
         gWalking = gTabledRoad->make(gSteps);
+    for (const roads::RoadEntry* road : gBesideRoads)
+        gWalkingBeside.push_back(road->make(gSteps));
+    if (!gSteps.LoginInput("rename").empty())
+        gRename = roads::MakeRenameRoad(gSteps);
+#ifdef LUDRA_DEVELOPER_BUILD
+    if (gSteps.InLoginInput("dev-login"))
+        gDevLogin = roads::MakeDevLoginRoad(gSteps);
+#endif
     return !gLogin.account.empty();
 }
 
-// The channel's screen of that class on top once it has appeared, as the
-// player sees it.
-template <class Screen>
-Screen* ShownSdkScreen()
-{
-    UIViewController* root = tarnwel::ZQPlatform::shared().rootViewController();
-    UIViewController* shown = root != nullptr ? root->PresentedViewController() : nullptr;
-    if (shown != nullptr && shown->AsNavigationController() != nullptr)
-        shown = shown->AsNavigationController()->TopViewController();
-    return shown != nullptr && shown->IsAppeared() ? dynamic_cast<Screen*>(shown) : nullptr;
-}
+using roads::ShownSdkScreen;
 
 tarnwel::LoginBoxView* ShownLoginBox()
 {
@@ -2469,42 +2404,6 @@ vask::zuv::fighter::SkillItemController* ShownSkillItem()
 bool PressNamed(const char* name, const char* what, double now)
 {
     return gSteps.PressNamed(name, what, now);
-}
-
-void WalkTheMemberCentreRoad()
-{
-    tarnwel::ZQPlatform& platform = tarnwel::ZQPlatform::shared();
-    switch (gMemberCentre.step)
-    {
-    case MemberCentreStep::ASSISTANT:
-        // The assistant comes with the login; the menu opens on its tap.
-        if (platform.zqAssistiveTouch() == nullptr || platform.messageMenu() != nullptr ||
-            platform.rootViewController() == nullptr || platform.rootViewController()->PresentedViewController() != nullptr)
-            return;
-        platform.onAssistiveTouch(&platform.zqAssistiveTouch()->assistiveButton());
-        Say("Member centre: tapped the floating assistant");
-        gMemberCentre.step = MemberCentreStep::NAME;
-        return;
-    case MemberCentreStep::NAME:
-        if (auto* menu = ShownSdkScreen<tarnwel::ZQAssistiveTouchMenuViewController>(); menu != nullptr && !menu->isShowMsg)
-        {
-            menu->nameButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
-            Say("Member centre: tapped the name item");
-            gMemberCentre.step = MemberCentreStep::PAGE;
-        }
-        return;
-    case MemberCentreStep::PAGE:
-        if (auto* page = ShownSdkScreen<tarnwel::EmbeddedWebpageViewController>())
-        {
-            page->webview()->SimulateStartLoad();
-            page->webview()->SimulateFinishLoad();
-            Say("Member centre: %s", page->titlelable()->text.c_str());
-            gMemberCentre.step = MemberCentreStep::DONE;
-        }
-        return;
-    default:
-        return;
-    }
 }
 
 void WalkTheFightersRoad(double now)
@@ -3980,46 +3879,11 @@ void WalkTheArenaScreensRoad(double now)
     }
 }
 
-// What the city's header shows: the name's text, the level's digits, the
-// VIP badge's level (the number beside it when the badge shows none) and
-// the power's digits in the grid's order. Empty without a header.
-std::string HeaderShows()
-{
-    namespace L = LudraLiterals;
-    LudraEngine::GameObject* bg = LudraEngine::GameObject::Find(Kelto::Str(kHeaderButtonName));
-    LudraEngine::Transform* root = bg != nullptr ? bg->get_transform()->get_parent() : nullptr;
-    auto* header = root != nullptr ? root->get_gameObject()->GetComponent<vask::zuv::manor::RoleInfoUIController>() : nullptr;
-    if (header == nullptr)
-        return std::string();
-    auto* name = header->nameLabel != nullptr ? header->nameLabel->GetComponent<vask::widgets::UILabel>() : nullptr;
-    std::string level;
-    for (vask::widgets::UISprite* digit : {header->levelIcon1.Get(), header->levelIcon2.Get(), header->levelIcon3.Get()})
-        level += ShownPast(digit, L::kHeaderLevelDigitPrefix);
-    auto sprite = [](LudraEngine::GameObject* go) {
-        return go != nullptr ? go->GetComponent<vask::widgets::UISprite>() : nullptr;
-    };
-    std::string vip = ShownPast(sprite(header->vipIcon), L::kHeaderVIPPrefix);
-    if (vip.empty())
-        vip = ShownPast(sprite(header->vipNumIcon), L::kHeaderVIPPrefix);
-    std::string power;
-    LudraEngine::Transform* digits = header->powerGrid != nullptr ? header->powerGrid->get_transform() : nullptr;
-    for (int32_t i = 0; digits != nullptr && i < digits->get_childCount(); ++i)
-        power += ShownPast(sprite(digits->GetChild(i)->get_gameObject()), L::kHeaderPowerDigitPrefix);
-    return "name " + (name != nullptr && name->get_text() != nullptr ? name->get_text()->ToUTF8() : std::string()) +
-           ", level " + level + ", VIP " + vip + ", power " + power;
-}
-
-void PrintHeader()
-{
-    Note("Header: %s", HeaderShows().c_str());
-}
-
 // A new player's first minutes: each line of the opening story tapped once
-// it has shown for a moment, the story's battle watched on the stage, and
-// ("road=new-player") in the main city the guide's pointer tapped where it
-// is drawn over its target, its operation seen done and the step seen
-// reported. "Story: <milestone>" and "Guide: <milestone>" lines.
-struct NewPlayerRun
+// it has shown for a moment and the story's battle watched on the stage,
+// "Story: <milestone>" lines; in the main city the guide road
+// (Roads/GuideRoad.cpp) follows.
+struct StoryRun
 {
     bool heard = false;           // the story's and the guide's events are watched
     const void* line = nullptr;   // the dialogue line shown last, only compared
@@ -4027,12 +3891,8 @@ struct NewPlayerRun
     bool lineTapped = true;       // the line shown was tapped
     bool inBattle = false;        // a battle shows on the stage
     bool battleFinished = false;  // the battle shown played to its end
-    bool pointerTapped = false;
-    int32_t finished = 0;         // the guide's step finished last
-    bool menuOpened = false;
-    bool reportWaits = false;     // the finished step waits for its report
 };
-NewPlayerRun gNewPlayer;
+StoryRun gStory;
 
 std::string StoryText(System::String* text)
 {
@@ -4041,9 +3901,9 @@ std::string StoryText(System::String* text)
 
 void HearTheStoryAndTheGuide()
 {
-    if (gNewPlayer.heard)
+    if (gStory.heard)
         return;
-    gNewPlayer.heard = true;
+    gStory.heard = true;
     using Story = vask::zuv::drama::DramaEvents;
     Story* story = Story::get_INS();
     story->onAfterDrama->Add(Story::AfterDrama::Handler::FromLambda([](Story::AfterDrama::Info* info) {
@@ -4060,9 +3920,9 @@ void HearTheStoryAndTheGuide()
     using Stage = vask::zuv::battlestage::BattleStageEvents;
     Stage::get_Instance()->onBattleFinished->Add(Stage::FieldEvent::Handler::FromLambda([](Stage::FieldEvent::Info* info) {
         vask::zuv::battlestage::StageBattlefield* field = info->Sender;
-        if (field == nullptr || !gNewPlayer.inBattle)
+        if (field == nullptr || !gStory.inBattle)
             return;
-        gNewPlayer.battleFinished = true;
+        gStory.battleFinished = true;
         Say("Story: the battle played to its end in round %d, won by the %s", field->get_CurrRound(),
             field->get_Winner() == vask::zuv::battle::Camp::ATTACK ? "lord's side" : "other side");
     }));
@@ -4076,8 +3936,7 @@ void HearTheStoryAndTheGuide()
     guides->onGuideDisappeared->Add(Guides::E::Handler::FromLambda([](Guides::E::Info* info) {
         if (info->Args == nullptr)
             return;
-        gNewPlayer.finished = info->Args->get_GuideStepID();
-        Note("The guide's step %d finished", gNewPlayer.finished);
+        Note("The guide's step %d finished", info->Args->get_GuideStepID());
     }));
 }
 
@@ -4086,13 +3945,13 @@ void HearTheStoryAndTheGuide()
 void WatchTheStoryBattle()
 {
     const bool on = vask::zuv::battlestage::BattleStage::GetCurrent() != nullptr && vask::zuv::Zuv::IsInBattle;
-    if (on == gNewPlayer.inBattle)
+    if (on == gStory.inBattle)
         return;
-    gNewPlayer.inBattle = on;
+    gStory.inBattle = on;
     if (on)
         Say("Story: the battle plays on the stage");
     else
-        Say("Story: the battle closed%s, %s", gNewPlayer.battleFinished ? "" : " before its end",
+        Say("Story: the battle closed%s, %s", gStory.battleFinished ? "" : " before its end",
             SettlementText().empty() ? "no settlement sent" : "a settlement sent");
 }
 
@@ -4107,224 +3966,26 @@ void TapTheStory(double now)
         vask::zuv::drama::DialogContent* line = box != nullptr ? box->get_Content() : nullptr;
         if (line == nullptr)
             return;
-        if (line != gNewPlayer.line)
+        if (line != gStory.line)
         {
-            gNewPlayer.line = line;
-            gNewPlayer.lineTapped = false;
-            ++gNewPlayer.lines;
+            gStory.line = line;
+            gStory.lineTapped = false;
+            ++gStory.lines;
             using Box = vask::zuv::drama::DialogBoxController;
             Say("Story: %s says \"%s\"", StoryText(Box::WithPlayerName(line->get_BustName())).c_str(),
                 StoryText(Box::WithPlayerName(line->get_Content())).c_str());
         }
-        if (gNewPlayer.lineTapped)
+        if (gStory.lineTapped)
             return;
-        const std::string what = "the dialogue's line " + std::to_string(gNewPlayer.lines);
+        const std::string what = "the dialogue's line " + std::to_string(gStory.lines);
         if (SeenLongEnough(box->boxBg, what))
-            gNewPlayer.lineTapped = PressOn(box->boxBg, what.c_str(), now);
+            gStory.lineTapped = PressOn(box->boxBg, what.c_str(), now);
     }
     catch (const Kelto::ScriptThrow&)
     {
         Say("The story could not be tapped");
     }
 }
-
-// The pointer the guide's screen shows, or null.
-LudraEngine::GameObject* ShownGuidePointer()
-{
-    auto* screen = ShownOne<vask::zuv::basal::GuideUIController>();
-    if (screen == nullptr)
-        return nullptr;
-    for (LudraEngine::GameObject* pointer :
-         {screen->funOpenContainer.Get(), screen->identifyContainer.Get(), screen->emptyContainer.Get()})
-        if (pointer != nullptr && pointer->get_activeInHierarchy())
-            return pointer;
-    return nullptr;
-}
-
-// In the main city: the guide's first step points at the menu button; its
-// pointer is tapped once it has shown over the button for a moment, then
-// the menu opens (the step's operation) and the step is reported.
-void WalkTheNewPlayerRoad(double now)
-{
-    if (gRoad.step != RoadStep::GUIDE || !gLogin.entered)
-        return;
-    try
-    {
-        vask::zuv::basal::GuideManager* guides = vask::zuv::basal::GuideManager::get_Current();
-        if (guides == nullptr)
-            return;
-        if (!gNewPlayer.pointerTapped)
-        {
-            LudraEngine::GameObject* pointer = ShownGuidePointer();
-            LudraEngine::GameObject* target = LudraEngine::GameObject::Find(Kelto::Str(kMenuButtonName));
-            if (target == nullptr || !SeenLongEnough(pointer, "the guide's pointer"))
-                return;
-            const CGPoint at = ScreenPointOf(pointer), over = ScreenPointOf(target);
-            Say("Guide: the pointer shows at (%.0f, %.0f), %.0f points from the menu button's centre", at.x, at.y,
-                std::hypot(at.x - over.x, at.y - over.y));
-            gNewPlayer.pointerTapped = PressOn(pointer, "the guide's pointer", now);
-            return;
-        }
-        if (!gNewPlayer.menuOpened && guides->get_MenuOpend())
-        {
-            gNewPlayer.menuOpened = true;
-            Say("Guide: the menu opened");
-        }
-        // The report goes out within the interval and clears the waiting step.
-        if (gNewPlayer.finished != 0 && guides->sendStepID == gNewPlayer.finished)
-            gNewPlayer.reportWaits = true;
-        if (gNewPlayer.menuOpened && gNewPlayer.reportWaits && guides->sendStepID == 0)
-        {
-            Say("Guide: step %d done and reported", gNewPlayer.finished);
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The guide's road could not be walked");
-    }
-}
-
-// A rename from the main city, as the login input's player does it: the
-// header's background opens the player screen, its name button the
-// change-name box, whose text takes the name before its button is tapped;
-// once the box has gone the player screen's close button shows the city
-// again; each tapped once it has shown for a moment. Done when the header
-// shows the new name.
-void TapTheRenameRoad(double now)
-{
-    if (gLogin.rename.empty() || gLogin.renameShown || !gLogin.entered)
-        return;
-    try
-    {
-        if (gLogin.renameStep == 0)
-        {
-            LudraEngine::GameObject* header = LudraEngine::GameObject::Find(Kelto::Str(kHeaderButtonName));
-            if (gFrames - gLogin.framesAtEntry >= 10 && SeenLongEnough(header, kHeaderButtonName) &&
-                PressOn(header, "the header", now))
-                ++gLogin.renameStep;
-            return;
-        }
-        if (gLogin.renameStep == 1)
-        {
-            LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(kChangeNameButtonName));
-            if (SeenLongEnough(button, kChangeNameButtonName) && PressOn(button, "the player screen's name button", now))
-                ++gLogin.renameStep;
-            return;
-        }
-        if (gLogin.renameStep == 2)
-        {
-            if (TypeAndPress(kRenameInputName, kRenameSureButtonName, gLogin.rename, "the change-name box's button", now))
-                ++gLogin.renameStep;
-            return;
-        }
-        if (gLogin.renameStep == 3)
-        {
-            // The box closes itself once the server has taken the name.
-            LudraEngine::GameObject* close = LudraEngine::GameObject::Find(Kelto::Str(kPlayerCloseButtonName));
-            if (LudraEngine::GameObject::Find(Kelto::Str(kRenameSureButtonName)) == nullptr &&
-                SeenLongEnough(close, kPlayerCloseButtonName) && PressOn(close, "the player screen's close button", now))
-                ++gLogin.renameStep;
-            return;
-        }
-        if (HeaderShows().rfind("name " + gLogin.rename + ",", 0) == 0)
-        {
-            gLogin.renameShown = true;
-            PrintHeader();
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The rename road could not be tapped");
-    }
-}
-
-// The login screen as the scenario input's player works it: with a server
-// to pick, the entry box opens the list and the server's item is tapped;
-// then the enter button, once a second while it shows and the login has not
-// authorised (a failed step shows it again).
-#ifdef LUDRA_DEVELOPER_BUILD
-// Where the form's controls lie, as fractions of the screen from its top left.
-constexpr float kDevSwitchX = 0.125f, kDevSwitchY = 0.9f;
-constexpr float kDevOpenIdX = 0.45f, kDevOpenIdY = 0.1f;
-constexpr float kDevPortX = 0.89f, kDevPortY = 0.3f;
-constexpr float kDevEnterX = 0.58f, kDevEnterY = 0.5f;
-// Frames between two steps: the form draws the last one's outcome first.
-constexpr long kDevStepFrames = 10;
-
-void TapTheForm(float x, float y, const char* what, double now)
-{
-    UIScreen* screen = UIScreen::MainScreen();
-    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
-    gSteps.PutFingerDown({x * screen->bounds.width, y * screen->bounds.height}, what, now, scale);
-    Say("Login: tapped %s", what);
-}
-
-// Types into the keyboard the tapped field opened, over its text, and closes it.
-bool TypeIntoTheForm(const std::string& text, const char* what)
-{
-    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
-    if (keyboard == nullptr || !keyboard->isInputViewStillEditing())
-        return false;
-    keyboard->setText("");
-    keyboard->TypeText(text.c_str());
-    keyboard->textInputDone();
-    Say("Login: typed %s", what);
-    return true;
-}
-
-void WalkTheDevLoginForm(double now)
-{
-    if (gDevLogin.step == DevLoginStep::OFF || gDevLogin.step == DevLoginStep::DONE ||
-        gFrames - gDevLogin.since < kDevStepFrames)
-        return;
-    const DevLoginStep step = gDevLogin.step;
-    auto* form = ShownOne<vask::zuv::login::DevLoginController>();
-    if (form == nullptr)
-        return;
-    switch (step)
-    {
-        case DevLoginStep::FORM_SHOWN:
-            if (!form->gameInitiatorOK)
-                return;
-            Say("Login: the developer form's switch shows");
-            gDevLogin.step = DevLoginStep::SWITCH;
-            break;
-        case DevLoginStep::SWITCH:
-            TapTheForm(kDevSwitchX, kDevSwitchY, "the developer form's switch", now);
-            gDevLogin.step = DevLoginStep::OPEN_ID_FIELD;
-            break;
-        case DevLoginStep::OPEN_ID_FIELD:
-            if (!form->devLogin)
-                return;
-            TapTheForm(kDevOpenIdX, kDevOpenIdY, "the open id's field", now);
-            gDevLogin.step = DevLoginStep::OPEN_ID;
-            break;
-        case DevLoginStep::OPEN_ID:
-            if (!TypeIntoTheForm(gDevLogin.openId, "the open id"))
-                return;
-            gDevLogin.step = DevLoginStep::PORT_FIELD;
-            break;
-        case DevLoginStep::PORT_FIELD:
-            TapTheForm(kDevPortX, kDevPortY, "the port's field", now);
-            gDevLogin.step = DevLoginStep::PORT;
-            break;
-        case DevLoginStep::PORT:
-            if (!TypeIntoTheForm(gDevLogin.port, "the port"))
-                return;
-            gDevLogin.step = DevLoginStep::ENTER;
-            break;
-        case DevLoginStep::ENTER:
-            TapTheForm(kDevEnterX, kDevEnterY, "the enter button that creates a missing role", now);
-            gDevLogin.step = DevLoginStep::DONE;
-            break;
-        default:
-            return;
-    }
-    gDevLogin.since = gFrames;
-}
-#endif
 
 // A road of Roads/, a frame of it; its end ends the road's stretch of the run.
 void WalkTheTabledRoad(double now)
@@ -4346,6 +4007,21 @@ void WalkTheTabledRoad(double now)
     }
 }
 
+// The roads beside the run's road and the rename, a frame each until it is done.
+void WalkTheRoadsBeside(double now)
+{
+    const roads::RoadFrame frame{gFrames, now, gLogin.framesAtEntry};
+    for (std::unique_ptr<roads::Road>& road : gWalkingBeside)
+        if (road != nullptr && road->Walk(frame) != roads::RoadOutcome::WALKING)
+            road.reset();
+    if (gRename != nullptr && !gRenamed)
+        gRenamed = gRename->Walk(frame) == roads::RoadOutcome::DONE;
+}
+
+// The login screen as the scenario input's player works it: with a server
+// to pick, the entry box opens the list and the server's item is tapped;
+// then the enter button, once a second while it shows and the login has not
+// authorised (a failed step shows it again).
 void TapTheLoginScreen(double now)
 {
     if (gSteps.LiftFinger(now))
@@ -4359,19 +4035,16 @@ void TapTheLoginScreen(double now)
         WalkTheShopsRoad(now);
         WalkTheTabledRoad(now);
         WalkTheArenaScreensRoad(now);
-        WalkTheNewPlayerRoad(now);
-        WalkTheMemberCentreRoad();
-        TapTheRenameRoad(now);
+        WalkTheRoadsBeside(now);
         return;
     }
-#ifdef LUDRA_DEVELOPER_BUILD
-    if (gDevLogin.step != DevLoginStep::OFF)
+    if (gDevLogin != nullptr)
     {
-        WalkTheDevLoginForm(now);
+        if (!gDevLoginDone)
+            gDevLoginDone = gDevLogin->Walk({gFrames, now, gLogin.framesAtEntry}) == roads::RoadOutcome::DONE;
         TapTheStory(now);
         return;
     }
-#endif
     if (gLogin.authorised)
     {
         TapTheStory(now);
@@ -4410,11 +4083,7 @@ void TapTheLoginScreen(double now)
 
 bool DevLoginRoadOn()
 {
-#ifdef LUDRA_DEVELOPER_BUILD
-    return gDevLogin.step != DevLoginStep::OFF;
-#else
-    return false;
-#endif
+    return gDevLogin != nullptr;
 }
 
 // Each tip the game shows the player (a refused request, a shortage, a
@@ -4570,15 +4239,15 @@ bool LoginRunOver(long frames)
     if (gLogin.entered)
     {
         if (gFrames - gLogin.framesAtEntry == 5)
-            PrintHeader();
+            roads::NoteTheHeader(gWriter);
         if (gFrames - gLogin.framesAtEntry < frames)
             return false;
-        if (gLogin.rename.empty() || gLogin.renameShown)
+        if (gRename == nullptr || gRenamed)
             return true;
         if (!TimedOut(gLogin.framesAtEntry, gLogin.frames,
                       "Rename: the header did not show the new name within %ld frames of the entry; the run ends\n"))
             return false;
-        PrintHeader();
+        roads::NoteTheHeader(gWriter);
         return true;
     }
     if (gLogin.loadingFailed)

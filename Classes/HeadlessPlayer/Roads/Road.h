@@ -41,9 +41,18 @@ struct RoadEntry
     const char* line;  // of the login input, "road=ware"
     const char* name;  // the prefix of its lines, "Ware"
     std::unique_ptr<Road> (*make)(RoadSteps& steps);
+    // Walked beside the run's road until its end, which the run does not
+    // wait for.
+    bool beside = false;
 };
 
 std::span<const RoadEntry> RoadTable();
 // The table's road the login input's line picks, or null.
 const RoadEntry* FindRoad(std::string_view line);
+
+// The roads the login input asks for by lines of their own: the developer
+// form before the login ("dev-login=", developer builds) and a rename from
+// the city ("rename=").
+std::unique_ptr<Road> MakeDevLoginRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeRenameRoad(RoadSteps& steps);
 }  // namespace roads

@@ -7,14 +7,18 @@
 
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
 #include "LudraEngine/Camera.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
 #include "Platform/Native/UIKit/Host.h"
 #include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
 
@@ -33,13 +37,29 @@ constexpr float kCityDragEdge = 40;
 constexpr long kCityDragSettleFrames = 20;
 }  // namespace
 
+namespace
+{
+bool IsLineOf(const std::string& line, std::string_view key)
+{
+    return line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=';
+}
+}  // namespace
+
 std::string RoadSteps::LoginInput(std::string_view key) const
 {
     std::string value;
     for (const std::string& line : m_LoginInput)
-        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=')
+        if (IsLineOf(line, key))
             value = line.substr(key.size() + 1);
     return value;
+}
+
+bool RoadSteps::InLoginInput(std::string_view key) const
+{
+    for (const std::string& line : m_LoginInput)
+        if (IsLineOf(line, key))
+            return true;
+    return false;
 }
 
 bool RoadSteps::SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
@@ -353,6 +373,39 @@ std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
     const std::string name = sprite->get_spriteName()->ToUTF8();
     const size_t length = std::strlen(prefix);
     return name.compare(0, length, prefix) == 0 ? name.substr(length) : std::string();
+}
+
+std::string HeaderShows()
+{
+    namespace L = LudraLiterals;
+    LudraEngine::GameObject* bg = LudraEngine::GameObject::Find(Kelto::Str(kHeaderButtonName));
+    LudraEngine::Transform* root = bg != nullptr ? bg->get_transform()->get_parent() : nullptr;
+    auto* header =
+        root != nullptr ? root->get_gameObject()->GetComponent<vask::zuv::manor::RoleInfoUIController>() : nullptr;
+    if (header == nullptr)
+        return std::string();
+    auto* name = header->nameLabel != nullptr ? header->nameLabel->GetComponent<vask::widgets::UILabel>() : nullptr;
+    std::string level;
+    for (vask::widgets::UISprite* digit :
+         {header->levelIcon1.Get(), header->levelIcon2.Get(), header->levelIcon3.Get()})
+        level += ShownPast(digit, L::kHeaderLevelDigitPrefix);
+    auto sprite = [](LudraEngine::GameObject* go) {
+        return go != nullptr ? go->GetComponent<vask::widgets::UISprite>() : nullptr;
+    };
+    std::string vip = ShownPast(sprite(header->vipIcon), L::kHeaderVIPPrefix);
+    if (vip.empty())
+        vip = ShownPast(sprite(header->vipNumIcon), L::kHeaderVIPPrefix);
+    std::string power;
+    LudraEngine::Transform* digits = header->powerGrid != nullptr ? header->powerGrid->get_transform() : nullptr;
+    for (int32_t i = 0; digits != nullptr && i < digits->get_childCount(); ++i)
+        power += ShownPast(sprite(digits->GetChild(i)->get_gameObject()), L::kHeaderPowerDigitPrefix);
+    return "name " + (name != nullptr && name->get_text() != nullptr ? name->get_text()->ToUTF8() : std::string()) +
+           ", level " + level + ", VIP " + vip + ", power " + power;
+}
+
+void NoteTheHeader(RoadWriter& writer)
+{
+    writer.Noted("Header: %s", HeaderShows().c_str());
 }
 
 std::string WithoutMarkup(const std::string& text)

@@ -62,6 +62,7 @@ public:
     void SetLoginInput(std::vector<std::string> lines) { m_LoginInput = std::move(lines); }
     // The value of the login input's last "key=" line; empty without one.
     std::string LoginInput(std::string_view key) const;
+    bool InLoginInput(std::string_view key) const;
 
     // Whether the finger may come to an object the screen shows: once it has
     // been on the screen for a frame or two.
@@ -151,6 +152,13 @@ std::string WithoutMarkup(const std::string& text);
 
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix);
+
+// What the city's header shows: the name's text, the level's digits, the
+// VIP badge's level (the number beside it when the badge shows none) and
+// the power's digits in the grid's order. Empty without a header.
+std::string HeaderShows();
+// The "Header: ..." note.
+void NoteTheHeader(RoadWriter& writer);
 
 // The rows of a pool that show, as their component of the kind.
 template <class T>

@@ -7,6 +7,8 @@ std::unique_ptr<Road> MakeActivitiesRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeMailRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeGuildRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeChatRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeGuideRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeMemberCentreRoad(RoadSteps& steps);
 
 namespace
 {
@@ -18,6 +20,8 @@ constexpr RoadEntry kRoads[] = {
     {"road=mail", "Mail", &MakeMailRoad},
     {"road=guild", "Guild", &MakeGuildRoad},
     {"road=chat", "Chat", &MakeChatRoad},
+    {"road=new-player", "Guide", &MakeGuideRoad},
+    {"road=member-centre", "Member centre", &MakeMemberCentreRoad, true},
 };
 // clang-format on
 }  // namespace
