@@ -285,7 +285,7 @@ ludra_library(ludra_baseclasses
     GameManager.h GameObject.h GameObjectUtility.h ManagerContext.h MessageHandler.h MessageIdentifier.h
     MessageIdentifiers.h MessageParameters.h NamedObject.h ObjectDefines.h ObjectTransfer.h PPtr.h
     PersistentManagerInterface.h
-    ScriptingObjectBridge.h TagManager.h TextAsset.h TrackedReferenceBase.h UserList.h RectTransform Transform
+    ScriptingObjectBridge.h TagManager.h TextAsset.h TrackedReferenceBase.h TransformMessagesOff.h UserList.h RectTransform Transform
     Runtime/GameCode
   DEPS ludra_core ludra_math ludra_serialize)
 

@@ -141,23 +141,7 @@ public:
     // Off while the step writes poses back: colliders then ignore transform changes.
     void SetTransformMessageEnabled(bool enabled) { m_TransformMessageEnabled = enabled; }
     bool GetTransformMessageEnabled() const { return m_TransformMessageEnabled; }
-    // Off for a scope, then back as they were, also when an exception leaves it.
-    class TransformMessagesOff
-    {
-    public:
-        explicit TransformMessagesOff(PhysicsManager& manager)
-            : m_Manager(manager), m_Previous(manager.GetTransformMessageEnabled())
-        {
-            manager.SetTransformMessageEnabled(false);
-        }
-        ~TransformMessagesOff() { m_Manager.SetTransformMessageEnabled(m_Previous); }
-        TransformMessagesOff(const TransformMessagesOff&) = delete;
-        TransformMessagesOff& operator=(const TransformMessagesOff&) = delete;
-
-    private:
-        PhysicsManager& m_Manager;
-        bool m_Previous;
-    };
+    // TransformMessagesOff (BaseClasses) turns them off for a scope.
     // Off while interpolated poses are written: bodies then ignore them.
     bool GetBodyTransformMessageEnabled() const { return m_BodyTransformMessageEnabled; }
     double GetPhysicsTime() const { return m_PhysicsTime; }

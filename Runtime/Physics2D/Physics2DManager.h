@@ -55,23 +55,7 @@ public:
     // Off while poses are written: colliders ignore transform changes then.
     void SetTransformMessageEnabled(bool enabled) { m_TransformMessageEnabled = enabled; }
     bool GetTransformMessageEnabled() const { return m_TransformMessageEnabled; }
-    // Off for a scope, then back as they were, also when an exception leaves it.
-    class TransformMessagesOff
-    {
-    public:
-        explicit TransformMessagesOff(Physics2DManager& manager)
-            : m_Manager(manager), m_Previous(manager.GetTransformMessageEnabled())
-        {
-            manager.SetTransformMessageEnabled(false);
-        }
-        ~TransformMessagesOff() { m_Manager.SetTransformMessageEnabled(m_Previous); }
-        TransformMessagesOff(const TransformMessagesOff&) = delete;
-        TransformMessagesOff& operator=(const TransformMessagesOff&) = delete;
-
-    private:
-        Physics2DManager& m_Manager;
-        bool m_Previous;
-    };
+    // TransformMessagesOff (BaseClasses) turns them off for a scope.
     // Off while interpolated poses are written: bodies ignore them then.
     bool GetBodyTransformMessageEnabled() const { return m_BodyTransformMessageEnabled; }
 
