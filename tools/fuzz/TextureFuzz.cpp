@@ -17,7 +17,6 @@
 #include <type_traits>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/SpriteMesh/SpriteMeshGenerator.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -25,44 +24,24 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Math/Color.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
+#include "tools/fuzz/Support/FuzzObjects.h"
 
 #include <vector>
 
 namespace
 {
+// A sprite also awakes as a load does before it is written back.
 template <class T, bool kSwap>
 void ReadAndWrite(const uint8_t* data, size_t size)
 {
-    T* texture = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    if constexpr (!std::is_same_v<T, Sprite>)
-        texture->Reset();
-    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) {
-        if constexpr (std::is_same_v<T, Sprite>)
-            texture->VirtualRedirectTransfer(read);
-        else
-            texture->Transfer(read);
-    });
     if constexpr (std::is_same_v<T, Sprite>)
-        texture->AwakeFromLoad(kDidLoadFromDisk);
-    {
-        dynamic_array<uint8_t> out;
-        MemoryCacheWriter cacher(out);
-        StreamedBinaryWrite<false> write;
-        CachedWriter& writer = write.Init(0);
-        writer.InitWrite(cacher);
-        if constexpr (std::is_same_v<T, Sprite>)
-            texture->VirtualRedirectTransfer(write);
-        else
-            texture->Transfer(write);
-        writer.CompleteWriting();
-    }
-    DestroySingleObject(texture);
+        fuzz::ReadAndWrite<T, kSwap>(data, size, [](T& sprite) { sprite.AwakeFromLoad(kDidLoadFromDisk); });
+    else
+        fuzz::ReadAndWrite<T, kSwap>(data, size);
 }
 
 void Outline(const uint8_t* data, size_t size)
