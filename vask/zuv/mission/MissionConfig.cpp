@@ -20,18 +20,10 @@ System::String* MissionAssetBundleName::get_Mission()
     return Kelto::Str(L::kMissionBundle);
 }
 
-namespace
-{
-bool RegisterInContext(System::Object* key, System::Object* domain)
-{
-    return Zuv::RegisterDomain(key, domain);
-}
-}  // namespace
-
 void MissionConfig::LoadDomains(DomainRegistration* registration)
 {
-    Kelto::NotNull(registration)->Invoke(System::TypeOfClass(Kelto::ClassOf<MissionOwner>()), Kelto::New<MissionOwner>());
-    registration->Invoke(System::TypeOfClass(Kelto::ClassOf<MissionModelOwner>()), Kelto::New<MissionModelOwner>());
+    DomainPhase::Register(registration, Kelto::New<MissionOwner>());
+    DomainPhase::Register(registration, Kelto::New<MissionModelOwner>());
     for (const char* table : L::kMissionTableNames)
         basal::domain::DomainUtil::AddItemModelsByText<MissionModelImpl>(Kelto::Str(table));
 }
@@ -47,25 +39,7 @@ void MissionConfig::ConfigEventHandler()
 basal::Config::Steps* MissionConfig::ConfigDomainAsync()
 {
     Config::ConfigDomainAsync();
-    return DoConfigDomain();
-}
-
-Kelto::Enumerator MissionConfig::DoConfigDomain()
-{
-    if (domainAction == nullptr)
-        domainAction = Action::FromLambda([] {
-            LoadDomains(DomainRegistration::FromLambda([](System::Object* key, System::Object* domain) {
-                pending->Add(key);
-                pending->Add(domain);
-                return true;
-            }));
-        });
-    pending = Kelto::New<Pending>();
-    co_yield basal::CommonUtil::InvokeAsync(static_cast<Action*>(domainAction));
-    // The worker only makes the domains: the context takes them here.
-    for (int32_t i = 0; i + 1 < pending->get_Count(); i += 2)
-        RegisterInContext(pending->get_Item(i), pending->get_Item(i + 1));
-    pending = nullptr;
+    return DomainPhase::Run(DomainPhase::Loader::FromLambda(&LoadDomains));
 }
 
 void MissionConfig::ConfigSOHandler()

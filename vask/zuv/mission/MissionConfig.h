@@ -5,9 +5,9 @@
 // the main thread.
 #pragma once
 
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/context/DomainPhase.h"
 
 namespace vask::zuv::basal
 {
@@ -33,9 +33,9 @@ class MissionConfig : public basal::Config
 {
     KELTO_SCRIPT_CLASS(basal::Config)
 public:
-    using Action = Kelto::Delegate<void()>;
-    // Registers a domain under its key (the context's RegisterDomain).
-    using DomainRegistration = Kelto::Delegate<bool(System::Object*, System::Object*)>;
+    // Registers a domain under its key; the domain phase hands what it is
+    // given to the context on the main thread once the worker is done.
+    using DomainRegistration = DomainPhase::Registration;
 
     KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
@@ -49,13 +49,5 @@ public:
     static void LoadDomains(DomainRegistration* registration);
     // The module's views, registered with the manager.
     static void RegisterViews(basal::ViewManager* views);
-    KELTO_STATIC_MEMBER(Action*, domainAction);
-    // The keys and domains the worker made, in turn, registered in the
-    // context on the main thread once it is done.
-    using Pending = System::Collections::Generic::List<System::Object*>;
-    KELTO_STATIC_MEMBER(Pending*, pending);
-
-private:
-    Kelto::Enumerator DoConfigDomain();
 };
 }  // namespace vask::zuv::mission

@@ -38,16 +38,6 @@ void Progress(const char* step)
     LudraEngine::Debug::Log(Kelto::Str(std::string("inventory: ") + step));
 }
 
-template <class T>
-void Register(PackageConfig::DomainRegistration* registration, T* domain)
-{
-    registration->Invoke(System::TypeOfClass(Kelto::ClassOf<T>()), domain);
-}
-
-bool RegisterInContext(System::Object* key, System::Object* domain)
-{
-    return Zuv::RegisterDomain(key, domain);
-}
 }  // namespace
 
 void PackageConfig::LoadDomains(DomainRegistration* registration)
@@ -60,11 +50,11 @@ void PackageConfig::LoadDomains(DomainRegistration* registration)
     Progress("equipment rows loaded");
     DomainUtil::AddItemModelsByText<EquipGroupModel>(Kelto::Str(L::kEquipGroupTableName));
     Progress("equipment group rows loaded");
-    Register(registration, Kelto::New<PackagesGoods>());
+    DomainPhase::Register(registration, Kelto::New<PackagesGoods>());
     Progress("selection registered");
-    Register(registration, Kelto::New<GoodsOwner>());
+    DomainPhase::Register(registration, Kelto::New<GoodsOwner>());
     Progress("inventory registered");
-    Register(registration, Kelto::New<SellGoodsOwner>());
+    DomainPhase::Register(registration, Kelto::New<SellGoodsOwner>());
     Progress("sale copy registered");
     GoodsOwner::InstallGoodsCount();
 }
@@ -78,25 +68,7 @@ void PackageConfig::ConfigEventHandler()
 basal::Config::Steps* PackageConfig::ConfigDomainAsync()
 {
     Config::ConfigDomainAsync();
-    return DoConfigDomain();
-}
-
-Kelto::Enumerator PackageConfig::DoConfigDomain()
-{
-    if (domainAction == nullptr)
-        domainAction = Action::FromLambda([] {
-            LoadDomains(DomainRegistration::FromLambda([](System::Object* key, System::Object* domain) {
-                pending->Add(key);
-                pending->Add(domain);
-                return true;
-            }));
-        });
-    pending = Kelto::New<Pending>();
-    co_yield basal::CommonUtil::InvokeAsync(static_cast<Action*>(domainAction));
-    // The worker only makes the domains: the context takes them here.
-    for (int32_t i = 0; i + 1 < pending->get_Count(); i += 2)
-        RegisterInContext(pending->get_Item(i), pending->get_Item(i + 1));
-    pending = nullptr;
+    return DomainPhase::Run(DomainPhase::Loader::FromLambda(&LoadDomains));
 }
 
 void PackageConfig::ConfigSOHandler()

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/context/DomainPhase.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
 #include "vask/zuv/manor/ManorEvents.h"
 
@@ -37,9 +37,9 @@ class PackageConfig : public basal::Config
 {
     KELTO_SCRIPT_CLASS(basal::Config)
 public:
-    using Action = Kelto::Delegate<void()>;
-    // Registers a domain under its key (the context's RegisterDomain).
-    using DomainRegistration = Kelto::Delegate<bool(System::Object*, System::Object*)>;
+    // Registers a domain under its key; the domain phase hands what it is
+    // given to the context on the main thread once the worker is done.
+    using DomainRegistration = DomainPhase::Registration;
 
     KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
@@ -54,15 +54,6 @@ public:
     static void LoadDomains(DomainRegistration* registration);
     // The module's views, registered with the manager.
     static void RegisterViews(basal::ViewManager* views);
-    // Made once and kept.
-    KELTO_STATIC_MEMBER(Action*, domainAction);
-    // The keys and domains the worker made, in turn, registered in the
-    // context on the main thread once it is done.
-    using Pending = System::Collections::Generic::List<System::Object*>;
-    KELTO_STATIC_MEMBER(Pending*, pending);
-
-private:
-    Kelto::Enumerator DoConfigDomain();
 };
 
 class PackageEventHandler : public ZuvEventHandler
