@@ -40,11 +40,6 @@ LoadBattlefieldCmd* LoadBattlefieldCmd::Create()
     return Kelto::New<LoadBattlefieldCmd>();
 }
 
-System::Collections::IEnumerator* LoadBattlefieldCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
-}
-
 Kelto::Enumerator LoadBattlefieldCmd::Run(StageBattlefield* battlefield)
 {
     co_yield static_cast<basal::StepSequence*>(Kelto::NotNull(battlefield)->LoadRoot());
@@ -55,11 +50,6 @@ Kelto::Enumerator LoadBattlefieldCmd::Run(StageBattlefield* battlefield)
 CreateBattleCmd* CreateBattleCmd::Create()
 {
     return Kelto::New<CreateBattleCmd>();
-}
-
-System::Collections::IEnumerator* CreateBattleCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
 }
 
 Kelto::Enumerator CreateBattleCmd::Run(StageBattlefield* battlefield)
@@ -73,11 +63,6 @@ NextFormationCmd* NextFormationCmd::Create(battle::Camp camp)
     auto* cmd = Kelto::New<NextFormationCmd>();
     cmd->camp = camp;
     return cmd;
-}
-
-System::Collections::IEnumerator* NextFormationCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
 }
 
 Kelto::Enumerator NextFormationCmd::Run(StageBattlefield* battlefield)
@@ -111,11 +96,6 @@ NextWaveCmd* NextWaveCmd::Create()
     return Kelto::New<NextWaveCmd>();
 }
 
-System::Collections::IEnumerator* NextWaveCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
-}
-
 Kelto::Enumerator NextWaveCmd::Run(StageBattlefield* battlefield)
 {
     Kelto::NotNull(battlefield)->NextWave();
@@ -125,11 +105,6 @@ Kelto::Enumerator NextWaveCmd::Run(StageBattlefield* battlefield)
 ReadyToStartBattleCmd* ReadyToStartBattleCmd::Create()
 {
     return Kelto::New<ReadyToStartBattleCmd>();
-}
-
-System::Collections::IEnumerator* ReadyToStartBattleCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
 }
 
 Kelto::Enumerator ReadyToStartBattleCmd::Run(StageBattlefield* battlefield)
@@ -162,11 +137,6 @@ StartBattleCmd* StartBattleCmd::Create()
     return Kelto::New<StartBattleCmd>();
 }
 
-System::Collections::IEnumerator* StartBattleCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
-}
-
 Kelto::Enumerator StartBattleCmd::Run(StageBattlefield* battlefield)
 {
     Kelto::NotNull(battlefield)->OnBattleStart();
@@ -178,11 +148,6 @@ StartRoundCmd* StartRoundCmd::Create(int32_t round)
     auto* cmd = Kelto::New<StartRoundCmd>();
     cmd->round = round;
     return cmd;
-}
-
-System::Collections::IEnumerator* StartRoundCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
 }
 
 Kelto::Enumerator StartRoundCmd::Run(StageBattlefield* battlefield)
@@ -201,11 +166,6 @@ EndWheelCmd* EndWheelCmd::Create()
     return Kelto::New<EndWheelCmd>();
 }
 
-System::Collections::IEnumerator* EndWheelCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
-}
-
 Kelto::Enumerator EndWheelCmd::Run(StageBattlefield* battlefield)
 {
     Kelto::NotNull(battlefield)->OnWheelEnd();
@@ -217,11 +177,6 @@ EndRoundCmd* EndRoundCmd::Create(bool battleEnd)
     auto* cmd = Kelto::New<EndRoundCmd>();
     cmd->battleEnd = battleEnd;
     return cmd;
-}
-
-System::Collections::IEnumerator* EndRoundCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
 }
 
 Kelto::Enumerator EndRoundCmd::Run(StageBattlefield* battlefield)
@@ -244,11 +199,6 @@ FinishCmd* FinishCmd::Create(battle::Camp winner)
     return cmd;
 }
 
-System::Collections::IEnumerator* FinishCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
-}
-
 Kelto::Enumerator FinishCmd::Run(StageBattlefield* battlefield)
 {
     BattlerList* standing = Standing(battlefield);
@@ -268,11 +218,6 @@ ShowBattleStartTipCmd* ShowBattleStartTipCmd::Create()
     return Kelto::New<ShowBattleStartTipCmd>();
 }
 
-System::Collections::IEnumerator* ShowBattleStartTipCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
-}
-
 Kelto::Enumerator ShowBattleStartTipCmd::Run(StageBattlefield* battlefield)
 {
     BattlefieldRoot* root = LoadedRoot(battlefield);
@@ -288,11 +233,6 @@ ShowBattleNextTipCmd* ShowBattleNextTipCmd::Create(bool isShow)
     auto* cmd = Kelto::New<ShowBattleNextTipCmd>();
     cmd->isShow = isShow;
     return cmd;
-}
-
-System::Collections::IEnumerator* ShowBattleNextTipCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
 }
 
 Kelto::Enumerator ShowBattleNextTipCmd::Run(StageBattlefield* battlefield)
@@ -320,11 +260,6 @@ ShowBattleBossTipCmd* ShowBattleBossTipCmd::Create(bool isShow)
     auto* cmd = Kelto::New<ShowBattleBossTipCmd>();
     cmd->isShow = isShow;
     return cmd;
-}
-
-System::Collections::IEnumerator* ShowBattleBossTipCmd::Execute(StageBattlefield* battlefield)
-{
-    return Run(battlefield);
 }
 
 Kelto::Enumerator ShowBattleBossTipCmd::Run(StageBattlefield* battlefield)

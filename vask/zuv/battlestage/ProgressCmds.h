@@ -12,171 +12,132 @@
 namespace vask::zuv::battlestage
 {
 // The root, then the battlefield's own backdrop, then the loaded event.
-class LoadBattlefieldCmd : public StageCmd
+class LoadBattlefieldCmd : public CoroutineCmd<LoadBattlefieldCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<LoadBattlefieldCmd>)
 public:
     KELTO_METHOD_DECL(static LoadBattlefieldCmd*, Create, ());
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
-class CreateBattleCmd : public StageCmd
+class CreateBattleCmd : public CoroutineCmd<CreateBattleCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<CreateBattleCmd>)
 public:
     KELTO_METHOD_DECL(static CreateBattleCmd*, Create, ());
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
 // The camp's next formation: each figure loaded in turn with its bars; in
 // the first wave the skills' effects load on beside the battle, later waves
 // wait for them.
-class NextFormationCmd : public StageCmd
+class NextFormationCmd : public CoroutineCmd<NextFormationCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<NextFormationCmd>)
 public:
     KELTO_METHOD_DECL(static NextFormationCmd*, Create, (battle::Camp camp));
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
     System::String* Describe() override;
     KELTO_MEMBER(battle::Camp, camp);
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
-class NextWaveCmd : public StageCmd
+class NextWaveCmd : public CoroutineCmd<NextWaveCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<NextWaveCmd>)
 public:
     KELTO_METHOD_DECL(static NextWaveCmd*, Create, ());
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
 // The standing battlers' bars shown, the ready event, and the figures of the
 // formation the last moved camp left unloaded.
-class ReadyToStartBattleCmd : public StageCmd
+class ReadyToStartBattleCmd : public CoroutineCmd<ReadyToStartBattleCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<ReadyToStartBattleCmd>)
 public:
     KELTO_METHOD_DECL(static ReadyToStartBattleCmd*, Create, ());
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
-class StartBattleCmd : public StageCmd
+class StartBattleCmd : public CoroutineCmd<StartBattleCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<StartBattleCmd>)
 public:
     KELTO_METHOD_DECL(static StartBattleCmd*, Create, ());
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
-class StartRoundCmd : public StageCmd
+class StartRoundCmd : public CoroutineCmd<StartRoundCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<StartRoundCmd>)
 public:
     KELTO_METHOD_DECL(static StartRoundCmd*, Create, (int32_t round));
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
     System::String* Describe() override;
     KELTO_MEMBER(int32_t, round);
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
-class EndWheelCmd : public StageCmd
+class EndWheelCmd : public CoroutineCmd<EndWheelCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<EndWheelCmd>)
 public:
     KELTO_METHOD_DECL(static EndWheelCmd*, Create, ());
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
 // The round's end, a frame, and the battle's end when it was the last.
-class EndRoundCmd : public StageCmd
+class EndRoundCmd : public CoroutineCmd<EndRoundCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<EndRoundCmd>)
 public:
     KELTO_METHOD_DECL(static EndRoundCmd*, Create, (bool battleEnd));
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
     System::String* Describe() override;
     KELTO_MEMBER(bool, battleEnd);
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
 // The standing battlers celebrate; a frame; the winner stored and the
 // finish announced.
-class FinishCmd : public StageCmd
+class FinishCmd : public CoroutineCmd<FinishCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<FinishCmd>)
 public:
     KELTO_METHOD_DECL(static FinishCmd*, Create, (battle::Camp winner));
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
     System::String* Describe() override;
     KELTO_MEMBER(battle::Camp, winner);
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
-class ShowBattleStartTipCmd : public StageCmd
+class ShowBattleStartTipCmd : public CoroutineCmd<ShowBattleStartTipCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<ShowBattleStartTipCmd>)
 public:
     KELTO_METHOD_DECL(static ShowBattleStartTipCmd*, Create, ());
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
 // Shows or hides the next-battle tip and ends at once; a fiber of its own
 // hides it a second later whatever was asked.
-class ShowBattleNextTipCmd : public StageCmd
+class ShowBattleNextTipCmd : public CoroutineCmd<ShowBattleNextTipCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<ShowBattleNextTipCmd>)
 public:
     static constexpr float kCloseSeconds = 1.0f;
 
     KELTO_METHOD_DECL(static ShowBattleNextTipCmd*, Create, (bool isShow));
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
     KELTO_METHOD_DECL(static Kelto::Enumerator, CloseTip, (StageBattlefield * battlefield));
     System::String* Describe() override;
     KELTO_MEMBER(bool, isShow);
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
-class ShowBattleBossTipCmd : public StageCmd
+class ShowBattleBossTipCmd : public CoroutineCmd<ShowBattleBossTipCmd>
 {
-    KELTO_SCRIPT_CLASS(StageCmd)
+    KELTO_SCRIPT_CLASS(CoroutineCmd<ShowBattleBossTipCmd>)
 public:
     KELTO_METHOD_DECL(static ShowBattleBossTipCmd*, Create, (bool isShow));
-    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
     System::String* Describe() override;
     KELTO_MEMBER(bool, isShow);
-
-private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 }  // namespace vask::zuv::battlestage

@@ -43,6 +43,18 @@ protected:
     System::String* Described(const char* details);
 };
 
+// A command whose run is its own coroutine, Command::Run. It adds nothing
+// to the script record: the command's parent there is StageCmd.
+template <class Command>
+class CoroutineCmd : public StageCmd
+{
+public:
+    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override
+    {
+        return static_cast<Command*>(this)->Run(battlefield);
+    }
+};
+
 class TimeoutCmd : public StageCmd
 {
     KELTO_SCRIPT_CLASS(StageCmd)
