@@ -19,9 +19,10 @@
 //
 // EvaluateClip of a dense clip of 200 curves at 30 frames a second over 2 s,
 // sampled forward at 60 frames a second, against its anchor, the bare lerp of
-// the same two frames of the same sample array with the frame found by one
-// multiply, eight lanes a step over the clip's curve count: at most 1.2
-// times.
+// the same two frames of the same sample array, found as any sampler must
+// (the clip's begin time, rate and frame count, both frames clamped to it),
+// eight lanes a step over the clip's curve count; its values are checked
+// bit for bit against the clip's sampling before it runs: at most 1.2 times.
 //
 // One frame of a 30-bone generic rig whose controller plays a 1D tree of
 // two dense clips (10 curves a bone: translation, rotation, scale), through
@@ -338,6 +339,33 @@ void BM_EvaluateDenseClip(benchmark::State& state)
 }
 BENCHMARK(BM_EvaluateDenseClip);
 
+// The anchor's frame pair and lerp for one time: the scaled time from the
+// clip's begin time and rate, its integer part and fraction, both frames
+// clamped to the clip's frame count, then eight lanes a step.
+[[gnu::always_inline]] inline void LerpDenseFrame(const cobrel::animation::DenseClip& dense, const float* samples,
+                                                  size_t curves, float time, float* out)
+{
+    const float scaled = (time - dense.m_BeginTime) * dense.m_SampleRate;
+    const int32_t last = dense.m_FrameCount - 1;
+    const int32_t k = int32_t(scaled);
+    const float t = scaled - float(k);
+    const int32_t leftFrame = k < 0 ? 0 : k;
+    const int32_t rightFrame = k + 1 < 0 ? 0 : k + 1;
+    const float* left = samples + size_t(leftFrame < last ? leftFrame : last) * curves;
+    const float* right = samples + size_t(rightFrame < last ? rightFrame : last) * curves;
+    // Eight lanes a step in two registers, as fast as a lerp goes without
+    // wider registers than the build assumes (200 curves are 25 steps: no
+    // remainder to handle).
+    const __m128 weight = _mm_set1_ps(t);
+    for (size_t i = 0; i < curves; i += 8)
+    {
+        const __m128 a0 = _mm_loadu_ps(left + i), a1 = _mm_loadu_ps(left + i + 4);
+        const __m128 b0 = _mm_loadu_ps(right + i), b1 = _mm_loadu_ps(right + i + 4);
+        _mm_storeu_ps(out + i, _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), weight)));
+        _mm_storeu_ps(out + i + 4, _mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), weight)));
+    }
+}
+
 void BM_EvaluateDenseClipAnchor(benchmark::State& state)
 {
     muscletest::ClipBuilder builder;
@@ -349,25 +377,32 @@ void BM_EvaluateDenseClipAnchor(benchmark::State& state)
     size_t curves = dense.m_CurveCount;
     benchmark::DoNotOptimize(curves);
     std::vector<float> out(kSampledCurves);
+    // Every frame's values are the sampler's, bit for bit.
+    {
+        cobrel::memory::CobrelAllocator alloc{kMemAnimation};
+        cobrel::animation::ClipMemory* memory =
+            cobrel::animation::CreateClipMemory(&builder.Clip(), kSampledCurves, alloc);
+        cobrel::animation::ClipOutput* output = cobrel::animation::CreateClipOutput(kSampledCurves, alloc);
+        bool same = true;
+        for (uint32_t f = 0; f < kFramesSampled; ++f)
+        {
+            const cobrel::animation::ClipInput input{float(f) / 60.0f};
+            cobrel::animation::EvaluateClip(&builder.Clip(), &input, memory, output);
+            LerpDenseFrame(dense, samples, curves, input.m_Time, out.data());
+            same = same && std::memcmp(out.data(), output->m_Values, sizeof(float) * kSampledCurves) == 0;
+        }
+        cobrel::animation::DestroyClipMemory(memory, alloc);
+        cobrel::animation::DestroyClipOutput(output, alloc);
+        if (!same)
+        {
+            state.SkipWithError("the anchor's values differ from the clip's sampling");
+            return;
+        }
+    }
     for (auto _ : state)
         for (uint32_t f = 0; f < kFramesSampled; ++f)
         {
-            const float scaled = float(f) / 60.0f * dense.m_SampleRate;
-            const int32_t k = int32_t(scaled);
-            const float t = scaled - float(k);
-            const float* left = samples + size_t(k < 60 ? k : 60) * curves;
-            const float* right = samples + size_t(k + 1 < 60 ? k + 1 : 60) * curves;
-            // Eight lanes a step in two registers, as fast as a lerp goes
-            // without wider registers than the build assumes (200 curves
-            // are 25 steps: no remainder to handle).
-            const __m128 weight = _mm_set1_ps(t);
-            for (size_t i = 0; i < curves; i += 8)
-            {
-                const __m128 a0 = _mm_loadu_ps(left + i), a1 = _mm_loadu_ps(left + i + 4);
-                const __m128 b0 = _mm_loadu_ps(right + i), b1 = _mm_loadu_ps(right + i + 4);
-                _mm_storeu_ps(out.data() + i, _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), weight)));
-                _mm_storeu_ps(out.data() + i + 4, _mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), weight)));
-            }
+            LerpDenseFrame(dense, samples, curves, float(f) / 60.0f, out.data());
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
         }

@@ -22,9 +22,19 @@ inline float Cubic(const StreamedCacheEntry& entry, float time)
     return ((entry.coeff[0] * x + entry.coeff[1]) * x + entry.coeff[2]) * x + entry.coeff[3];
 }
 
-// Eight curves a step, then four, while they remain; the output never
-// overlaps the frames. One index in bytes-scaled addressing for all three
-// arrays, so a step is its loads, arithmetic and stores.
+#if defined(__SSE__)
+inline void LerpFour(const float* left, const float* right, __m128 weight, float* out)
+{
+    const __m128 a = _mm_loadu_ps(left);
+    _mm_storeu_ps(out, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(right), a), weight)));
+}
+#endif
+
+// Sixteen curves a step (at eight, the loop's own add, compare and branch
+// were a fifth of a step), then one step of eight and one of four where
+// they remain, then single curves; the output never overlaps the frames.
+// One index in bytes-scaled addressing for all three arrays, so a step is
+// its loads, arithmetic and stores.
 inline void Lerp(const float* __restrict left, const float* __restrict right, float t, uint32_t count,
                  float* __restrict out)
 {
@@ -33,20 +43,23 @@ inline void Lerp(const float* __restrict left, const float* __restrict right, fl
 #if defined(__SSE__)
     const __m128 weight = _mm_set1_ps(t);
     // The bound is worked out once, so the loop keeps no second counter.
-    const size_t eights = n & ~size_t(7);
-    for (size_t j = 0; j < eights; j += 8)
+    const size_t sixteens = n & ~size_t(15);
+    for (; i < sixteens; i += 16)
     {
-        const __m128 a0 = _mm_loadu_ps(left + j), a1 = _mm_loadu_ps(left + j + 4);
-        const __m128 b0 = _mm_loadu_ps(right + j), b1 = _mm_loadu_ps(right + j + 4);
-        _mm_storeu_ps(out + j, _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), weight)));
-        _mm_storeu_ps(out + j + 4, _mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), weight)));
+        LerpFour(left + i, right + i, weight, out + i);
+        LerpFour(left + i + 4, right + i + 4, weight, out + i + 4);
+        LerpFour(left + i + 8, right + i + 8, weight, out + i + 8);
+        LerpFour(left + i + 12, right + i + 12, weight, out + i + 12);
     }
-    i = eights;
-    if (i + 4 <= n)
+    if ((n & 8) != 0)
     {
-        const __m128 a = _mm_loadu_ps(left + i);
-        const __m128 b = _mm_loadu_ps(right + i);
-        _mm_storeu_ps(out + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)));
+        LerpFour(left + i, right + i, weight, out + i);
+        LerpFour(left + i + 4, right + i + 4, weight, out + i + 4);
+        i += 8;
+    }
+    if ((n & 4) != 0)
+    {
+        LerpFour(left + i, right + i, weight, out + i);
         i += 4;
     }
 #endif
@@ -83,10 +96,14 @@ inline void FramePair(const DenseClip& clip, float time, const float*& left, con
     // the same end frame, so the fraction is 0 there (an infinite time
     // would otherwise read inf - inf); a time that compares unordered keeps
     // its not-a-number fraction.
-    const float bounded = scaled > -1.0f ? (scaled < end ? scaled : end) : -1.0f;
+    // Each bound is one comparison the compiler makes a min or max
+    // instruction, so the frame is found without a branch.
+    const float above = scaled > -1.0f ? scaled : -1.0f;
+    const float bounded = above < end ? above : end;
     int32_t k = int32_t(bounded);
     k = k < last ? k : last;
-    interpolation = scaled <= -1.0f || scaled >= end ? 0.0f : scaled - float(k);
+    const bool inside = !(scaled <= -1.0f) && !(scaled >= end);
+    interpolation = inside ? scaled - float(k) : 0.0f;
     const int32_t leftFrame = k < 0 ? 0 : k;
     const int32_t rightFrame = k + 1 < last ? k + 1 : last;
     const float* samples = clip.m_SampleArray.Get();
@@ -94,7 +111,6 @@ inline void FramePair(const DenseClip& clip, float time, const float*& left, con
     right = samples + int64_t(rightFrame) * clip.m_CurveCount;
 }
 
-// Inlined into EvaluateClip, which calls it every frame.
 inline void SampleDense(const DenseClip& clip, float time, float* out)
 {
     if (clip.m_FrameCount < 1)
@@ -267,19 +283,19 @@ float SampleClipAtIndex(const ConstantClip& clip, int32_t index)
 
 void EvaluateClip(const Clip* clip, const ClipInput* input, ClipMemory* memory, ClipOutput* output)
 {
+    // The output holds the streamed values, then the dense, then the
+    // constants; the dense ones are sampled last, so that they are a jump
+    // into the lerp rather than a call.
     float* out = output->m_Values;
-    if (clip->m_StreamedClip.curveCount != 0)
-    {
-        SampleClip(clip->m_StreamedClip, memory->m_StreamedClipCache, input->m_Time, out);
-        out += clip->m_StreamedClip.curveCount;
-    }
-    if (clip->m_DenseClip.m_CurveCount != 0)
-    {
-        SampleDense(clip->m_DenseClip, input->m_Time, out);
-        out += clip->m_DenseClip.m_CurveCount;
-    }
+    const float time = input->m_Time;
+    const uint32_t streamed = clip->m_StreamedClip.curveCount;
+    if (streamed != 0)
+        SampleClip(clip->m_StreamedClip, memory->m_StreamedClipCache, time, out);
     if (memory->m_ConstantClipValueCount != 0)
-        SampleClip(clip->m_ConstantClip, uint32_t(memory->m_ConstantClipValueCount), out);
+        SampleClip(clip->m_ConstantClip, uint32_t(memory->m_ConstantClipValueCount),
+                   out + streamed + clip->m_DenseClip.m_CurveCount);
+    if (clip->m_DenseClip.m_CurveCount != 0)
+        SampleClip(clip->m_DenseClip, time, out + streamed);
 }
 
 float EvaluateClipAtIndex(const Clip* clip, const ClipInput* input, ClipMemory* memory, uint32_t index)

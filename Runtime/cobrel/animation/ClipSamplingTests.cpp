@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Tests/CobrelTestSupport.h"
@@ -133,6 +134,25 @@ TEST(ClipSamplingTest, DenseSamplingInterpolatesAndHoldsItsEnds)
     Sampler one(single.Clip(), 1);
     for (float t : {-1.0f, 0.0f, 0.02f, 10.0f})
         EXPECT_EQ(one.At(t)[0], 7.0f) << t;
+}
+
+// 31 curves go through every width of the lerp (sixteen, eight, four and
+// single curves): each must read its own two samples.
+TEST(ClipSamplingTest, DenseSamplingOfManyCurvesLerpsEachOne)
+{
+    constexpr uint32_t kCurves = 31;
+    std::vector<std::vector<float>> frames(2, std::vector<float>(kCurves));
+    for (uint32_t c = 0; c < kCurves; ++c)
+    {
+        frames[0][c] = float(c);
+        frames[1][c] = float(100 + 3 * c);
+    }
+    ClipBuilder builder;
+    builder.Dense(0.0f, 1.0f, frames);
+    Sampler sampler(builder.Clip(), kCurves);
+    const float* v = sampler.At(0.25f);
+    for (uint32_t c = 0; c < kCurves; ++c)
+        EXPECT_FLOAT_EQ(v[c], float(c) + (float(100 + 3 * c) - float(c)) * 0.25f) << c;
 }
 
 TEST(ClipSamplingTest, CurvesAreNumberedStreamedDenseThenConstant)
