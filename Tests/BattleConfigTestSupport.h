@@ -16,7 +16,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"

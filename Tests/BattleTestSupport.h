@@ -20,7 +20,7 @@
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/util/Enums.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/BattleFormationDTO.h"

@@ -25,7 +25,7 @@
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 namespace stagetest
 {

@@ -823,7 +823,7 @@ ludra_library(zuv_context
 # the level and power events, and the player's domain, which raises the rest.
 ludra_library(zuv_player_events
   FOLDERS
-    vask/zuv/player/events
+    vask/zuv/basal/playerevents
   PUBLIC
     PlayerEvents.h
   DEPS zuv_core)
@@ -831,14 +831,14 @@ ludra_library(zuv_player_events
 # The fighter and campaign rows (vask.zuv.fighter, vask.zuv.module.fighter,
 # vask.zuv.campaign): fighter, growth, monster-team and campaign-level rows
 # with their Lua rules, and the formation snapshots. Below the battle, which
-# reads a fighter's skills from its row.
+# reads a fighter's skills from its row, and below every feature that reads
+# them, so in the game's lower layers rather than in one feature's folder.
 ludra_library(zuv_fighter_model
   FOLDERS
-    vask/zuv/fighter/model
-    vask/zuv/campaign/model
+    vask/zuv/basal/rows
   PUBLIC
-    FighterFormation.h FighterModel.h FighterSkillInfo.h FormationRecords.h GrowthModel.h SkillModel.h
-    ZuvFighterModel.h ZuvMonsterTeamModel.h vask/zuv/campaign/model
+    CampaignEnums.h CampaignLevelsModel.h FighterFormation.h FighterModel.h FighterSkillInfo.h FormationRecords.h
+    GrowthModel.h SkillModel.h ZuvCampaignLevelsModel.h ZuvFighterModel.h ZuvMonsterTeamModel.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core vask_dto)
 
 # The inventory module (vask.zuv.package): goods rows and types, the stacks

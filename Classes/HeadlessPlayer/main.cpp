@@ -260,7 +260,7 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"

@@ -26,7 +26,7 @@
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/package/GoodsModel.h"

@@ -36,7 +36,7 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
 

@@ -35,10 +35,10 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()

@@ -12,7 +12,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace vask::zuv::activity
 {

@@ -28,7 +28,7 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

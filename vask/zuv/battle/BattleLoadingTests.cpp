@@ -45,7 +45,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/BattleUtil.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 
 namespace vask::zuv::battle
 {

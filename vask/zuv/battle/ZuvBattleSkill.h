@@ -12,7 +12,7 @@
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 
 namespace dto
 {

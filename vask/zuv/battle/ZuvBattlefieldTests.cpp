@@ -25,7 +25,7 @@
 #include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;

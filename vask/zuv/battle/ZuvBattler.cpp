@@ -12,7 +12,7 @@
 #include "vask/zuv/battle/ZuvBattleSkill.h"
 #include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/battle/EventNames.h"
 #include "vask/zuv/util/Enums.h"
 

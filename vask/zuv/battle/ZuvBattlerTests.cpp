@@ -16,7 +16,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;

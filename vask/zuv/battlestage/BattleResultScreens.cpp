@@ -25,7 +25,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 

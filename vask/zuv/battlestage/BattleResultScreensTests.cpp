@@ -40,7 +40,7 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 
 namespace resulttest
 {

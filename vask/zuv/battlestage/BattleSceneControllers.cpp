@@ -32,7 +32,7 @@
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 
 namespace vask::zuv::battlestage
 {

@@ -44,7 +44,7 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace screentest

@@ -24,7 +24,7 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/Logging.h"
 
 namespace vask::zuv::battlestage

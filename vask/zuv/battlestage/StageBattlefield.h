@@ -15,7 +15,7 @@
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/BattlerMark.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace dto

@@ -20,7 +20,7 @@
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace dto

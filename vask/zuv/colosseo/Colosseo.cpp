@@ -11,7 +11,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationOwner.h"

@@ -39,7 +39,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FormationRecords.h"
+#include "vask/zuv/basal/rows/FormationRecords.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterAvatarManager.h"
 #include "vask/zuv/formation/Formation.h"

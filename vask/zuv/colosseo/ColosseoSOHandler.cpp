@@ -18,7 +18,7 @@
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/ranking/Ranking.h"
 
 namespace vask::zuv::colosseo

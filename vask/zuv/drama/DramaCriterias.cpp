@@ -14,7 +14,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaModels.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::drama

@@ -30,7 +30,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/icon/PackageIconController.h"

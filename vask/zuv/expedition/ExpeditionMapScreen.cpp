@@ -37,7 +37,7 @@
 #include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/util/Enums.h"
 

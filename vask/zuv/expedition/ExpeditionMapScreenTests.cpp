@@ -45,7 +45,7 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ExpeditionScreenFiberRoot")
 

@@ -14,8 +14,8 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/campaign/model/CampaignEnums.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/CampaignEnums.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 
 namespace vask::zuv::basal::domain
 {

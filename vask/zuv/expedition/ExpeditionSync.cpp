@@ -14,7 +14,7 @@
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
-#include "vask/zuv/fighter/model/FormationRecords.h"
+#include "vask/zuv/basal/rows/FormationRecords.h"
 
 namespace vask::zuv::expedition
 {

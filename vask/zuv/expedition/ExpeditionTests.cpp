@@ -23,7 +23,7 @@
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionSync.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 
 using namespace vask::zuv::expedition;
 using vask::zuv::campaign::LevelsState;

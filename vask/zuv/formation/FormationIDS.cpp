@@ -11,7 +11,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/Formation.h"

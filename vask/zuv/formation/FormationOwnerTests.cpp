@@ -18,7 +18,7 @@
 #include "vask/dto/FormationDTO.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationConfig.h"

@@ -15,7 +15,7 @@
 #include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/FightStatusDTO.h"
 #include "vask/dto/FormationDTO.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationModel.h"
 

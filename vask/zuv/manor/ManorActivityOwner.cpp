@@ -1,7 +1,7 @@
 #include "vask/zuv/manor/ManorActivityOwner.h"
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace vask::zuv::manor
 {

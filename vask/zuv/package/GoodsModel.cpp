@@ -7,8 +7,8 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::package

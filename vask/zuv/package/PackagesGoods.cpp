@@ -10,8 +10,8 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/package/GoodsModel.h"
 
 namespace vask::zuv::package

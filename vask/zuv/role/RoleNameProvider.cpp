@@ -23,7 +23,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/DomainPhase.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/util/JsonUtil.h"
 

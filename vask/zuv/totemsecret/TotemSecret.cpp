@@ -14,9 +14,9 @@
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
-#include "vask/zuv/fighter/model/FormationRecords.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
+#include "vask/zuv/basal/rows/FormationRecords.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 
 namespace vask::zuv::totemsecret

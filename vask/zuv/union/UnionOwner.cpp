@@ -17,7 +17,7 @@
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/ZuvClock.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/domain/BasePlayer.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/union/UnionBuild.h"
 
 namespace vask::zuv::basal::domain

@@ -18,7 +18,7 @@
 #include "vask/dto/UnionCastleLevelsDTO.h"
 #include "vask/dto/UnionWarInfoDTO.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionWar.h"

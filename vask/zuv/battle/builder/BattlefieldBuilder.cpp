@@ -17,8 +17,8 @@
 #include "vask/zuv/battle/ZuvBattleSkill.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
-#include "vask/zuv/fighter/model/FighterSkillInfo.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterSkillInfo.h"
 
 namespace vask::zuv::battle::builder
 {

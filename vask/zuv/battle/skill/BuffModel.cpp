@@ -6,7 +6,7 @@
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/battle/skill/BuffType.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::skill

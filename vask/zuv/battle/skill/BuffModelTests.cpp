@@ -14,7 +14,7 @@
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/battle/skill/BuffType.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 
 using namespace vask::zuv::skill;
 using vask::zuv::basal::domain::DomainUtil;

@@ -12,7 +12,7 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 
 namespace vask::zuv::skill
 {

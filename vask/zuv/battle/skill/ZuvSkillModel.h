@@ -17,7 +17,7 @@
 #include "vask/zuv/battle/skill/ScanMode.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 
 namespace vask::core
 {

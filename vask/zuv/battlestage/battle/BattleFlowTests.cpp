@@ -47,7 +47,7 @@
 #include "vask/zuv/battlestage/battle/BattleFlows.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 

@@ -33,7 +33,7 @@
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 
 namespace recordertest

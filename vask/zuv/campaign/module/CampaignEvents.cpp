@@ -2,8 +2,8 @@
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Literals/ZuvCampaignLiterals.h"
-#include "vask/zuv/campaign/model/CampaignLevelsModel.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/CampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 
 namespace vask::zuv::campaign
 {

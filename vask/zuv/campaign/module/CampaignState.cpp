@@ -8,9 +8,9 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/package/GoodsModel.h"
 
 namespace vask::zuv::campaign

@@ -13,7 +13,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/campaign/model/CampaignEnums.h"
+#include "vask/zuv/basal/rows/CampaignEnums.h"
 
 namespace vask::zuv::basal::domain
 {

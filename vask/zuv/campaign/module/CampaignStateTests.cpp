@@ -14,7 +14,7 @@
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 
 using namespace vask::zuv::campaign;
 using vask::zuv::basal::domain::BattleMark;

@@ -26,7 +26,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignSOHandler.h"
 #include "vask/zuv/campaign/module/CampaignState.h"

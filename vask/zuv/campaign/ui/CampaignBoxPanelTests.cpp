@@ -28,7 +28,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
 #include "vask/zuv/campaign/ui/CampaignBoxRedDot.h"

@@ -10,7 +10,7 @@
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignSOHandler.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/module/CampaignSync.h"

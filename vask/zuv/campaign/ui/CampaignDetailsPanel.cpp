@@ -9,12 +9,12 @@
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 #include "vask/zuv/common/ScreenSteps.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 
 namespace vask::zuv::campaign

@@ -30,14 +30,14 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "CampaignDetailsSounds")

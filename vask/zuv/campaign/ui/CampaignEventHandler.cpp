@@ -16,7 +16,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/module/CampaignSync.h"
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"

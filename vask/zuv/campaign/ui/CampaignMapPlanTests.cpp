@@ -9,7 +9,7 @@
 
 #include "Tests/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapPlan.h"

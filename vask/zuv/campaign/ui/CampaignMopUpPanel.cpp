@@ -18,7 +18,7 @@
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/campaign/ui/LevelChallenge.h"

@@ -32,13 +32,13 @@
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace mopuptest

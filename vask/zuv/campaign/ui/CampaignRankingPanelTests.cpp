@@ -33,7 +33,7 @@
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"

@@ -33,7 +33,7 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"

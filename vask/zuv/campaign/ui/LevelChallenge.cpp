@@ -13,7 +13,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/context/Zuv.h"

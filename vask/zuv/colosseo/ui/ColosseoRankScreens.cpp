@@ -21,7 +21,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 #include "vask/zuv/union/ui/UnionScreenParts.h"

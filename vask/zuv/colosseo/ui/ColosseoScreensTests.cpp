@@ -48,7 +48,7 @@
 #include "vask/zuv/colosseo/ui/ColosseoRecordScreens.h"
 #include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"

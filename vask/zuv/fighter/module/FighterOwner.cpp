@@ -15,8 +15,8 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

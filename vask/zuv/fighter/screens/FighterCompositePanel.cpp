@@ -23,7 +23,7 @@
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"

@@ -17,7 +17,7 @@
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"

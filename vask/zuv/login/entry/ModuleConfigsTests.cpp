@@ -47,7 +47,7 @@
 #include "vask/zuv/main/config/MainConfig.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorConfig.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/VIPOwner.h"

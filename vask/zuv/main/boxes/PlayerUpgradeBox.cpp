@@ -16,7 +16,7 @@
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/main/boxes/BoxSupport.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::main

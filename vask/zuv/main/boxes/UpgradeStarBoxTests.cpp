@@ -23,7 +23,7 @@
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace starbox
 {

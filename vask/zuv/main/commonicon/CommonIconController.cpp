@@ -19,7 +19,7 @@
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/tips/ToolTips.h"

@@ -21,7 +21,7 @@
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/package/Goods.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::main

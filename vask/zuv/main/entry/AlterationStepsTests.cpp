@@ -30,7 +30,7 @@
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/mail/MailModule.h"
 #include "vask/zuv/main/entry/AlterationSteps.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/trial/Trial.h"

@@ -29,7 +29,7 @@
 #include "vask/dto/VipDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/Formation.h"

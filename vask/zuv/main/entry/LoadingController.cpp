@@ -38,7 +38,7 @@
 #include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/manor/ManorConfig.h"
 #include "vask/zuv/manor/scene/ManorController.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
 namespace vask::zuv::main

@@ -27,7 +27,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"

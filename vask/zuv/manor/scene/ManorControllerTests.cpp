@@ -30,7 +30,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/manor/scene/ManorController.h"

@@ -24,7 +24,7 @@
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace vask::zuv::manor
 {

@@ -9,7 +9,7 @@
 
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace LudraEngine
 {

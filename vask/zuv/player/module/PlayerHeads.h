@@ -11,7 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 
 namespace vask::zuv::player
 {

@@ -8,7 +8,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
 namespace vask::zuv::player

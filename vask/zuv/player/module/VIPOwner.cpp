@@ -5,7 +5,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::player

@@ -17,7 +17,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::player

@@ -22,7 +22,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"

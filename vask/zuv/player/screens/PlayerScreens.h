@@ -6,7 +6,7 @@
 #pragma once
 
 #include "LudraEngine/Component.h"
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace LudraEngine
 {

@@ -19,7 +19,7 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/colosseo/Colosseo.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 
 using namespace vask::zuv::ranking;

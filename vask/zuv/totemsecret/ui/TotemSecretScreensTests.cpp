@@ -43,7 +43,7 @@
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/package/icon/PackageIconController.h"

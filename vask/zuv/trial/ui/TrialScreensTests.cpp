@@ -34,7 +34,7 @@
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/package/icon/PackageIconController.h"

@@ -27,7 +27,7 @@
 #include "vask/zuv/chat/ChatEvents.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/FormationRecords.h"
+#include "vask/zuv/basal/rows/FormationRecords.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorTypes.h"

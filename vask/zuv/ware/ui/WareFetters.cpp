@@ -16,7 +16,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareScreen.h"

@@ -7,7 +7,7 @@
 
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 
 namespace vask::zuv::fighter
 {

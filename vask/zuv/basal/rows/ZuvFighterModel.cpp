@@ -1,4 +1,4 @@
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 #include <algorithm>
 #include <string>

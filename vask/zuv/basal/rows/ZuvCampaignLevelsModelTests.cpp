@@ -8,7 +8,7 @@
 #include "Tests/KeltoTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 
 using namespace vask::zuv::campaign;
 using vask::zuv::basal::domain::DomainUtil;

@@ -5,7 +5,7 @@
 
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/campaign/model/CampaignEnums.h"
+#include "vask/zuv/basal/rows/CampaignEnums.h"
 
 namespace vask::zuv::campaign
 {

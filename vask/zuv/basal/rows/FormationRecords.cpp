@@ -1,4 +1,4 @@
-#include "vask/zuv/fighter/model/FormationRecords.h"
+#include "vask/zuv/basal/rows/FormationRecords.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "vask/dto/FighterInfoDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 
 namespace vask::zuv::fighter
 {

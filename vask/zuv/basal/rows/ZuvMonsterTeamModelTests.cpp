@@ -11,9 +11,9 @@
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/fighter/model/FighterFormation.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 
 using namespace vask::zuv::module::fighter;
 using vask::zuv::basal::domain::DomainUtil;

@@ -15,8 +15,8 @@
 #include "Tests/ProtoTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/fighter/model/ZuvFighterModel.h"
-#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 
 using namespace vask::zuv::fighter;
 using vask::zuv::basal::domain::DomainUtil;

@@ -17,9 +17,9 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
-#include "vask/zuv/fighter/model/FighterEffColor.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
-#include "vask/zuv/fighter/model/GrowthModel.h"
+#include "vask/zuv/basal/rows/FighterEffColor.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/GrowthModel.h"
 
 namespace vask::zuv::fighter
 {

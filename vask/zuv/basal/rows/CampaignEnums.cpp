@@ -1,5 +1,5 @@
 // The member names of the campaign's vocabularies, which the level table uses, and its row interface.
-#include "vask/zuv/campaign/model/CampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/CampaignLevelsModel.h"
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 

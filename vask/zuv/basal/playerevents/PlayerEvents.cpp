@@ -1,4 +1,4 @@
-#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace vask::zuv::player
 {

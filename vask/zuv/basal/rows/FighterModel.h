@@ -12,7 +12,7 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
-#include "vask/zuv/fighter/model/FighterSkillInfo.h"
+#include "vask/zuv/basal/rows/FighterSkillInfo.h"
 
 namespace vask::zuv::fighter
 {

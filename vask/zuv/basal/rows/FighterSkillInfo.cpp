@@ -1,4 +1,4 @@
-#include "vask/zuv/fighter/model/FighterSkillInfo.h"
+#include "vask/zuv/basal/rows/FighterSkillInfo.h"
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/util/Enums.h"

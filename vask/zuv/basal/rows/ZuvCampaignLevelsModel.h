@@ -9,7 +9,7 @@
 
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
-#include "vask/zuv/campaign/model/CampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/CampaignLevelsModel.h"
 
 namespace vask::zuv::campaign
 {

@@ -1,4 +1,4 @@
-#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/util/Enums.h"

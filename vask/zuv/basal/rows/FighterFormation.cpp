@@ -1,7 +1,7 @@
-#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 
 namespace vask::zuv::fighter
 {

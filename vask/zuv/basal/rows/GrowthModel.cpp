@@ -1,4 +1,4 @@
-#include "vask/zuv/fighter/model/GrowthModel.h"
+#include "vask/zuv/basal/rows/GrowthModel.h"
 
 #include <string>
 
