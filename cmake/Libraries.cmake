@@ -1451,9 +1451,10 @@ ludra_library(zuv_common
 # The main module's screen hosts (vask.zuv.main): the pop-up box container
 # and the confirm-box host, message boxes, the text tip, the tab registry
 # and the interface root's panels.
+# Beside the blocks the feature screens share, below the screens it hosts.
 ludra_library(zuv_main_ui
   FOLDERS
-    vask/zuv/main/ui
+    vask/zuv/common/hosts
   PUBLIC
     MainSceneClasses.h MessageBoxController.h PopBoxContainer.h ZuvUI.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_core zuv_asset zuv_view zuv_context

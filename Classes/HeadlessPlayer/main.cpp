@@ -354,8 +354,8 @@
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/main/ui/MainSceneClasses.h"
-#include "vask/zuv/main/ui/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/MainSceneClasses.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 
 namespace

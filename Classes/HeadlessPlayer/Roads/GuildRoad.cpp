@@ -19,7 +19,7 @@
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/main/ui/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"

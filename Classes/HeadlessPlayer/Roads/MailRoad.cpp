@@ -18,7 +18,7 @@
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/main/ui/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"

@@ -32,7 +32,7 @@
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/battlestage/BattleDefeatScreen.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 
 namespace defeattest
 {

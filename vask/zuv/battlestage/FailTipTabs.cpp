@@ -1,7 +1,7 @@
 #include "vask/zuv/battlestage/FailTipTabs.h"
 
 #include "vask/zuv/battle/BattleResultOwner.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battlestage

@@ -8,7 +8,7 @@
 #include "Tests/EngineApiTestSupport.h"
 #include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battlestage/FailTipTabs.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 
 namespace
 {

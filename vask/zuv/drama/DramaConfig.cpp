@@ -14,7 +14,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaManager.h"
 #include "vask/zuv/drama/DramaModels.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::drama

@@ -31,7 +31,7 @@
 #include "vask/zuv/formation/Formationer.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::formation

@@ -24,7 +24,7 @@
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"

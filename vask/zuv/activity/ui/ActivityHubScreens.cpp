@@ -30,7 +30,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/ui/MissionOperationTypes.h"

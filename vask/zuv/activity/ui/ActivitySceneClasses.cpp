@@ -15,7 +15,7 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/activity/ui/ActivityScreens.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::activity

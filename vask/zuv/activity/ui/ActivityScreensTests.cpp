@@ -73,7 +73,7 @@
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"

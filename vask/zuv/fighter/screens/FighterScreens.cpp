@@ -34,7 +34,7 @@
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 

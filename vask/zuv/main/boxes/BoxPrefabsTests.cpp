@@ -43,7 +43,7 @@
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
-#include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
 
 namespace boxprefabs

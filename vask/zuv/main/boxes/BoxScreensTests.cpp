@@ -28,7 +28,7 @@
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
-#include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 

@@ -39,7 +39,7 @@
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
-#include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/Enums.h"
 

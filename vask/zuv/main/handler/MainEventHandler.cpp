@@ -28,7 +28,7 @@
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/player/module/PlayerSysSet.h"
 #include "vask/zuv/util/LocalData.h"
 

@@ -13,7 +13,7 @@
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/mission/ui/MissionPanel.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/shop/ShopOwner.h"

@@ -55,7 +55,7 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/MissionModel.h"

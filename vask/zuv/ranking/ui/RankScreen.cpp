@@ -29,7 +29,7 @@
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 
 namespace vask::zuv::ranking

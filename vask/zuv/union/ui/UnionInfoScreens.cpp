@@ -26,7 +26,7 @@
 #include "vask/zuv/common/ZuvTab.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/ranking/Ranking.h"

@@ -51,7 +51,7 @@
 #include "vask/zuv/common/ZuvTab.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/player/module/Player.h"

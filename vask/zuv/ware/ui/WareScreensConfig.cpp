@@ -17,7 +17,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/ware/ui/WareEnchanting.h"
 #include "vask/zuv/ware/ui/WareFetters.h"

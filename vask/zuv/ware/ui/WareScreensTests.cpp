@@ -56,7 +56,7 @@
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/ware/module/WareStrengthenResult.h"
 #include "vask/zuv/ware/ui/WareFetters.h"

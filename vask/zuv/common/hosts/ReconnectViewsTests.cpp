@@ -11,7 +11,7 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ui/ReconnectViews.h"
+#include "vask/zuv/common/hosts/ReconnectViews.h"
 
 // Named: the tests of this folder compile in batches.
 namespace reconnecttest

@@ -1,12 +1,12 @@
-#include "vask/zuv/main/ui/MainSceneClasses.h"
+#include "vask/zuv/common/hosts/MainSceneClasses.h"
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/tween/UITweens.h"
-#include "vask/zuv/main/ui/MessageBoxController.h"
-#include "vask/zuv/main/ui/PopBoxContainer.h"
-#include "vask/zuv/main/ui/ReconnectViews.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/ReconnectViews.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 
 namespace vask::zuv::main
 {

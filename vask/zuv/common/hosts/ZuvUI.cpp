@@ -1,4 +1,4 @@
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 
 #include "LudraEngine/Application.h"
 #include "LudraEngine/Camera.h"

@@ -18,9 +18,9 @@
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ui/MessageBoxController.h"
-#include "vask/zuv/main/ui/PopBoxContainer.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/ui/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"

@@ -1,4 +1,4 @@
-#include "vask/zuv/main/ui/ReconnectViews.h"
+#include "vask/zuv/common/hosts/ReconnectViews.h"
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/YieldInstructions.h"

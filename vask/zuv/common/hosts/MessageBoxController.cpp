@@ -1,4 +1,4 @@
-#include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
@@ -16,7 +16,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ui/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
 
 namespace vask::zuv::main
 {

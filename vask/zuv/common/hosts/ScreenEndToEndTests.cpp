@@ -26,9 +26,9 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ui/MessageBoxController.h"
-#include "vask/zuv/main/ui/PopBoxContainer.h"
-#include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
+#include "vask/zuv/common/hosts/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 
 namespace screentest
 {
