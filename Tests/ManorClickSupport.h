@@ -4,7 +4,7 @@
 #pragma once
 
 #include "vask/zuv/basal/view/ViewEvents.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 namespace vask::zuv::testing
 {

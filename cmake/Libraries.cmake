@@ -844,10 +844,11 @@ ludra_library(zuv_fighter_model
 # The inventory module (vask.zuv.package): goods rows and types, the stacks
 # the player holds with the inventory and its sale copy, the equipment rows
 # and worn pieces, the module's events. Above the fighter and campaign rows,
-# which goods rows name.
+# which goods rows name. With the main city's module in vask/zuv/modules,
+# below the features that read them and the screens above those.
 ludra_library(zuv_package
   FOLDERS
-    vask/zuv/package
+    vask/zuv/modules/package
   PUBLIC
     Equip.h Goods.h GoodsModel.h GoodsTypes.h PackageConfig.h PackageEvents.h PackagesGoods.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
@@ -1463,9 +1464,11 @@ ludra_library(zuv_main_ui
 
 # The main city (vask.zuv.manor): its buildings and menu entries, its event
 # set, the domain of the timed menu entries and the module's configuration.
+# In vask/zuv/modules: the features that read it lie below the city's scene,
+# header and menu (vask/zuv/manor).
 ludra_library(zuv_manor
   FOLDERS
-    vask/zuv/manor
+    vask/zuv/modules/manor
   PUBLIC
     ManorActivityOwner.h ManorConfig.h ManorEvents.h ManorTypes.h
   DEPS ludra_kelto ludra_literals zuv_core zuv_fiber zuv_context zuv_domain zuv_player_events)

@@ -29,7 +29,7 @@
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 using namespace vask::zuv;
 namespace L = LudraLiterals;

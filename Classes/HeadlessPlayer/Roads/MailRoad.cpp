@@ -22,7 +22,7 @@
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 #include "vask/zuv/ranking/ui/RankScreen.h"

@@ -26,7 +26,7 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battlestage

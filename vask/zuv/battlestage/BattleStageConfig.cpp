@@ -19,7 +19,7 @@
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/Logging.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"
 

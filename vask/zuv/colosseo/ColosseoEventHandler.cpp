@@ -16,7 +16,7 @@
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 namespace vask::zuv::colosseo
 {

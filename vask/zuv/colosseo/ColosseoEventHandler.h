@@ -14,7 +14,7 @@
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 namespace LudraEngine
 {

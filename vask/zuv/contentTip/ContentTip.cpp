@@ -20,7 +20,7 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionTypes.h"
 #include "vask/zuv/shop/ShopOwner.h"

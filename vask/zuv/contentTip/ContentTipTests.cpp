@@ -16,7 +16,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/util/LocalData.h"

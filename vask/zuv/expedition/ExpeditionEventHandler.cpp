@@ -15,7 +15,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/expedition/ExpeditionAwardScreens.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 namespace vask::zuv::expedition
 {

@@ -38,7 +38,7 @@
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ExpeditionMapNeverLoadedRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "ExpeditionFakeGameIdentity")

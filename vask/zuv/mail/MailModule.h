@@ -15,7 +15,7 @@
 #include "vask/zuv/context/ZuvEventHandler.h"
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/mail/MailDomain.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 namespace dto
 {

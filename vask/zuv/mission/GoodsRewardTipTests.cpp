@@ -35,7 +35,7 @@
 #include "vask/zuv/main/tips/TipsTestSupport.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace rewardtiptest
 {

@@ -20,9 +20,9 @@
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/MissionModel.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "MissionEndToEndIdentity")
 

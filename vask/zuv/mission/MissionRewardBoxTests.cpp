@@ -7,7 +7,7 @@
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "vask/zuv/mission/MissionEventHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/mission/MissionTypes.h"
 #include <string>
 

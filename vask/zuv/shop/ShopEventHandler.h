@@ -10,7 +10,7 @@
 
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/shop/ShopEvents.h"
 
 namespace LudraEngine

@@ -11,7 +11,7 @@
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopTypes.h"
 

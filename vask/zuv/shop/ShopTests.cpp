@@ -21,7 +21,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopEventHandler.h"
 #include "vask/zuv/shop/ShopEvents.h"

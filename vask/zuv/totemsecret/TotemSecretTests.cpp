@@ -27,7 +27,7 @@
 #include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 #include "vask/zuv/totemsecret/TotemSecretSOHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/TreasureBoxConfig.h"
 #include "vask/zuv/treasurebox/TreasureBoxEventHandler.h"

@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialConfig.h"
 #include "vask/zuv/trial/TrialEvents.h"

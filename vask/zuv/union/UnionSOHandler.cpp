@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/ranking/RankingRecords.h"

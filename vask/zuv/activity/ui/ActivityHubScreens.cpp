@@ -31,7 +31,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/ui/MissionOperationTypes.h"
 #include "vask/zuv/player/module/VIPOwner.h"

@@ -74,7 +74,7 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/mission/MissionModel.h"

@@ -11,7 +11,7 @@
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace vask::zuv::campaign
 {

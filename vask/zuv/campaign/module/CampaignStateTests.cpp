@@ -13,7 +13,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 
 using namespace vask::zuv::campaign;

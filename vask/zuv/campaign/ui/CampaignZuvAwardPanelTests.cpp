@@ -37,7 +37,7 @@
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/CampaignZuvAwardPanel.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace bonustest

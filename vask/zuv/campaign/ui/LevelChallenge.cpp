@@ -18,9 +18,9 @@
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 
 namespace vask::zuv::campaign
 {

@@ -16,8 +16,8 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 using namespace vask::zuv::fighter;
 using namespace vask::zuv::testing::fighterfix;

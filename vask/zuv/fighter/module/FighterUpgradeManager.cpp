@@ -19,8 +19,8 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 
 namespace vask::zuv::fighter
 {

@@ -26,8 +26,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

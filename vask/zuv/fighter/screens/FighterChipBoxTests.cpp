@@ -26,8 +26,8 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 
 namespace fighter_chip_box_tests
 {

@@ -30,8 +30,8 @@
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

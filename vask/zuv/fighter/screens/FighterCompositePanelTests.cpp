@@ -34,8 +34,8 @@
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace fighter_composite_tests
 {

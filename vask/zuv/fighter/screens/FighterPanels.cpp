@@ -53,10 +53,10 @@
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

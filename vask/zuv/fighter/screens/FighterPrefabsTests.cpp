@@ -39,7 +39,7 @@
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
-#include "vask/zuv/package/Equip.h"
+#include "vask/zuv/modules/package/Equip.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FighterScreensFiberRoot")
 

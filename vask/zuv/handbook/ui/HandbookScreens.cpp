@@ -41,11 +41,11 @@
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/handbook/Handbook.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 
 namespace vask::zuv::handbook
 {

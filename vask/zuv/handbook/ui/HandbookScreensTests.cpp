@@ -40,10 +40,10 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/handbook/Handbook.h"
 #include "vask/zuv/handbook/ui/HandbookScreens.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "HandbookFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

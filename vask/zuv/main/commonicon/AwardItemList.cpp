@@ -14,8 +14,8 @@
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace vask::zuv::main
 {

@@ -23,8 +23,8 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace vask::zuv::main
 {

@@ -18,9 +18,9 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
-#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 

@@ -36,7 +36,7 @@
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
-#include "vask/zuv/manor/ManorConfig.h"
+#include "vask/zuv/modules/manor/ManorConfig.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"

@@ -19,8 +19,8 @@
 #include "vask/zuv/basal/rows/CampaignLevelsModel.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/mission/MissionModel.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 
 namespace vask::zuv::main
 {

@@ -9,7 +9,7 @@
 #include "vask/zuv/basal/demand/DemandTypes.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace
 {

@@ -24,7 +24,7 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace IconScreenTests
 {

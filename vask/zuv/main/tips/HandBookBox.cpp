@@ -33,8 +33,8 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/tips/TipLabels.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::main

@@ -23,7 +23,7 @@
 #include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/tips/TipsTestSupport.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace handbooktest
 {

@@ -25,7 +25,7 @@
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/main/tips/TipsTestSupport.h"
 #include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace tipstest

@@ -11,7 +11,7 @@
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 namespace LudraEngine
 {

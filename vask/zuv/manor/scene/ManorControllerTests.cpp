@@ -29,7 +29,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/shop/ShopOwner.h"
-#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"

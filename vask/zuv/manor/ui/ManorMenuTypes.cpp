@@ -5,7 +5,7 @@
 #include "Runtime/Literals/ZuvManorUiLiterals.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
 
 namespace vask::zuv::manor
 {

@@ -12,7 +12,7 @@
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/ED.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 namespace vask::zuv::manor
 {

@@ -21,7 +21,7 @@
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"

@@ -13,7 +13,7 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 namespace LudraEngine
 {

@@ -63,8 +63,8 @@
 #include "vask/zuv/mission/ui/MissionPanel.h"
 #include "vask/zuv/mission/ui/MissionRewardBox.h"
 #include "vask/zuv/mission/ui/MissionSceneClasses.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/shop/ShopOwner.h"
 
 namespace mission_screens_tests

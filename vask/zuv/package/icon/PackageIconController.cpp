@@ -27,8 +27,8 @@
 #include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 
 namespace vask::zuv::package
 {

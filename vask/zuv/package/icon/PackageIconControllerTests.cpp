@@ -22,7 +22,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "PackageIconPictures")

@@ -10,7 +10,7 @@
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/PackageConfig.h"
+#include "vask/zuv/modules/package/PackageConfig.h"
 
 namespace vask::zuv::packageicons
 {

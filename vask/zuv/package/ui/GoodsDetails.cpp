@@ -30,10 +30,10 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -10,10 +10,10 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 
 namespace vask::zuv::package

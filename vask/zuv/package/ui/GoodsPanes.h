@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "LudraEngine/Component.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 
 namespace LudraEngine
 {

@@ -11,8 +11,8 @@
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
-#include "vask/zuv/package/GoodsTypes.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 
 namespace LudraEngine
 {

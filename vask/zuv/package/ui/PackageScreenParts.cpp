@@ -7,10 +7,10 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 
 namespace vask::zuv::package::screenparts
 {

@@ -30,7 +30,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/FormationRecords.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 #include "vask/zuv/ranking/RankingRecords.h"
 #include "vask/zuv/ranking/ui/RankScreen.h"
 

@@ -13,7 +13,7 @@
 #include "vask/zuv/basal/server/SOHandler.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/ranking/Ranking.h"
 
 namespace dto

@@ -25,7 +25,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopModel.h"

@@ -37,8 +37,8 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -38,7 +38,7 @@
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 #include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"

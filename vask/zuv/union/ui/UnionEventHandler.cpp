@@ -14,7 +14,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
 

@@ -14,7 +14,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/ware/module/WareConfig.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"

@@ -17,7 +17,7 @@
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/ware/WareEvents.h"
 
 namespace LudraEngine

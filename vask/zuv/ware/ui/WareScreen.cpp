@@ -25,7 +25,7 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/ware/ui/WareEnchanting.h"
 #include "vask/zuv/ware/ui/WareFetters.h"

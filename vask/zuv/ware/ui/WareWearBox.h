@@ -12,7 +12,7 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/ware/WareEvents.h"
 
 namespace LudraEngine

@@ -15,8 +15,8 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/domain/Resources.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 using namespace vask::zuv::package;
 using vask::zuv::basal::domain::DemandResult;

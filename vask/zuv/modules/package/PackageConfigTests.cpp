@@ -12,12 +12,12 @@
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageConfig.h"
-#include "vask/zuv/package/PackagesGoods.h"
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageConfig.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 

@@ -12,9 +12,9 @@
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 using namespace vask::zuv::package;
 using vask::zuv::basal::domain::DomainUtil;

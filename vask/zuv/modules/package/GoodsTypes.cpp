@@ -1,4 +1,4 @@
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 
 #include <string>
 

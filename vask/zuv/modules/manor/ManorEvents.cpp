@@ -1,4 +1,4 @@
-#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "vask/zuv/basal/server/SOHandler.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 
 namespace vask::zuv::basal::domain
 {

@@ -1,4 +1,4 @@
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "vask/zuv/manor/ManorConfig.h"
+#include "vask/zuv/modules/manor/ManorConfig.h"
 
 #include "Runtime/Literals/ZuvManorLiterals.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
 
 namespace vask::zuv::manor
 {

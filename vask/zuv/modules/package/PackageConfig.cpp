@@ -1,4 +1,4 @@
-#include "vask/zuv/package/PackageConfig.h"
+#include "vask/zuv/modules/package/PackageConfig.h"
 
 #include <string>
 
@@ -11,10 +11,10 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/package/Equip.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/Equip.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 
 namespace vask::zuv::package
 {

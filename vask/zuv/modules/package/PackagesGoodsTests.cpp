@@ -13,8 +13,8 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/util/Enums.h"
 
 using namespace vask::zuv::package;

@@ -1,4 +1,4 @@
-#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"

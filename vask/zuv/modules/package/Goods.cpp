@@ -1,4 +1,4 @@
-#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/modules/package/Goods.h"
 
 #include <string>
 
@@ -9,8 +9,8 @@
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 
 namespace vask::zuv::package
 {

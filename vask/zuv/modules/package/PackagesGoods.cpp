@@ -1,4 +1,4 @@
-#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/PackagesGoods.h"
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
@@ -12,7 +12,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace vask::zuv::package
 {

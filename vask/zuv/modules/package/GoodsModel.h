@@ -20,7 +20,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/modules/package/GoodsTypes.h"
 
 namespace vask::zuv::fighter
 {

@@ -8,7 +8,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/core/Event.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 namespace vask::zuv::manor
 {

@@ -1,4 +1,4 @@
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 
 #include <string>
 

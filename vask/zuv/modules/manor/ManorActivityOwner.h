@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 namespace vask::zuv::manor
 {

@@ -1,11 +1,11 @@
-#include "vask/zuv/package/Equip.h"
+#include "vask/zuv/modules/package/Equip.h"
 
 #include "vask/dto/EquipDTO.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::package

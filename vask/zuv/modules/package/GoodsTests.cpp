@@ -17,9 +17,9 @@
 #include "vask/dto/GoodsDTO.h"
 #include "vask/dto/GoodsListDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/package/Goods.h"
-#include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/PackageEvents.h"
+#include "vask/zuv/modules/package/Goods.h"
+#include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/PackageEvents.h"
 
 using namespace vask::zuv::package;
 using vask::zuv::basal::domain::DomainUtil;
