@@ -10,15 +10,15 @@
 #include <sstream>
 #include <string>
 
-#include "vask/zuv/battle/BattleTables.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/basal/rows/ZuvFighterModel.h"
-#include "vask/zuv/basal/domain/ModelPackage.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"

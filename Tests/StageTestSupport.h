@@ -9,23 +9,23 @@
 #include <utility>
 #include <vector>
 
-#include "vask/zuv/battle/BattleTables.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
+#include "vask/dto/BattlefieldDTO.h"
 #include "vask/dto/BattleFormationDTO.h"
+#include "vask/dto/BattlerDTO.h"
 #include "vask/dto/BattleSkillDTO.h"
 #include "vask/dto/BattleTeamDTO.h"
-#include "vask/dto/BattlefieldDTO.h"
-#include "vask/dto/BattlerDTO.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
+#include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 namespace stagetest
 {

@@ -28,6 +28,7 @@
 #include "vask/zuv/basal/BattleType.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
@@ -36,7 +37,6 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
-#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
 

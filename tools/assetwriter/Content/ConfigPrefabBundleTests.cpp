@@ -36,9 +36,9 @@
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
-#include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()

@@ -10,9 +10,9 @@
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace vask::zuv::activity
 {

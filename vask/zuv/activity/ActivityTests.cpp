@@ -25,10 +25,10 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
-#include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

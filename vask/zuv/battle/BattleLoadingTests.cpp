@@ -35,6 +35,7 @@
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/battle/BattleConfig.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/LocalBattleService.h"
@@ -45,7 +46,6 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
-#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 
 namespace
 {

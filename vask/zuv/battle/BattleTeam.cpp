@@ -1,8 +1,8 @@
 #include "vask/zuv/battle/BattleTeam.h"
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
+#include "vask/zuv/battle/BattleUtil.h"
 
 namespace vask::zuv::battle
 {

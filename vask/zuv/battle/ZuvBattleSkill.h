@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
+#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/zuv/basal/rows/SkillModel.h"
 
 namespace dto
 {

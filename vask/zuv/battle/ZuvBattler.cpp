@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <iterator>
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/battle/BattleFloat.h"
 #include "vask/zuv/battle/BattleUtil.h"
-#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/EventNames.h"
+#include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/skill/BuffType.h"
 #include "vask/zuv/battle/skill/ScanMode.h"
-#include "vask/zuv/battle/FireBout.h"
-#include "vask/zuv/battle/SkillFirer.h"
-#include "vask/zuv/battle/ZuvBattleSkill.h"
-#include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/basal/rows/FighterModel.h"
-#include "vask/zuv/battle/EventNames.h"
+#include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattleBuff.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/ZuvBattleSkill.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battle

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
-#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/battle/ZuvBattler.h"
-#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattler.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;

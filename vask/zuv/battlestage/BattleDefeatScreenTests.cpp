@@ -31,8 +31,8 @@
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/battlestage/BattleDefeatScreen.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace defeattest
 {

@@ -16,6 +16,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -25,7 +26,6 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 

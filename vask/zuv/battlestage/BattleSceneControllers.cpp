@@ -17,6 +17,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
@@ -32,7 +33,6 @@
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/rows/FighterModel.h"
 
 namespace vask::zuv::battlestage
 {

@@ -31,6 +31,7 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -44,7 +45,6 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace screentest

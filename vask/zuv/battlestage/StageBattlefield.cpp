@@ -12,6 +12,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
@@ -24,7 +25,6 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/Logging.h"
 
 namespace vask::zuv::battlestage

@@ -10,13 +10,13 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/Position.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/BattlerMark.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
-#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
-#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace dto
 {

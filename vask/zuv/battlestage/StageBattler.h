@@ -7,21 +7,20 @@
 
 #include <cstdint>
 
+#include "LudraEngine/Color.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/basal/Position.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
-#include "LudraEngine/Color.h"
+#include "vask/zuv/basal/Position.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
-#include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/zuv/basal/rows/SkillModel.h"
-#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace dto
 {

@@ -4,10 +4,9 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -17,6 +16,7 @@
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/manor/ManorTypes.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::colosseo
 {

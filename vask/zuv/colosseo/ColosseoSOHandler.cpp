@@ -13,12 +13,12 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/contentTip/ContentTip.h"
-#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/ranking/Ranking.h"
 
 namespace vask::zuv::colosseo

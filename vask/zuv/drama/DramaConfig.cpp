@@ -11,10 +11,10 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaManager.h"
 #include "vask/zuv/drama/DramaModels.h"
-#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::drama

@@ -28,12 +28,11 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaConfig.h"
 #include "vask/zuv/drama/DramaModels.h"
-#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/util/JsonUtil.h"
-
 
 namespace
 {

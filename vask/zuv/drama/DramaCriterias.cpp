@@ -4,6 +4,7 @@
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battlestage/BattleStage.h"
@@ -14,7 +15,6 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaModels.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::drama

@@ -24,6 +24,7 @@
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/IconManager.h"
@@ -37,7 +38,6 @@
 #include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
-#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/util/Enums.h"
 

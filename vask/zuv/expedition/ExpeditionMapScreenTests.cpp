@@ -35,6 +35,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -45,7 +46,6 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
-#include "vask/zuv/basal/rows/FighterFormation.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ExpeditionScreenFiberRoot")
 

@@ -11,10 +11,10 @@
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/FormationRecords.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
-#include "vask/zuv/basal/rows/FormationRecords.h"
 
 namespace vask::zuv::expedition
 {

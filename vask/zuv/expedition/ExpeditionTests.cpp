@@ -9,21 +9,21 @@
 #include <initializer_list>
 #include <vector>
 
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/ExpeditionChallangeLevelsDTO.h"
 #include "vask/dto/FightStatusDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionSync.h"
-#include "vask/zuv/basal/rows/FighterFormation.h"
+#include "vask/zuv/ZuvClock.h"
 
 using namespace vask::zuv::expedition;
 using vask::zuv::campaign::LevelsState;

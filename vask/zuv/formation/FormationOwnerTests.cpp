@@ -22,10 +22,10 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationConfig.h"
+#include "vask/zuv/formation/Formationer.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/formation/Formationer.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/util/Enums.h"
 

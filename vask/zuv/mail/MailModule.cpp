@@ -23,8 +23,8 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/modules/manor/ManorTypes.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
+#include "vask/zuv/modules/manor/ManorTypes.h"
 
 namespace vask::zuv::mail
 {

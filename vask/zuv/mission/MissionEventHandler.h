@@ -12,8 +12,8 @@
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/mission/MissionTypes.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 namespace LudraEngine
 {

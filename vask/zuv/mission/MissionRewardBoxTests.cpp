@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include <string>
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "vask/zuv/mission/MissionEventHandler.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/mission/MissionTypes.h"
-#include <string>
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

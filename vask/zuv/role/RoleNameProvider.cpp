@@ -15,6 +15,7 @@
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
@@ -23,7 +24,6 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/DomainPhase.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/util/JsonUtil.h"
 

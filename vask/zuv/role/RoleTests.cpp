@@ -14,8 +14,8 @@
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/role/RoleNameProvider.h"
 
 using namespace vask::zuv::role;

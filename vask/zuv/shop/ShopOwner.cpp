@@ -9,11 +9,10 @@
 #include "vask/dto/ShopInfoDTO.h"
 #include "vask/dto/ShopStateDTO.h"
 #include "vask/dto/WithAlterDTO.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/shop/ShopEvents.h"
 #include "vask/zuv/shop/ShopModel.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::shop
 {

@@ -11,12 +11,12 @@
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/basal/server/DTOHandler.h"
-#include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/FormationRecords.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 
 namespace vask::zuv::totemsecret

@@ -22,12 +22,12 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/FormationRecords.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
 #include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 #include "vask/zuv/totemsecret/TotemSecretSOHandler.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

@@ -16,9 +16,9 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/ZuvClock.h"
 

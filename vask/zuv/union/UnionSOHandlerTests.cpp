@@ -14,6 +14,9 @@
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
+#include "vask/dto/RankDTO.h"
+#include "vask/dto/RanklistDTO.h"
+#include "vask/dto/RanklistRankFieldDTO.h"
 #include "vask/dto/UnionApplicantDTO.h"
 #include "vask/dto/UnionApplicantListDTO.h"
 #include "vask/dto/UnionDTO.h"
@@ -21,11 +24,7 @@
 #include "vask/dto/UnionMemberDTO.h"
 #include "vask/dto/UnionMemberListDTO.h"
 #include "vask/dto/UnionMemberQuitDTO.h"
-#include "vask/dto/RankDTO.h"
-#include "vask/dto/RanklistDTO.h"
-#include "vask/dto/RanklistRankFieldDTO.h"
 #include "vask/dto/UnionStateDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
@@ -36,6 +35,7 @@
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionSOHandler.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "UnionNeverLoadedRoot")
 

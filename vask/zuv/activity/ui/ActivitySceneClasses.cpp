@@ -14,8 +14,8 @@
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/activity/ui/ActivityScreens.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::activity

@@ -50,6 +50,6 @@ class PlayerEventsEX : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The one set, whatever context is passed.
-    KELTO_METHOD_DECL(static PlayerEvents*, GetPlayerEvents, (System::Object* context));
+    KELTO_METHOD_DECL(static PlayerEvents*, GetPlayerEvents, (System::Object * context));
 };
 }  // namespace vask::zuv::player

@@ -11,8 +11,7 @@ KELTO_DEFINE_ENUM_MEMBERS(LevelsType, ::Kelto::kGameAssembly, "vask.zuv.campaign
                           Kelto::Member("BOSS", LevelsType::BOSS), Kelto::Member("NORMAL", LevelsType::NORMAL))
 KELTO_DEFINE_ENUM_MEMBERS(LevelsState, ::Kelto::kGameAssembly, "vask.zuv.campaign", "LevelsState",
                           Kelto::Member("LOCK", LevelsState::LOCK), Kelto::Member("PASS", LevelsState::PASS),
-                          Kelto::Member("NORMAL", LevelsState::NORMAL),
-                          Kelto::Member("AWARDED", LevelsState::AWARDED))
+                          Kelto::Member("NORMAL", LevelsState::NORMAL), Kelto::Member("AWARDED", LevelsState::AWARDED))
 }  // namespace vask::zuv::campaign
 
 KELTO_DEFINE(vask::zuv::campaign::CampaignLevelsModel)

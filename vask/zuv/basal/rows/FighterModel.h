@@ -9,9 +9,9 @@
 
 #include "LudraEngine/Color.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/rows/FighterSkillInfo.h"
 
 namespace vask::zuv::fighter
@@ -101,6 +101,5 @@ public:
     virtual System::String* get_FighterAudioName() = 0;
     virtual LudraEngine::Color GetFighterBgEffectColor() = 0;
     virtual LudraEngine::Color GetFighterLightEffectColor() = 0;
-
 };
 }  // namespace vask::zuv::fighter

@@ -24,11 +24,11 @@ class FormationRecords : public System::Object
 public:
     // An absent record gives the empty formation; absent fighter records are
     // skipped.
-    KELTO_METHOD_DECL(static FighterFormation*, SetFormation, (dto::FormationInfoDTO* record));
+    KELTO_METHOD_DECL(static FighterFormation*, SetFormation, (dto::FormationInfoDTO * record));
     // NullReferenceException for an absent record.
-    KELTO_METHOD_DECL(static FighterInfo*, SetFighterInfo, (dto::FighterInfoDTO* record));
+    KELTO_METHOD_DECL(static FighterInfo*, SetFighterInfo, (dto::FighterInfoDTO * record));
     // A guard team's first formation; none for an absent team or one
     // without formations.
-    KELTO_METHOD_DECL(static FighterFormation*, SetTeamFormation, (dto::TeamInfoDTO* team));
+    KELTO_METHOD_DECL(static FighterFormation*, SetTeamFormation, (dto::TeamInfoDTO * team));
 };
 }  // namespace vask::zuv::fighter

@@ -5,9 +5,9 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -195,7 +195,8 @@ FighterModel::Demands* ZuvFighterModel::GetRecruitCosts()
                                                       " have " + std::to_string(aliases) + " aliases and " +
                                                       std::to_string(amounts) + " amounts; the unpaired are left out"));
         for (int32_t i = 0, n = std::min(aliases, amounts); i < n; ++i)
-            costs->Add(Kelto::New<basal::domain::DemandResult>(RecCostAliasList->get_Item(i), RecCostNums->get_Item(i)));
+            costs->Add(
+                Kelto::New<basal::domain::DemandResult>(RecCostAliasList->get_Item(i), RecCostNums->get_Item(i)));
         recruitCostList = costs;
     }
     return recruitCostList;
@@ -297,10 +298,12 @@ FighterModel::Demands* ZuvFighterModel::RuleCosts(core::LuaObject* rule, CostKin
     Texts* functions = (*costFunctions)[kind];
     if (functions == nullptr)
     {
-        const char* prefix = kind == kUpStarCost ? LudraLiterals::kLuaUpStarCostPrefix : LudraLiterals::kLuaQualityCostPrefix;
+        const char* prefix =
+            kind == kUpStarCost ? LudraLiterals::kLuaUpStarCostPrefix : LudraLiterals::kLuaQualityCostPrefix;
         functions = Kelto::New<Texts>();
         for (int32_t i = 0; i < n; ++i)
-            functions->Add(Kelto::Str(prefix + std::to_string(itemID) + LudraLiterals::kLuaCostSeparator + std::to_string(i)));
+            functions->Add(
+                Kelto::Str(prefix + std::to_string(itemID) + LudraLiterals::kLuaCostSeparator + std::to_string(i)));
         (*costFunctions)[kind] = functions;
     }
     auto* args = core::LuaTable::Args::New(1);
@@ -351,8 +354,7 @@ FighterModel::Demands* TotemModel::GetUpStarCosts(int32_t star)
 
 FighterModel::Demands* TotemModel::GetUpgradeQualityCosts(basal::domain::FighterQuality quality)
 {
-    return RuleCosts(GetLua(), kQualityCost, UpgradeQualityCostAliasList,
-                     util::Enums::GetName(quality), true);
+    return RuleCosts(GetLua(), kQualityCost, UpgradeQualityCostAliasList, util::Enums::GetName(quality), true);
 }
 
 core::LuaObject* LordModel::GetLua()

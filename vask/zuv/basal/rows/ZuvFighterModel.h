@@ -32,7 +32,8 @@ class ZuvFighterModel : public FighterModel, public basal::domain::XSerializable
 public:
     using SkillInfoMap = System::Collections::Generic::Dictionary<System::String*, FighterSkillInfo*>;
 
-    KELTO_PROPERTY_WITH_DECL(int32_t, ItemID, (.Attribute(vask::core::ProtoExField(1))), override { return itemID; }, ;)
+    KELTO_PROPERTY_WITH_DECL(
+        int32_t, ItemID, (.Attribute(vask::core::ProtoExField(1))), override { return itemID; }, ;)
     KELTO_MEMBER(System::String*, Alias, .Attribute(vask::core::ProtoExField(2)));
     KELTO_MEMBER(System::String*, Name, .Attribute(vask::core::ProtoExField(3)));
     KELTO_MEMBER(System::String*, SoulStoneAlias, .Attribute(vask::core::ProtoExField(4)));
@@ -41,16 +42,16 @@ public:
     KELTO_MEMBER(int32_t, InitStar, .Attribute(vask::core::ProtoExField(7)));
     KELTO_PROPERTY_WITH_DECL(System::String*, Gender, (.Attribute(vask::core::ProtoExField(8))), ;, ;)
     KELTO_PROPERTY_WITH_DECL(System::String*, FightAdept, (.Attribute(vask::core::ProtoExField(9))), ;, ;)
-    KELTO_PROPERTY_WITH_DECL(Texts*, AvatarList, (.Attribute(vask::core::ProtoExField(10))),
-                             { return avatarInfoList; }, ;)
+    KELTO_PROPERTY_WITH_DECL(
+        Texts*, AvatarList, (.Attribute(vask::core::ProtoExField(10))), { return avatarInfoList; }, ;)
     KELTO_MEMBER(int32_t, AvatarHeight, .Attribute(vask::core::ProtoExField(11)));
     KELTO_PROPERTY_WITH_DECL(System::String*, Quality, (.Attribute(vask::core::ProtoExField(12))), ;, ;)
     KELTO_MEMBER(Texts*, RecCostAliasList, .Attribute(vask::core::ProtoExField(13)));
     KELTO_MEMBER(Numbers*, RecCostNums, .Attribute(vask::core::ProtoExField(14)));
     KELTO_MEMBER(Texts*, UpStarCostAliasList, .Attribute(vask::core::ProtoExField(15)));
     KELTO_MEMBER(Texts*, UpgradeQualityCostAliasList, .Attribute(vask::core::ProtoExField(16)));
-    KELTO_PROPERTY_WITH_DECL(SkillInfos*, SkillInfoList, (.Attribute(vask::core::ProtoExField(17))),
-                             { return skillInfoList; }, ;)
+    KELTO_PROPERTY_WITH_DECL(
+        SkillInfos*, SkillInfoList, (.Attribute(vask::core::ProtoExField(17))), { return skillInfoList; }, ;)
     KELTO_MEMBER(Texts*, EquipGroups, .Attribute(vask::core::ProtoExField(18)));
     KELTO_MEMBER(System::String*, WareArmStore, .Attribute(vask::core::ProtoExField(19)));
     KELTO_MEMBER(Texts*, HeadsOpenQualityList, .Attribute(vask::core::ProtoExField(20)));

@@ -81,8 +81,7 @@ protected:
         vask::zuv::testing::LoadBattleConfig(host);
         vask::core::LuaTable::SetLogSink(vask::core::LuaTable::LogSink::FromLambda([](int32_t, System::String*) {}));
         ASSERT_NE(DomainUtil::AddItemModelsByText<GrowthModel>(Kelto::Str(L::kGrowthTableName)), nullptr);
-        ASSERT_NE(DomainUtil::AddItemModelsByText<GeneralModel>(Kelto::Str(L::kGeneralTableName)), nullptr)
-            << Logged();
+        ASSERT_NE(DomainUtil::AddItemModelsByText<GeneralModel>(Kelto::Str(L::kGeneralTableName)), nullptr) << Logged();
         ASSERT_NE(DomainUtil::AddItemModelsByText<LordModel>(Kelto::Str(L::kLordTableName)), nullptr);
         ASSERT_NE(DomainUtil::AddItemModelsByText<TotemModel>(Kelto::Str(L::kTotemTableName)), nullptr);
         ASSERT_NE(DomainUtil::AddItemModelsByText<MonsterModel>(Kelto::Str(L::kMonsterTableName)), nullptr);
@@ -299,7 +298,8 @@ TEST_F(FighterRowsTest, PortraitsOpenAtTheirQualitiesAndListTheirRowsItemIDs)
 
 TEST_F(FighterRowsTest, RecruitCostsPairAliasesWithAmountsOnceAndSplitIntoGoodsAndResources)
 {
-    for (auto [id, alias] : std::vector<std::pair<int32_t, const char*>>{{1037000101, "soul_hua"}, {1010000001, "coin"}})
+    for (auto [id, alias] :
+         std::vector<std::pair<int32_t, const char*>>{{1037000101, "soul_hua"}, {1010000001, "coin"}})
     {
         auto* row = Kelto::New<domainrows::ItemRow>();
         row->ItemID = id;
@@ -407,14 +407,17 @@ TEST_F(FighterRowsTest, TheBinaryFormCarriesEveryTaggedPropertyAndTheSkillEntrie
 
 TEST_F(FighterRowsTest, AMonsterTeamPreviewsItsAwardsWithoutAmounts)
 {
-    for (auto [id, alias] : std::vector<std::pair<int32_t, const char*>>{{1037000101, "soul_hua"}, {1010000001, "coin"}})
+    for (auto [id, alias] :
+         std::vector<std::pair<int32_t, const char*>>{{1037000101, "soul_hua"}, {1010000001, "coin"}})
     {
         auto* row = Kelto::New<domainrows::ItemRow>();
         row->ItemID = id;
         row->Alias = Kelto::Str(alias);
         DomainUtil::get_ItemModelOwner()->AddModel(row);
     }
-    ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::module::fighter::ZuvMonsterTeamModel>(Kelto::Str(L::kMonsterTeamTableName)), nullptr);
+    ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::module::fighter::ZuvMonsterTeamModel>(
+                  Kelto::Str(L::kMonsterTeamTableName)),
+              nullptr);
     auto* team = DomainUtil::GetModel<vask::zuv::module::fighter::MonsterTeamModel>(Kelto::Str("team_ford"));
     vask::zuv::module::fighter::MonsterTeamModel::Awards* awards = team->GetPreviewAwardList();
     ASSERT_EQ(awards->get_Count(), 2);

@@ -9,8 +9,8 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/BattleType.h"
 #include "vask/zuv/basal/domain/Awards.h"
-#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 
 namespace vask::zuv::fighter
 {
@@ -53,7 +53,8 @@ public:
     using Waves = System::Collections::Generic::List<Texts*>;
 
     // Stored as a copy: new lists of the same texts.
-    KELTO_PROPERTY_DECL(Waves*, MonsterList, { return monsterList; }, ;)
+    KELTO_PROPERTY_DECL(
+        Waves*, MonsterList, { return monsterList; }, ;)
     // Kept as the distinct waves in first-seen order; read back as a new list.
     KELTO_PROPERTY_DECL(Numbers*, BGMTriggerList, ;, ;)
     KELTO_MEMBER(int32_t, ItemID);

@@ -3,22 +3,22 @@
 #include <string>
 
 #include "vask/dto/AwardDTO.h"
+#include "vask/dto/BattlefieldDTO.h"
 #include "vask/dto/BattleFormationDTO.h"
+#include "vask/dto/BattlerDTO.h"
 #include "vask/dto/BattleSkillDTO.h"
 #include "vask/dto/BattleTeamDTO.h"
-#include "vask/dto/BattlefieldDTO.h"
-#include "vask/dto/BattlerDTO.h"
 #include "vask/dto/DropAwardDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/battle/FighterTypes.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/FighterSkillInfo.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/DropAward.h"
-#include "vask/zuv/battle/ZuvBattleSkill.h"
-#include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/FighterTypes.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
-#include "vask/zuv/basal/rows/FighterModel.h"
-#include "vask/zuv/basal/rows/FighterSkillInfo.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/ZuvBattleSkill.h"
 
 namespace vask::zuv::battle::builder
 {

@@ -2,11 +2,11 @@
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/battle/Battler.h"
-#include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/battle/skill/BuffType.h"
-#include "vask/zuv/basal/rows/SkillModel.h"
+#include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::skill

@@ -11,10 +11,10 @@
 #include "Tests/KeltoTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/battle/skill/BuffType.h"
-#include "vask/zuv/basal/rows/SkillModel.h"
 
 using namespace vask::zuv::skill;
 using vask::zuv::basal::domain::DomainUtil;

@@ -10,9 +10,9 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
-#include "vask/zuv/basal/rows/SkillModel.h"
 
 namespace vask::zuv::skill
 {

@@ -12,12 +12,12 @@
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
+#include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/ScanMode.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
-#include "vask/zuv/basal/rows/SkillModel.h"
 
 namespace vask::core
 {

@@ -13,28 +13,28 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/MotionTextSupport.h"
-#include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "vask/dto/BattleTeamDTO.h"
 #include "vask/dto/BattlefieldDTO.h"
+#include "vask/dto/BattleTeamDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/battle/BattleTeam.h"
+#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
+#include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
-#include "vask/zuv/battlestage/battle/BattleReport.h"
-#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
-#include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
-#include "vask/zuv/battle/skill/BuffModel.h"
-#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
-#include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "vask/zuv/battlestage/battle/BattleReport.h"
 
 namespace recordertest
 {

@@ -8,11 +8,11 @@
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
+#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/rows/FighterFormation.h"
-#include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::campaign

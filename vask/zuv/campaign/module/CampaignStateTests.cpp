@@ -12,9 +12,9 @@
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
-#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 
 using namespace vask::zuv::campaign;
 using vask::zuv::basal::domain::BattleMark;

@@ -6,15 +6,15 @@
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
-#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 #include "vask/zuv/common/ScreenSteps.h"
-#include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 
 namespace vask::zuv::campaign

@@ -17,10 +17,10 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/common/hosts/PopBoxContainer.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
+#include "vask/zuv/context/Zuv.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 
@@ -245,9 +245,9 @@ int RunTip()
     Events()->onRequestTipBoxOpen->Trigger(nullptr, TipBoxArgs::Create(Kelto::Str("second"), 1.5f));
     const float second = Now();
     harness.RunUntil([&] { return Now() - second >= 1.45f; }, "1.45 s after the second", 200);
-    harness.Check(fade->get_alpha() == 1.0f && tip->container->get_activeSelf() &&
-                      label->get_text()->ToUTF8() == "second",
-                  "the second tip stays its own 1.5 s");
+    harness.Check(
+        fade->get_alpha() == 1.0f && tip->container->get_activeSelf() && label->get_text()->ToUTF8() == "second",
+        "the second tip stays its own 1.5 s");
     return harness.Finish();
 }
 }  // namespace

@@ -15,16 +15,16 @@
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/hosts/PopBoxContainer.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::main
 {
 namespace
 {
+using basal::ZuvLudraUtil;
 using LudraEngine::GameObject;
 using LudraEngine::Vector3;
-using basal::ZuvLudraUtil;
 
 // The set outlives the game's context, so that a host destroyed after the
 // context has gone (the scene's end) still takes its handlers off.
@@ -56,7 +56,8 @@ void Play(System::String* sound)
 void MessageBoxController::Start()
 {
     Events()->onRequestMessageBoxOpen->Add(
-        MainEvents::E<RequestMessageBoxOpenEventArgs*>::Handler::Bind<&MessageBoxController::ToolTipOpenedHandler>(this));
+        MainEvents::E<RequestMessageBoxOpenEventArgs*>::Handler::Bind<&MessageBoxController::ToolTipOpenedHandler>(
+            this));
     TS = get_gameObject()->GetComponent<vask::widgets::TweenScale>();
     if (vask::widgets::TweenScale* ts = TS)
         ts->PlayReverse();
@@ -65,7 +66,8 @@ void MessageBoxController::Start()
 void MessageBoxController::OnDestroy()
 {
     Events()->onRequestMessageBoxOpen->Remove(
-        MainEvents::E<RequestMessageBoxOpenEventArgs*>::Handler::Bind<&MessageBoxController::ToolTipOpenedHandler>(this));
+        MainEvents::E<RequestMessageBoxOpenEventArgs*>::Handler::Bind<&MessageBoxController::ToolTipOpenedHandler>(
+            this));
 }
 
 void MessageBoxController::ToolTipOpenedHandler(OpenInfo* eventInfo)

@@ -17,9 +17,9 @@ namespace vask::zuv::main
 {
 namespace
 {
+using basal::ZuvLudraUtil;
 using LudraEngine::GameObject;
 using LudraEngine::Vector3;
-using basal::ZuvLudraUtil;
 
 // The set outlives the game's context, so that a host destroyed after the
 // context has gone (the scene's end) still takes its handlers off.
@@ -50,7 +50,8 @@ TweenKit::TweenArgs* ScaleTo(float value)
 int32_t BoxDepthBase()
 {
     GameObject* host = basal::ViewHost::GetBoxPanel();
-    vask::widgets::UIPanel* panel = LudraEngine::Object::op_Implicit(host) ? host->GetComponent<vask::widgets::UIPanel>() : nullptr;
+    vask::widgets::UIPanel* panel =
+        LudraEngine::Object::op_Implicit(host) ? host->GetComponent<vask::widgets::UIPanel>() : nullptr;
     return panel != nullptr ? panel->get_depth() : 0;
 }
 
@@ -68,15 +69,19 @@ void PopBoxContainer::Start()
 {
     boxMap = Kelto::New<BoxMap>();
     MainEvents* events = PopEvents();
-    events->onRequestPopBoxOpen->Add(MainEvents::E<RequestPopBoxOpenArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxOpenHandler>(this));
-    events->onRequestPopBoxClose->Add(MainEvents::E<RequestPopBoxCloseArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxCloseHandler>(this));
+    events->onRequestPopBoxOpen->Add(
+        MainEvents::E<RequestPopBoxOpenArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxOpenHandler>(this));
+    events->onRequestPopBoxClose->Add(
+        MainEvents::E<RequestPopBoxCloseArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxCloseHandler>(this));
 }
 
 void PopBoxContainer::OnDestroy()
 {
     MainEvents* events = PopEvents();
-    events->onRequestPopBoxOpen->Remove(MainEvents::E<RequestPopBoxOpenArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxOpenHandler>(this));
-    events->onRequestPopBoxClose->Remove(MainEvents::E<RequestPopBoxCloseArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxCloseHandler>(this));
+    events->onRequestPopBoxOpen->Remove(
+        MainEvents::E<RequestPopBoxOpenArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxOpenHandler>(this));
+    events->onRequestPopBoxClose->Remove(
+        MainEvents::E<RequestPopBoxCloseArgs*>::Handler::Bind<&PopBoxContainer::RequestPopBoxCloseHandler>(this));
 }
 
 void PopBoxContainer::OnClick()
@@ -163,7 +168,8 @@ void PopBoxContainer::RequestPopBoxCloseHandler(CloseInfo* info)
 
 void PopBoxContainer::OnBoxCloseComplete(TweenKit::TweenEvent* e)
 {
-    System::Object* first = e != nullptr && e->Params != nullptr && e->Params->m_Length > 0 ? (*e->Params)[0].Get() : nullptr;
+    System::Object* first =
+        e != nullptr && e->Params != nullptr && e->Params->m_Length > 0 ? (*e->Params)[0].Get() : nullptr;
     if (first == nullptr || first->GetKeltoClass() != Kelto::ClassOf<int32_t>())
         return;
     const int32_t id = *Kelto::Unbox<int32_t>(first);
@@ -193,15 +199,23 @@ void PopBoxContainer::OnCloseComplete(TweenKit::TweenEvent*)
 void ConfirmBoxController::Start()
 {
     MainEvents* events = PopEvents();
-    events->onRequestConfirmBoxOpen->Add(MainEvents::E<RequestConfirmBoxArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxOpenHandler>(this));
-    events->onRequestConfirmBoxClose->Add(MainEvents::E<vask::core::EventArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxCloseHandler>(this));
+    events->onRequestConfirmBoxOpen->Add(
+        MainEvents::E<RequestConfirmBoxArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxOpenHandler>(
+            this));
+    events->onRequestConfirmBoxClose->Add(
+        MainEvents::E<vask::core::EventArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxCloseHandler>(
+            this));
 }
 
 void ConfirmBoxController::OnDestroy()
 {
     MainEvents* events = PopEvents();
-    events->onRequestConfirmBoxOpen->Remove(MainEvents::E<RequestConfirmBoxArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxOpenHandler>(this));
-    events->onRequestConfirmBoxClose->Remove(MainEvents::E<vask::core::EventArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxCloseHandler>(this));
+    events->onRequestConfirmBoxOpen->Remove(
+        MainEvents::E<RequestConfirmBoxArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxOpenHandler>(
+            this));
+    events->onRequestConfirmBoxClose->Remove(
+        MainEvents::E<vask::core::EventArgs*>::Handler::Bind<&ConfirmBoxController::RequestConfirmBoxCloseHandler>(
+            this));
 }
 
 void ConfirmBoxController::RequestConfirmBoxOpenHandler(OpenInfo* info)

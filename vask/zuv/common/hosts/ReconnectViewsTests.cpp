@@ -10,8 +10,8 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/hosts/ReconnectViews.h"
+#include "vask/zuv/context/Zuv.h"
 
 // Named: the tests of this folder compile in batches.
 namespace reconnecttest
@@ -68,7 +68,8 @@ int RunWaitingView()
     waiting->bg = bg;
     waiting->content = content;
     System::String* key = Kelto::Str(basal::ViewKeys::RECONNECTING_VIEW);
-    views->Register(Kelto::New<basal::View>(key, Kelto::New<basal::GameObjectViewRootLoader>(root), basal::ViewType::TOOLTIP));
+    views->Register(
+        Kelto::New<basal::View>(key, Kelto::New<basal::GameObjectViewRootLoader>(root), basal::ViewType::TOOLTIP));
     // Game time ten times as fast: the five seconds pass in half a real one.
     LudraEngine::Time::set_timeScale(10.0f);
     auto gameNow = [] { return LudraEngine::Time::get_time(); };
@@ -145,7 +146,8 @@ int RunReconnectView()
     prompt->reconnectBtn = NewObject("Retry", root);
     prompt->backToSelectServerBtn = NewObject("Back", root);
     System::String* key = Kelto::Str(basal::ViewKeys::RECONNECT_VIEW);
-    views->Register(Kelto::New<basal::View>(key, Kelto::New<basal::GameObjectViewRootLoader>(root), basal::ViewType::TOOLTIP));
+    views->Register(
+        Kelto::New<basal::View>(key, Kelto::New<basal::GameObjectViewRootLoader>(root), basal::ViewType::TOOLTIP));
 
     static int asked = 0;
     static bool openWhenAsked = false;

@@ -25,10 +25,10 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/common/hosts/PopBoxContainer.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
+#include "vask/zuv/context/Zuv.h"
 
 namespace screentest
 {
@@ -45,7 +45,8 @@ public:
     KELTO_METHOD_DECL(void, OnFill,
                       (vask::widgets::BetterList<LudraEngine::Vector3> * verts,
                        vask::widgets::BetterList<LudraEngine::Vector2>* uvs,
-                       vask::widgets::BetterList<LudraEngine::Color32>* cols)) override
+                       vask::widgets::BetterList<LudraEngine::Color32>* cols))
+    override
     {
         const LudraEngine::Vector4 d = get_drawingDimensions();
         verts->Add(LudraEngine::Vector3(d.x, d.y, 0));
@@ -113,10 +114,10 @@ std::string Content()
            DescribeWidgetObject(5, "Camera", 3, 0, 0, {7}) +
            "object 7 Camera\nset orthographic 1\nset orthographicSize 1\nset clipPlanes -10 10\nset clearFlags 2\n" +
            PanelObject(10, "Main", 3, 0) + PanelObject(20, "Boxes", 3, 10) + PanelObject(30, "Tips", 3, 9000) +
-           QuadObject(40, "TipContainer", 31, 92) + materials + "asset Assets/UI/Root.prefab 2\n" +
-           "bundle shop\n" + DescribeWidgetObject(102, "Shop", 0, 0, 0, {}) + PanelObject(110, "ShopPanel", 103, 0) +
-           QuadObject(120, "ShopQuad", 111, 90) + materials + "asset Assets/UI/Shop.prefab 102\n" +
-           "bundle box\n" + PanelObject(202, "Box", 0, 0) + QuadObject(210, "BoxQuad", 203, 91) + materials +
+           QuadObject(40, "TipContainer", 31, 92) + materials + "asset Assets/UI/Root.prefab 2\n" + "bundle shop\n" +
+           DescribeWidgetObject(102, "Shop", 0, 0, 0, {}) + PanelObject(110, "ShopPanel", 103, 0) +
+           QuadObject(120, "ShopQuad", 111, 90) + materials + "asset Assets/UI/Shop.prefab 102\n" + "bundle box\n" +
+           PanelObject(202, "Box", 0, 0) + QuadObject(210, "BoxQuad", 203, 91) + materials +
            "asset Assets/UI/Box.prefab 202\n";
 }
 
@@ -143,8 +144,8 @@ std::string Blocks()
     vask::widgets::BetterList<vask::widgets::UIPanel*>* list = vask::widgets::UIPanel::list;
     for (int32_t i = 0; list != nullptr && i < list->size; ++i)
         panels += " " + list->get_Item(i)->get_name()->ToUTF8() + "=" + std::to_string(list->get_Item(i)->get_depth());
-    return "panels" + panels + "; view " + std::to_string(QueueOf("view")) + ", box " + std::to_string(QueueOf("box")) + ", tip " +
-           std::to_string(QueueOf("tip"));
+    return "panels" + panels + "; view " + std::to_string(QueueOf("view")) + ", box " + std::to_string(QueueOf("box")) +
+           ", tip " + std::to_string(QueueOf("tip"));
 }
 
 // Two frames drawn afresh.
@@ -227,8 +228,8 @@ int RunScreen()
     harness.Check(QueueOf("view") >= 0 && QueueOf("box") > QueueOf("view") && QueueOf("tip") < 0, Blocks().c_str());
 
     // A text tip over both.
-    MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(
-        nullptr, TipBoxArgs::Create(Kelto::Str("Saved"), 0.5f));
+    MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(nullptr,
+                                                                       TipBoxArgs::Create(Kelto::Str("Saved"), 0.5f));
     Draw(harness);
     harness.Check(QueueOf("box") > QueueOf("view") && QueueOf("tip") > QueueOf("box"), Blocks().c_str());
 

@@ -27,9 +27,8 @@ void DeclareClasses()
 
 // A controller of the type over buttons with toggles, one per item; made
 // inactive, filled, then activated (its Awake sees the lists).
-main::ZuvTabController* NewController(const char* name, ZuvTabType type,
-                                      std::initializer_list<ZuvTabItemType> items, ZuvTabItemType start,
-                                      bool select)
+main::ZuvTabController* NewController(const char* name, ZuvTabType type, std::initializer_list<ZuvTabItemType> items,
+                                      ZuvTabItemType start, bool select)
 {
     auto* go = Kelto::New<GameObject>(Kelto::Str(name));
     go->SetActive(false);
@@ -72,15 +71,14 @@ int RunTabs()
     main::ZuvTabController* first = NewController(
         "First", ZuvTabType::WARE, {ZuvTabItemType::WEAR, ZuvTabItemType::STRENGTHEN, ZuvTabItemType::ENCHANTING},
         ZuvTabItemType::STRENGTHEN, true);
-    main::ZuvTabController* second =
-        NewController("Second", ZuvTabType::WARE, {ZuvTabItemType::SIGN, ZuvTabItemType::WEAR},
-                      ZuvTabItemType::WEAR, false);
+    main::ZuvTabController* second = NewController(
+        "Second", ZuvTabType::WARE, {ZuvTabItemType::SIGN, ZuvTabItemType::WEAR}, ZuvTabItemType::WEAR, false);
     harness.RunFrames(1);
     harness.Check(tabs->tabMap->get_Count() == 1 &&
                       tabs->tabMap->get_Item(static_cast<int32_t>(ZuvTabType::WARE))->itemlist->get_Count() == 3,
                   "one group, the second list ignored");
-    harness.Check(tabs->GetSelectedItemType(ZuvTabType::WARE) == ZuvTabItemType::WEAR &&
-                      Toggles(first) == "100" && Toggles(second) == "01",
+    harness.Check(tabs->GetSelectedItemType(ZuvTabType::WARE) == ZuvTabItemType::WEAR && Toggles(first) == "100" &&
+                      Toggles(second) == "01",
                   (Toggles(first) + " / " + Toggles(second)).c_str());
 
     // A click selects its item; the toggles follow within RATE frames.

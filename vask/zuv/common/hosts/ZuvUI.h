@@ -97,12 +97,18 @@ class ZuvUI : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    KELTO_PROPERTY_DECL(LudraEngine::GameObject*, UIPanel, { return uiPanel; }, { uiPanel = value; })
-    KELTO_PROPERTY_DECL(LudraEngine::GameObject*, ManorUIPanel, { return manorUIPanel; }, { manorUIPanel = value; })
-    KELTO_PROPERTY_DECL(LudraEngine::GameObject*, BattlePanel, { return battlePanel; }, { battlePanel = value; })
-    KELTO_PROPERTY_DECL(LudraEngine::GameObject*, BoxPanel, { return boxPanel; }, { boxPanel = value; })
-    KELTO_PROPERTY_DECL(LudraEngine::GameObject*, GuidePanel, { return guidePanel; }, { guidePanel = value; })
-    KELTO_PROPERTY_DECL(LudraEngine::GameObject*, TipsPanel, { return tipsPanel; }, { tipsPanel = value; })
+    KELTO_PROPERTY_DECL(
+        LudraEngine::GameObject*, UIPanel, { return uiPanel; }, { uiPanel = value; })
+    KELTO_PROPERTY_DECL(
+        LudraEngine::GameObject*, ManorUIPanel, { return manorUIPanel; }, { manorUIPanel = value; })
+    KELTO_PROPERTY_DECL(
+        LudraEngine::GameObject*, BattlePanel, { return battlePanel; }, { battlePanel = value; })
+    KELTO_PROPERTY_DECL(
+        LudraEngine::GameObject*, BoxPanel, { return boxPanel; }, { boxPanel = value; })
+    KELTO_PROPERTY_DECL(
+        LudraEngine::GameObject*, GuidePanel, { return guidePanel; }, { guidePanel = value; })
+    KELTO_PROPERTY_DECL(
+        LudraEngine::GameObject*, TipsPanel, { return tipsPanel; }, { tipsPanel = value; })
     // The one the root's controller published last (Zuv::get_UI), or none.
     KELTO_METHOD_DECL(static ZuvUI*, get_Current, ());
 

@@ -27,6 +27,7 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
@@ -38,7 +39,6 @@
 #include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
-#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/modules/package/Equip.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FighterScreensFiberRoot")

@@ -15,6 +15,7 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/FighterCompositePanel.h"
@@ -24,7 +25,6 @@
 #include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
-#include "vask/zuv/common/hosts/ZuvUI.h"
 
 namespace vask::zuv::fighter
 {

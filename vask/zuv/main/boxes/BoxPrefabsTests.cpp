@@ -36,6 +36,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
@@ -43,7 +44,6 @@
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
-#include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
 
 namespace boxprefabs

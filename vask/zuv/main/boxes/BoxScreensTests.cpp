@@ -24,11 +24,11 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
-#include "vask/zuv/common/hosts/MessageBoxController.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 

@@ -32,6 +32,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
+#include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/boxes/BoxSupport.h"
@@ -39,7 +40,6 @@
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
-#include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -18,12 +18,12 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace starbox
 {

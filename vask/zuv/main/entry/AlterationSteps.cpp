@@ -3,25 +3,25 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/FighterReceiveDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
+#include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/dto/VipDTO.h"
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/modules/package/Goods.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::main

@@ -19,6 +19,7 @@
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/server/RemoteDBManager.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
@@ -36,9 +37,8 @@
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
-#include "vask/zuv/modules/manor/ManorConfig.h"
 #include "vask/zuv/manor/scene/ManorController.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
+#include "vask/zuv/modules/manor/ManorConfig.h"
 #include "vask/zuv/player/module/Player.h"
 
 namespace vask::zuv::main

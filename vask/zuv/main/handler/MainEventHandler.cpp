@@ -25,10 +25,10 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
-#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/player/module/PlayerSysSet.h"
 #include "vask/zuv/util/LocalData.h"
 

@@ -11,12 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/basal/view/View.h"
-#include "vask/zuv/basal/domain/FuncSys.h"
-#include "vask/zuv/basal/asset/AssetHost.h"
-#include "vask/widgets/text/UILabel.h"
-#include "Tests/LogCapture.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
@@ -25,15 +19,21 @@
 #include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvManorSceneLiterals.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/LogCapture.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
-#include "vask/zuv/basal/Properties.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/shop/ShopOwner.h"
-#include "vask/zuv/modules/manor/ManorActivityOwner.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/manor/scene/ManorController.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
+#include "vask/zuv/shop/ShopOwner.h"
 
 using namespace vask::zuv::manor;
 

@@ -11,6 +11,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
@@ -21,10 +22,9 @@
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 
 namespace vask::zuv::manor
 {

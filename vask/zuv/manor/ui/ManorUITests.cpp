@@ -42,10 +42,10 @@
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
-#include "vask/zuv/modules/manor/ManorActivityOwner.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/modules/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 
 namespace

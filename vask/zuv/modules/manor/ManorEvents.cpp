@@ -4,27 +4,25 @@
 
 namespace vask::zuv::manor
 {
-KELTO_DEFINE_ENUM_MEMBERS(BuildingType, ::Kelto::kGameAssembly, "vask.zuv.manor", "BuildingType",
-                          Kelto::Member("TREASURE_BOX", BuildingType::TREASURE_BOX),
-                          Kelto::Member("EXCHANGE", BuildingType::EXCHANGE), Kelto::Member("MAIL", BuildingType::MAIL),
-                          Kelto::Member("UNION", BuildingType::UNION),
-                          Kelto::Member("BLACK_MARKET", BuildingType::BLACK_MARKET),
-                          Kelto::Member("COLOSSEO", BuildingType::COLOSSEO),
-                          Kelto::Member("DAILY_EXPERIENCE", BuildingType::DAILY_EXPERIENCE),
-                          Kelto::Member("SHOP", BuildingType::SHOP), Kelto::Member("MYSTICAL", BuildingType::MYSTICAL),
-                          Kelto::Member("DAILY_HUNTING", BuildingType::DAILY_HUNTING),
-                          Kelto::Member("SMELT", BuildingType::SMELT),
-                          Kelto::Member("TOTEM_SECRET", BuildingType::TOTEM_SECRET),
-                          Kelto::Member("CAMPAIGN", BuildingType::CAMPAIGN))
+KELTO_DEFINE_ENUM_MEMBERS(
+    BuildingType, ::Kelto::kGameAssembly, "vask.zuv.manor", "BuildingType",
+    Kelto::Member("TREASURE_BOX", BuildingType::TREASURE_BOX), Kelto::Member("EXCHANGE", BuildingType::EXCHANGE),
+    Kelto::Member("MAIL", BuildingType::MAIL), Kelto::Member("UNION", BuildingType::UNION),
+    Kelto::Member("BLACK_MARKET", BuildingType::BLACK_MARKET), Kelto::Member("COLOSSEO", BuildingType::COLOSSEO),
+    Kelto::Member("DAILY_EXPERIENCE", BuildingType::DAILY_EXPERIENCE), Kelto::Member("SHOP", BuildingType::SHOP),
+    Kelto::Member("MYSTICAL", BuildingType::MYSTICAL), Kelto::Member("DAILY_HUNTING", BuildingType::DAILY_HUNTING),
+    Kelto::Member("SMELT", BuildingType::SMELT), Kelto::Member("TOTEM_SECRET", BuildingType::TOTEM_SECRET),
+    Kelto::Member("CAMPAIGN", BuildingType::CAMPAIGN))
 KELTO_DEFINE_ENUM_MEMBERS(ManorMenuType, ::Kelto::kGameAssembly, "vask.zuv.manor", "ManorMenuType",
                           Kelto::Member("WARE", ManorMenuType::WARE), Kelto::Member("TOTEM", ManorMenuType::TOTEM),
                           Kelto::Member("GENERAL", ManorMenuType::GENERAL),
                           Kelto::Member("BACKPACK", ManorMenuType::BACKPACK),
                           Kelto::Member("ACTIVITY", ManorMenuType::ACTIVITY),
-                          Kelto::Member("TARGET", ManorMenuType::TARGET), Kelto::Member("LIVELY", ManorMenuType::LIVELY),
-                          Kelto::Member("RANK", ManorMenuType::RANK),
+                          Kelto::Member("TARGET", ManorMenuType::TARGET),
+                          Kelto::Member("LIVELY", ManorMenuType::LIVELY), Kelto::Member("RANK", ManorMenuType::RANK),
                           Kelto::Member("UNION_FEAST", ManorMenuType::UNION_FEAST),
-                          Kelto::Member("FUND", ManorMenuType::FUND), Kelto::Member("UNION_WAR", ManorMenuType::UNION_WAR))
+                          Kelto::Member("FUND", ManorMenuType::FUND),
+                          Kelto::Member("UNION_WAR", ManorMenuType::UNION_WAR))
 
 BuildingInfo* BuildingInfo::Create(BuildingType type)
 {

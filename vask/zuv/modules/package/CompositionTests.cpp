@@ -33,10 +33,11 @@ namespace
 constexpr int32_t kCostGoods = 1037000000;
 
 std::string CostRow(int32_t id, const std::string& alias, const std::string& costs = "", const std::string& nums = "",
-                const std::string& more = "")
+                    const std::string& more = "")
 {
-    return R"({"ItemID":)" + std::to_string(kCostGoods + id) + R"(,"Alias":")" + alias + R"(","GoodsType":"EQUIP_CHIP",)" +
-           R"("CompositeCostList":[)" + costs + R"(],"CompositeCostNums":[)" + nums + "]" + more + "}";
+    return R"({"ItemID":)" + std::to_string(kCostGoods + id) + R"(,"Alias":")" + alias +
+           R"(","GoodsType":"EQUIP_CHIP",)" + R"("CompositeCostList":[)" + costs + R"(],"CompositeCostNums":[)" + nums +
+           "]" + more + "}";
 }
 
 class CompositionTest : public ::testing::Test
@@ -92,7 +93,8 @@ using Listing = std::vector<std::pair<std::string, int32_t>>;
 
 TEST_F(CompositionTest, MissingIntermediatesExpandIntoTheirOwnCostsPerUnit)
 {
-    Load(CostRow(1, "x", R"("i","coin")", "3,100") + "," + CostRow(2, "i", R"("chip")", "2") + "," + CostRow(3, "chip"));
+    Load(CostRow(1, "x", R"("i","coin")", "3,100") + "," + CostRow(2, "i", R"("chip")", "2") + "," +
+         CostRow(3, "chip"));
     Hold(2, 1);
     EXPECT_EQ(Listed(X()->GetTotalCompositedCosts(X())), (Listing{{"chip", 2}, {"chip", 2}, {"coin", 100}}));
     Hold(2, 3);

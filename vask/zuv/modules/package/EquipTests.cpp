@@ -7,10 +7,10 @@
 
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
+#include "vask/core/BytesList.h"
 #include "vask/dto/EquipDTO.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/GoodsAlterDTO.h"
-#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/modules/package/Equip.h"
 #include "vask/zuv/modules/package/Goods.h"

@@ -388,10 +388,11 @@ void GoodsOwner::InstallGoodsCount()
         auto* owner = DomainUtil::GD<GoodsOwner>();
         return owner != nullptr ? owner->GetGoodsNum(goodsID) : 0;
     }));
-    basal::domain::DomainHost::SetGoodsOverlap(basal::domain::DomainHost::GoodsOverlap::FromLambda([](int32_t itemID, int32_t num) {
-        auto* owner = DomainUtil::GD<GoodsOwner>();
-        return owner != nullptr && owner->IsOverlap(itemID, num);
-    }));
+    basal::domain::DomainHost::SetGoodsOverlap(
+        basal::domain::DomainHost::GoodsOverlap::FromLambda([](int32_t itemID, int32_t num) {
+            auto* owner = DomainUtil::GD<GoodsOwner>();
+            return owner != nullptr && owner->IsOverlap(itemID, num);
+        }));
 }
 
 void SellGoodsOwner::Ctor()

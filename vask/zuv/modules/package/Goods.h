@@ -81,42 +81,42 @@ public:
     // Into all four containers, the type's list kept in weighted order; a
     // stack whose ID is held already changes nothing. The registry's
     // ArgumentException for an id of no row (nothing is changed then).
-    KELTO_METHOD_DECL(void, AddGoods, (Goods* goods));
+    KELTO_METHOD_DECL(void, AddGoods, (Goods * goods));
     // The stack of the alteration's goods takes its count, made first when
     // not held. A negative count is refused (ArgumentOutOfRangeException)
     // and changes nothing: counts from the server are bounded, and no stack
     // holds less than none.
-    KELTO_METHOD_DECL(void, updateGoods, (dto::GoodsAlterDTO* dto));
+    KELTO_METHOD_DECL(void, updateGoods, (dto::GoodsAlterDTO * dto));
 
     // The live list of every stack, empty ones too, in the order added.
     KELTO_METHOD_DECL(GoodsList*, GetGoodsList, ()) { return goodsList; }
     // KeyNotFoundException for an ID or alias of no stack: ask HasGoods first.
     KELTO_METHOD_DECL(Goods*, GetGoodsByID, (int64_t id));
-    KELTO_METHOD_DECL(Goods*, GetGoodsByAlias, (System::String* alias));
+    KELTO_METHOD_DECL(Goods*, GetGoodsByAlias, (System::String * alias));
     // Held means a stack with a count above 0.
     KELTO_OVERLOAD_DECL(bool, HasGoods, (int64_t id));
-    KELTO_OVERLOAD_DECL(bool, HasGoods, (System::String* alias));
+    KELTO_OVERLOAD_DECL(bool, HasGoods, (System::String * alias));
     // 0 for a goods without a stack.
     KELTO_OVERLOAD_DECL(int32_t, GetGoodsNum, (int64_t itemID));
-    KELTO_OVERLOAD_DECL(int32_t, GetGoodsNum, (System::String* alias));
+    KELTO_OVERLOAD_DECL(int32_t, GetGoodsNum, (System::String * alias));
     // Whether `value` more would pass the row's stack limit; false for a
     // goods not held.
-    KELTO_OVERLOAD_DECL(bool, IsOverlap, (System::String* alias, int32_t value));
+    KELTO_OVERLOAD_DECL(bool, IsOverlap, (System::String * alias, int32_t value));
     KELTO_OVERLOAD_DECL(bool, IsOverlap, (int32_t itemID, int32_t value));
     // New lists of the held (non-empty) stacks in weighted order: of one
     // type, of several types merged into one order, of the aliases given
     // (an alias without a stack skipped, one given twice listed twice).
     KELTO_OVERLOAD_DECL(GoodsList*, GetGoodsListByGoodsType, (package::GoodsType type));
-    KELTO_OVERLOAD_DECL(GoodsList*, GetGoodsListByGoodsType, (Types* typeList));
-    KELTO_METHOD_DECL(GoodsList*, GetGoodsListByGoodsAlias, (Texts* aliasList));
+    KELTO_OVERLOAD_DECL(GoodsList*, GetGoodsListByGoodsType, (Types * typeList));
+    KELTO_METHOD_DECL(GoodsList*, GetGoodsListByGoodsAlias, (Texts * aliasList));
 
     // The registry's goods rows.
-    KELTO_STATIC_OVERLOAD_DECL(GoodsModel*, GetModel, (System::String* alias));
+    KELTO_STATIC_OVERLOAD_DECL(GoodsModel*, GetModel, (System::String * alias));
     KELTO_STATIC_OVERLOAD_DECL(GoodsModel*, GetModel, (int32_t itemID));
     KELTO_METHOD_DECL(static Models*, GetGoodsModelList, ());
     KELTO_METHOD_DECL(static Models*, GetGoodsModelByType, (package::GoodsType type));
     // Higher weight first: b's weight minus a's.
-    KELTO_METHOD_DECL(static int32_t, CompareByWeighted, (Goods* a, Goods* b));
+    KELTO_METHOD_DECL(static int32_t, CompareByWeighted, (Goods * a, Goods* b));
     // Sorts the list in place in weighted order (stable).
     static void SortByWeighted(GoodsList* list);
 
@@ -158,7 +158,7 @@ public:
     // None when the item is not on the sale list.
     KELTO_METHOD_DECL(Goods*, GetGoods, (int32_t itemID));
     // Under the stack's item id, replacing an entry there.
-    KELTO_METHOD_DECL(void, SetSellGoods, (Goods* goods));
+    KELTO_METHOD_DECL(void, SetSellGoods, (Goods * goods));
     KELTO_METHOD_DECL(void, RemoveGoods, (int32_t itemID)) { sellGoodsMap->Remove(itemID); }
     KELTO_METHOD_DECL(void, RemoveAllGoods, ()) { sellGoodsMap->Clear(); }
     // A new list of the sale list's stacks in weighted order.

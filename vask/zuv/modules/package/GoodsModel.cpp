@@ -3,12 +3,12 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
-#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::package
@@ -214,8 +214,9 @@ bool GoodsModel::Expand(Demands* result, int32_t depth)
 {
     if (depth > kMaxCompositeDepth)
     {
-        LudraEngine::Debug::LogError(Kelto::Str("The composition costs of goods row " + RowName(this) + " go deeper than " +
-                                                std::to_string(kMaxCompositeDepth) + " steps: expansion stopped"));
+        LudraEngine::Debug::LogError(Kelto::Str("The composition costs of goods row " + RowName(this) +
+                                                " go deeper than " + std::to_string(kMaxCompositeDepth) +
+                                                " steps: expansion stopped"));
         return false;
     }
     Demands* costs = GetCompositedCosts();
@@ -364,20 +365,18 @@ void GoodsModel::CheckRows(Rows* rows)
             continue;
         if (CountOf(row->CompositeCostList) != CountOf(row->CompositeCostNums))
         {
-            LudraEngine::Debug::LogError(Kelto::Str("Goods row " + RowName(row) + " lists " +
-                                                    std::to_string(CountOf(row->CompositeCostList)) +
-                                                    " composition costs and " +
-                                                    std::to_string(CountOf(row->CompositeCostNums)) +
-                                                    " amounts: it keeps no composition costs"));
+            LudraEngine::Debug::LogError(
+                Kelto::Str("Goods row " + RowName(row) + " lists " + std::to_string(CountOf(row->CompositeCostList)) +
+                           " composition costs and " + std::to_string(CountOf(row->CompositeCostNums)) +
+                           " amounts: it keeps no composition costs"));
             row->ForgetCompositeCosts();
         }
         if (CountOf(row->BuyCostAliasList) != CountOf(row->BuyCostNumList))
         {
-            LudraEngine::Debug::LogError(Kelto::Str("Goods row " + RowName(row) + " lists " +
-                                                    std::to_string(CountOf(row->BuyCostAliasList)) +
-                                                    " purchase costs and " +
-                                                    std::to_string(CountOf(row->BuyCostNumList)) +
-                                                    " amounts: it keeps no purchase costs"));
+            LudraEngine::Debug::LogError(
+                Kelto::Str("Goods row " + RowName(row) + " lists " + std::to_string(CountOf(row->BuyCostAliasList)) +
+                           " purchase costs and " + std::to_string(CountOf(row->BuyCostNumList)) +
+                           " amounts: it keeps no purchase costs"));
             row->ForgetBuyCosts();
         }
         if (row->CompositeCostList == nullptr)

@@ -79,8 +79,8 @@ public:
     KELTO_MEMBER(int32_t, WareStar, .Attribute(vask::core::ProtoExField(21)));
     KELTO_MEMBER(int32_t, WeightedValue, .Attribute(vask::core::ProtoExField(22)));
     // Setting it rebuilds the set of its aliases.
-    KELTO_PROPERTY_WITH_DECL(Texts*, FighterAliasList, (.Attribute(vask::core::ProtoExField(23))),
-                             { return fighterAliasList; }, ;)
+    KELTO_PROPERTY_WITH_DECL(
+        Texts*, FighterAliasList, (.Attribute(vask::core::ProtoExField(23))), { return fighterAliasList; }, ;)
     KELTO_MEMBER(Texts*, FighterQualityList, .Attribute(vask::core::ProtoExField(24)));
     KELTO_MEMBER(Texts*, BuyCostAliasList, .Attribute(vask::core::ProtoExField(25)));
     KELTO_MEMBER(Numbers*, BuyCostNumList, .Attribute(vask::core::ProtoExField(26)));
@@ -137,7 +137,7 @@ public:
     // one unit for each unit the player is missing of it. Past a depth of
     // kMaxCompositeDepth or kMaxCompositeDemands demands the expansion stops
     // with an error and gives what it had.
-    KELTO_METHOD_DECL(Demands*, GetTotalCompositedCosts, (GoodsModel* model));
+    KELTO_METHOD_DECL(Demands*, GetTotalCompositedCosts, (GoodsModel * model));
     // Whether the player holds everything the expanded costs of one unit
     // need, the demands of one item added up first.
     KELTO_METHOD_DECL(bool, SatisfyComposited, ());

@@ -55,9 +55,10 @@ protected:
     void SetUp() override
     {
         host.Register(Kelto::New<ItemModelOwner>());
-        host.AddTable("Goods", "{\"ModelList\":[" + Row(1, "pill", "EXP_PILL", 5) + "," + Row(2, "card", "SWEEP_CARD", 9) +
-                                   "," + Row(3, "box", "BOX", 1, 10) + "," + Row(4, "chip", "EQUIP_CHIP", 7) + "," +
-                                   Row(5, "stone", "SOUL_STONE", 3) + "," + Row(6, "cardB", "SWEEP_CARD", 2) + "]}");
+        host.AddTable("Goods", "{\"ModelList\":[" + Row(1, "pill", "EXP_PILL", 5) + "," +
+                                   Row(2, "card", "SWEEP_CARD", 9) + "," + Row(3, "box", "BOX", 1, 10) + "," +
+                                   Row(4, "chip", "EQUIP_CHIP", 7) + "," + Row(5, "stone", "SOUL_STONE", 3) + "," +
+                                   Row(6, "cardB", "SWEEP_CARD", 2) + "]}");
         ASSERT_NE(DomainUtil::AddItemModelsByText<GoodsModel>(Kelto::Str("Goods")), nullptr) << Logged();
         owner = host.Register(Kelto::New<GoodsOwner>());
         sellOwner = host.Register(Kelto::New<SellGoodsOwner>());
@@ -200,7 +201,8 @@ TEST_F(GoodsTest, ListsOfSeveralTypesAndAliasesComeInOneWeightedOrder)
     types->Add(GoodsType::EXP_PILL);
     types->Add(GoodsType::EQUIP_CHIP);
     // Weights: card 9, pill 5, cardB 2, box 1; the empty chip is left out.
-    EXPECT_EQ(Aliases(owner->GetGoodsListByGoodsType(types)), (std::vector<std::string>{"card", "pill", "cardB", "box"}));
+    EXPECT_EQ(Aliases(owner->GetGoodsListByGoodsType(types)),
+              (std::vector<std::string>{"card", "pill", "cardB", "box"}));
     auto* aliases = Kelto::New<GoodsOwner::Texts>();
     for (const char* alias : {"box", "nothing", "stone", "chip", "card", "stone"})
         aliases->Add(Kelto::Str(alias));
@@ -226,13 +228,14 @@ TEST_F(GoodsTest, ListsOfSeveralTypesAndAliasesComeInOneWeightedOrder)
 
 TEST_F(GoodsTest, TheLoadCheckDropsUnequalCostListsAndMarksEveryRowOnACycle)
 {
-    host.AddTable("Checked", R"({"ModelList":[)" +
-                                 Row(11, "x", "EQUIP", 0, 99, R"(,"CompositeCostList":["i","coin"],"CompositeCostNums":[3,100])") +
-                                 "," + Row(12, "i", "EQUIP_CHIP", 0, 99, R"(,"CompositeCostList":["x"],"CompositeCostNums":[2])") +
-                                 "," + Row(13, "odd", "EQUIP", 0, 99, R"(,"CompositeCostList":["i","x"],"CompositeCostNums":[1])") +
-                                 "," + Row(14, "buy", "PROP", 0, 99, R"(,"BuyCostAliasList":["coin"],"BuyCostNumList":[])") +
-                                 "," + Row(15, "fine", "PROP", 0, 99, R"(,"CompositeCostList":["i"],"CompositeCostNums":[1])") +
-                                 "]}");
+    host.AddTable("Checked",
+                  R"({"ModelList":[)" +
+                      Row(11, "x", "EQUIP", 0, 99, R"(,"CompositeCostList":["i","coin"],"CompositeCostNums":[3,100])") +
+                      "," + Row(12, "i", "EQUIP_CHIP", 0, 99, R"(,"CompositeCostList":["x"],"CompositeCostNums":[2])") +
+                      "," +
+                      Row(13, "odd", "EQUIP", 0, 99, R"(,"CompositeCostList":["i","x"],"CompositeCostNums":[1])") +
+                      "," + Row(14, "buy", "PROP", 0, 99, R"(,"BuyCostAliasList":["coin"],"BuyCostNumList":[])") + "," +
+                      Row(15, "fine", "PROP", 0, 99, R"(,"CompositeCostList":["i"],"CompositeCostNums":[1])") + "]}");
     auto* package = DomainUtil::AddItemModelsByText<GoodsModel>(Kelto::Str("Checked"));
     ASSERT_NE(package, nullptr) << Logged();
     testlog::Clear();

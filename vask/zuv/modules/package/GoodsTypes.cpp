@@ -23,8 +23,8 @@ KELTO_DEFINE_ENUM_MEMBERS(GoodsType, ::Kelto::kGameAssembly, "vask.zuv.package",
                           Kelto::Member("SCROLL", GoodsType::SCROLL),
                           Kelto::Member("SCROLL_CHIP", GoodsType::SCROLL_CHIP),
                           Kelto::Member("SOUL_STONE", GoodsType::SOUL_STONE),
-                          Kelto::Member("WARE_QUALITY", GoodsType::WARE_QUALITY), Kelto::Member("WARE", GoodsType::WARE),
-                          Kelto::Member("WARE_CHIP", GoodsType::WARE_CHIP))
+                          Kelto::Member("WARE_QUALITY", GoodsType::WARE_QUALITY),
+                          Kelto::Member("WARE", GoodsType::WARE), Kelto::Member("WARE_CHIP", GoodsType::WARE_CHIP))
 KELTO_DEFINE_ENUM_MEMBERS(GainWayType, ::Kelto::kGameAssembly, "vask.zuv.package", "GainWayType",
                           Kelto::Member("EXCHANGE", GainWayType::EXCHANGE),
                           Kelto::Member("TREASURE_BOX", GainWayType::TREASURE_BOX))
@@ -34,7 +34,9 @@ GoodsTypes::CompositedMap* GoodsTypes::GetCompositedMap()
     if (goodsCompositedMap == nullptr)
     {
         auto* map = Kelto::New<CompositedMap>();
-        const auto add = [map](GoodsType type, bool composable) { map->set_Item(type, basal::ED1<bool>::N(composable)); };
+        const auto add = [map](GoodsType type, bool composable) {
+            map->set_Item(type, basal::ED1<bool>::N(composable));
+        };
         add(GoodsType::BOX, false);
         add(GoodsType::EQUIP, false);
         add(GoodsType::EQUIP_CHIP, true);
@@ -106,7 +108,8 @@ void GainWay::DoOperation()
         {
             ShopParam* param = shopParam;
             Kelto::NotNull(Zuv::get_ViewManager())
-                ->OpenView(Kelto::Str(basal::ViewKeys::EXCHANGE_VIEW), param != nullptr ? param->Invoke(Param) : nullptr);
+                ->OpenView(Kelto::Str(basal::ViewKeys::EXCHANGE_VIEW),
+                           param != nullptr ? param->Invoke(Param) : nullptr);
         }
         else
         {

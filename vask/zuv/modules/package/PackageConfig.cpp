@@ -90,14 +90,17 @@ void PackageConfig::RegisterViews(basal::ViewManager* views)
     using basal::ViewType;
     Kelto::NotNull(views);
     System::String* bundle = PackageAssetBundleName::get_PACKAGE_PANEL();
-    const auto loader = [bundle](const char* prefab) { return Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(prefab)); };
+    const auto loader = [bundle](const char* prefab) {
+        return Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(prefab));
+    };
     views->Register(Kelto::New<View>(Kelto::Str(ViewKeys::PACKAGE_VIEW), loader(L::kPackagePanelBundle)));
     struct Box
     {
         const char* key;
         const char* prefab;
     };
-    for (const Box& box : {Box{ViewKeys::PROP_UESD_VIEW, L::kPackageUseBoxPrefab}, Box{ViewKeys::COMPOUND_VIEW, L::kPackageComposeBoxPrefab},
+    for (const Box& box : {Box{ViewKeys::PROP_UESD_VIEW, L::kPackageUseBoxPrefab},
+                           Box{ViewKeys::COMPOUND_VIEW, L::kPackageComposeBoxPrefab},
                            Box{ViewKeys::BATCH_SELL_VIEW, L::kPackageBatchSellBoxPrefab},
                            Box{ViewKeys::DETAILS_VIEW, L::kPackageDetailsPrefab}})
         views->Register(Kelto::New<View>(Kelto::Str(box.key), loader(box.prefab), ViewType::BOX)
@@ -132,8 +135,8 @@ void PackageEventHandler::ViewOpenedHandler(ViewInfo* info)
     // mark themselves on enable, as every reopened screen refreshes there,
     // and both are modal boxes, so an open one is never opened again.
     const std::string key = view->get_Key()->ToUTF8();
-    for (const char* own : {ViewKeys::PACKAGE_VIEW, ViewKeys::DETAILS_VIEW, ViewKeys::PROP_UESD_VIEW, ViewKeys::BATCH_SELL_VIEW,
-                            ViewKeys::COMPOUND_VIEW})
+    for (const char* own : {ViewKeys::PACKAGE_VIEW, ViewKeys::DETAILS_VIEW, ViewKeys::PROP_UESD_VIEW,
+                            ViewKeys::BATCH_SELL_VIEW, ViewKeys::COMPOUND_VIEW})
         if (key == own)
             basal::ZuvLudraUtil::AddChildAndReset(root, nullptr);
 }

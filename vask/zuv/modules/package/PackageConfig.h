@@ -67,7 +67,7 @@ public:
 
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
     // The main city's onManorMenuClick.
-    KELTO_METHOD_DECL(void, ManorMenuClickHandler, (MenuEvent* info));
-    KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo* info));
+    KELTO_METHOD_DECL(void, ManorMenuClickHandler, (MenuEvent * info));
+    KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo * info));
 };
 }  // namespace vask::zuv::package

@@ -12,12 +12,12 @@
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/modules/package/Equip.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/PackageConfig.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -32,18 +32,22 @@ TEST(PackageConfigTest, TheDomainPhaseLoadsTheTablesAndRegistersTheThreeDomains)
 {
     DomainTestHost host;
     host.Register(Kelto::New<ItemModelOwner>());
-    host.AddTable(L::kGoodsTableName,
-                  R"({"ModelList":[{"ItemID":1037000001,"Alias":"a","GoodsType":"EQUIP","CompositeCostList":["b"],"CompositeCostNums":[1]},)"
-                  R"({"ItemID":1037000002,"Alias":"b","GoodsType":"EQUIP_CHIP","CompositeCostList":["a"],"CompositeCostNums":[1]}]})");
-    host.AddTable(L::kEquipTableName, R"({"ModelList":[{"ItemID":1038000001,"Alias":"piece","RelateEquipID":1037000001}]})");
+    host.AddTable(
+        L::kGoodsTableName,
+        R"({"ModelList":[{"ItemID":1037000001,"Alias":"a","GoodsType":"EQUIP","CompositeCostList":["b"],"CompositeCostNums":[1]},)"
+        R"({"ItemID":1037000002,"Alias":"b","GoodsType":"EQUIP_CHIP","CompositeCostList":["a"],"CompositeCostNums":[1]}]})");
+    host.AddTable(L::kEquipTableName,
+                  R"({"ModelList":[{"ItemID":1038000001,"Alias":"piece","RelateEquipID":1037000001}]})");
     // No group table: its loader logs, and the domains come all the same.
     std::vector<std::string> registered;
-    auto* registration = PackageConfig::DomainRegistration::FromLambda([&](System::Object* key, System::Object* domain) {
-        registered.push_back(Kelto::Cast<System::Type>(key)->get_Name()->ToUTF8());
-        if (auto* owner = dynamic_cast<GoodsOwner*>(domain); owner != nullptr && dynamic_cast<SellGoodsOwner*>(domain) == nullptr)
-            host.Register(owner);
-        return true;
-    });
+    auto* registration =
+        PackageConfig::DomainRegistration::FromLambda([&](System::Object* key, System::Object* domain) {
+            registered.push_back(Kelto::Cast<System::Type>(key)->get_Name()->ToUTF8());
+            if (auto* owner = dynamic_cast<GoodsOwner*>(domain);
+                owner != nullptr && dynamic_cast<SellGoodsOwner*>(domain) == nullptr)
+                host.Register(owner);
+            return true;
+        });
     PackageConfig::LoadDomains(registration);
     EXPECT_EQ(registered, (std::vector<std::string>{"PackagesGoods", "GoodsOwner", "SellGoodsOwner"}));
     EXPECT_TRUE(DomainUtil::HasModel(1038000001));
@@ -73,7 +77,8 @@ TEST(PackageConfigTest, TheInventoryIsAPanelAndItsFourBoxesHaveNoBackground)
     auto* loader = Kelto::Cast<vask::zuv::basal::PrefabViewRootLoader>(panel->viewRootLoader.Get());
     EXPECT_EQ(loader->prefabName->ToUTF8(), L::kPackagePanelBundle);
     EXPECT_EQ(loader->assetBundleName->ToUTF8(), L::kPackagePanelBundle);
-    for (const char* key : {ViewKeys::PROP_UESD_VIEW, ViewKeys::COMPOUND_VIEW, ViewKeys::BATCH_SELL_VIEW, ViewKeys::DETAILS_VIEW})
+    for (const char* key :
+         {ViewKeys::PROP_UESD_VIEW, ViewKeys::COMPOUND_VIEW, ViewKeys::BATCH_SELL_VIEW, ViewKeys::DETAILS_VIEW})
     {
         auto* box = views->GetView(Kelto::Str(key));
         ASSERT_NE(box, nullptr) << key;

@@ -43,6 +43,6 @@ class PackageEventsEX : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The one set, whatever context is passed.
-    KELTO_METHOD_DECL(static PackageEvents*, GetPackageEvents, (System::Object* context));
+    KELTO_METHOD_DECL(static PackageEvents*, GetPackageEvents, (System::Object * context));
 };
 }  // namespace vask::zuv::package

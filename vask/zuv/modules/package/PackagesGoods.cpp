@@ -9,9 +9,9 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/basal/server/Services.h"
-#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace vask::zuv::package
@@ -67,8 +67,9 @@ void PackagesGoods::SetChipOrSoulStone(LudraEngine::GameObject* typeIcon, GoodsM
     const GoodsType type = Kelto::NotNull(model)->GetGoodsType();
     const bool chip = type == GoodsType::EQUIP_CHIP || type == GoodsType::SCROLL_CHIP || type == GoodsType::WARE_CHIP;
     Kelto::NotNull(Kelto::NotNull(typeIcon)->GetComponent<vask::widgets::UISprite>())
-        ->set_spriteName(Kelto::Str(chip ? LudraLiterals::kGoodsChipMark
-                                         : type == GoodsType::SOUL_STONE ? LudraLiterals::kGoodsSoulStoneMark : ""));
+        ->set_spriteName(Kelto::Str(chip                            ? LudraLiterals::kGoodsChipMark
+                                    : type == GoodsType::SOUL_STONE ? LudraLiterals::kGoodsSoulStoneMark
+                                                                    : ""));
 }
 
 void PackagesGoods::SetGoodsBg(LudraEngine::GameObject* obj, GoodsModel* model)
@@ -98,8 +99,8 @@ bool PackagesGoods::IsWareChip(int32_t itemID)
 
 void PackageSOHandler::OnInit()
 {
-    AddListen(server::PackagesService::OPERATION_ID_UseGoods,
-              Callback::Bind<&PackageSOHandler::GetUseGoodsAward>(this), basal::SOListenType::SUCCEED);
+    AddListen(server::PackagesService::OPERATION_ID_UseGoods, Callback::Bind<&PackageSOHandler::GetUseGoodsAward>(this),
+              basal::SOListenType::SUCCEED);
 }
 
 void PackageSOHandler::GetUseGoodsAward(basal::ZuvResponse* response)

@@ -66,6 +66,6 @@ public:
     void OnInit() override;
     // A successful reply with an award list replaces the registered
     // PackagesGoods' awards; anything else keeps them.
-    KELTO_METHOD_DECL(void, GetUseGoodsAward, (basal::ZuvResponse* response));
+    KELTO_METHOD_DECL(void, GetUseGoodsAward, (basal::ZuvResponse * response));
 };
 }  // namespace vask::zuv::package

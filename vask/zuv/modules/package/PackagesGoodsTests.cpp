@@ -40,7 +40,8 @@ protected:
                     R"(,"Alias":"g)" + std::to_string(value) + R"(","GoodsType":")" +
                     vask::zuv::util::Enums::GetName(types->Elements()[i])->ToUTF8() + "\"}";
         }
-        rows += R"(,{"ItemID":1037000900,"Alias":"made","GoodsType":"EQUIP","CompositeCostList":["g1"],"CompositeCostNums":[1]})";
+        rows +=
+            R"(,{"ItemID":1037000900,"Alias":"made","GoodsType":"EQUIP","CompositeCostList":["g1"],"CompositeCostNums":[1]})";
         rows += R"(,{"ItemID":1037000901,"Alias":"material","GoodsType":"EQUIP_CHIP","CompositedAlias":["made"]})";
         host.AddTable("Goods", "{\"ModelList\":[" + rows + "]}");
         ASSERT_NE(DomainUtil::AddItemModelsByText<GoodsModel>(Kelto::Str("Goods")), nullptr);
@@ -59,8 +60,9 @@ TEST_F(PackagesGoodsTest, EveryGoodsTypeAnswersExactlyOneTypeTest)
     for (int32_t i = 0; i < types->m_Length; ++i)
     {
         const int32_t id = 1037000000 + static_cast<int32_t>(types->Elements()[i]);
-        const int answers = int(PackagesGoods::IsProp(id)) + int(PackagesGoods::IsEquip(id)) + int(PackagesGoods::IsChip(id)) +
-                            int(PackagesGoods::IsSoul(id)) + int(PackagesGoods::IsWare(id)) + int(PackagesGoods::IsWareChip(id));
+        const int answers = int(PackagesGoods::IsProp(id)) + int(PackagesGoods::IsEquip(id)) +
+                            int(PackagesGoods::IsChip(id)) + int(PackagesGoods::IsSoul(id)) +
+                            int(PackagesGoods::IsWare(id)) + int(PackagesGoods::IsWareChip(id));
         EXPECT_EQ(answers, 1) << static_cast<int32_t>(types->Elements()[i]);
     }
     EXPECT_TRUE(PackagesGoods::IsProp(1037000000 + static_cast<int32_t>(GoodsType::BOX)));
@@ -87,7 +89,8 @@ TEST_F(PackagesGoodsTest, TheSelectionIsAPositiveIdAndTheDetailsFollowItsRow)
 TEST_F(PackagesGoodsTest, AUseReplyWithoutAwardsKeepsTheLastAwards)
 {
     host.AddTable("Coins", R"({"ModelList":[{"ItemID":1010000002,"Alias":"coin","Name":"Coin"}]})");
-    ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::basal::domain::ResourceModelImpl>(Kelto::Str("Coins")), nullptr);
+    ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::basal::domain::ResourceModelImpl>(Kelto::Str("Coins")),
+              nullptr);
     auto* handler = Kelto::New<PackageSOHandler>();
     auto* awards = Kelto::New<dto::AwardListDTO>();
     awards->set_awardList(Kelto::New<System::Collections::Generic::List<dto::AwardDTO*>>());

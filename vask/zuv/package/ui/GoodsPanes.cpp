@@ -12,8 +12,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 
 namespace vask::zuv::package

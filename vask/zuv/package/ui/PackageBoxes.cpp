@@ -21,9 +21,9 @@
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 
 namespace vask::zuv::package

@@ -9,8 +9,8 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace vask::zuv::package::screenparts
 {

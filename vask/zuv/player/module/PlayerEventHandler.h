@@ -7,9 +7,9 @@
 // shows it.
 #pragma once
 
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 
 namespace LudraEngine
 {

@@ -1,9 +1,9 @@
 #include "vask/zuv/player/module/PlayerHeads.h"
 
-#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 

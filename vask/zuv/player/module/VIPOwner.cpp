@@ -3,9 +3,9 @@
 #include <string>
 
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::player

@@ -21,6 +21,7 @@
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/common/ZuvTab.h"
@@ -29,7 +30,6 @@
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 
 namespace vask::zuv::ranking

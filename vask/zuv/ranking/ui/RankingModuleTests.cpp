@@ -15,11 +15,11 @@
 #include "vask/dto/TeamInfoDTO.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/colosseo/Colosseo.h"
-#include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 
 using namespace vask::zuv::ranking;

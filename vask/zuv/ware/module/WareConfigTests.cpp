@@ -10,9 +10,9 @@
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/ware/module/WareConfig.h"
 #include "vask/zuv/ware/WareModel.h"
-#include "vask/zuv/modules/manor/ManorEvents.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;
