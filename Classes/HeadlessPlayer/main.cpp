@@ -132,11 +132,12 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/HeadlessPlayer/Roads/ChannelScreens.h"
+#include "Classes/HeadlessPlayer/Roads/LoginRoad.h"
 #include "Classes/HeadlessPlayer/Roads/Road.h"
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
 #include "Classes/HeadlessPlayer/RunStop.h"
+#include "Classes/HeadlessPlayer/WallHold.h"
 #include "Classes/Ludra/FrameImageFile.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/Ludra/RenderingSurfaceMTL.h"
@@ -521,9 +522,8 @@ std::vector<const roads::RoadEntry*> gBesideRoads;
 std::vector<std::unique_ptr<roads::Road>> gWalkingBeside;
 std::unique_ptr<roads::Road> gRename;
 bool gRenamed = false;
-// The developer form's road, when the login input asks for it.
-std::unique_ptr<roads::Road> gDevLogin;
-bool gDevLoginDone = false;
+// The road to the main city, once the login input is read.
+std::unique_ptr<roads::LoginRoad> gLoginRoad;
 
 // A milestone of the run, or a problem that ends or mars it: on the console.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -734,19 +734,6 @@ bool SoundWaitOver()
     return false;
 }
 
-// The login scene's enter button, entry box and server list's grids
-// (tools/assetwriter/login-scene.txt).
-constexpr const char* kEnterButtonName = "EntryBtn";
-constexpr const char* kEntryBoxName = "CurrEntry";
-constexpr const char* kRecentServersGridName = "LateGrid";
-constexpr const char* kServersGridName = "Grid";
-// The role screen's buttons.
-constexpr const char* kMaleRoleButtonName = "MaleRoleBtn";
-constexpr const char* kFemaleRoleButtonName = "FemaleRoleBtn";
-constexpr const char* kCreateRoleButtonName = "CreateRoleBtn";
-// The name panel's text and the button that takes the name.
-constexpr const char* kNameInputName = "CreateNameInput";
-constexpr const char* kNameSureButtonName = "CreateNameSureBtn";
 // The city's campaign, arena and smelter buildings and the formation
 // screen's operation button (tools/assetwriter/city-bundles.txt,
 // campaign-bundles.txt).
@@ -761,19 +748,6 @@ struct LoginRun
 {
     bool on = false;
     long frames = 3600;  // to authorise, and then to reach the main city
-    std::string account;
-    std::string password;
-    bool typed = false;
-    bool boxShown = false;   // the channel's login box showed in the last frame
-    long lastPress = -1000;  // the frame of the last tap on the enter button
-    std::string entryName;   // the server to pick from the list first; empty: the one shown
-    bool listOpened = false;  // the entry box was tapped, the list asked for
-    bool entryPicked = false;
-    std::string role;            // the gender to create a role of ("MALE", "FEMALE"); empty: none
-    bool roleGenderTapped = false;
-    bool roleCreateTapped = false;
-    std::string name;            // the name to type into the name panel; empty: none asked
-    bool nameTaken = false;
     bool authorised = false;
     bool timedOut = false;
     bool over = false;         // the run may end (LoginRunOver said so once)
@@ -1083,17 +1057,7 @@ bool ReadLoginInput(const std::string& path)
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
         lines.push_back(text);
-        if (text.rfind("account=", 0) == 0)
-            gLogin.account = text.substr(8);
-        else if (text.rfind("password=", 0) == 0)
-            gLogin.password = text.substr(9);
-        else if (text.rfind("entry=", 0) == 0)
-            gLogin.entryName = text.substr(6);
-        else if (text.rfind("role=", 0) == 0)
-            gLogin.role = text.substr(5);
-        else if (text.rfind("name=", 0) == 0)
-            gLogin.name = text.substr(5);
-        else if (text == "road=shops")
+        if (text == "road=shops")
         {
             gRoad.kind = RoadKind::SHOPS;
             gRoad.step = RoadStep::SHOPS;
@@ -1145,36 +1109,7 @@ bool ReadLoginInput(const std::string& path)
         gWalkingBeside.push_back(road->make(gSteps));
     if (!gSteps.LoginInput("rename").empty())
         gRename = roads::MakeRenameRoad(gSteps);
-#ifdef LUDRA_DEVELOPER_BUILD
-    if (gSteps.InLoginInput("dev-login"))
-        gDevLogin = roads::MakeDevLoginRoad(gSteps);
-#endif
-    return !gLogin.account.empty();
-}
-
-using roads::ShownSdkScreen;
-
-tarnwel::LoginBoxView* ShownLoginBox()
-{
-    auto* login = ShownSdkScreen<tarnwel::ZQLoginViewController>();
-    return login != nullptr ? login->loginBoxView() : nullptr;
-}
-
-// A new player reads each announcement the channel shows before the login
-// and goes on with "知道了"; until then the login box never comes.
-void ReadTheAnnouncements()
-{
-    // The last one read: a dialog that is leaving still shows it a turn.
-    static const tarnwel::ZQSystemNoticeInfo* read = nullptr;
-    auto* dialog = ShownSdkScreen<tarnwel::NoticeViewController>();
-    const tarnwel::ZQSystemNoticeInfo* notice = dialog != nullptr ? dialog->currentInfo() : nullptr;
-    if (notice == read)
-        return;
-    read = notice;
-    if (notice == nullptr)
-        return;
-    Say("Login: announcement %s", notice->title.value_or("").c_str());
-    dialog->btnKnown()->SendActionsForControlEvents(UIControlEventTouchUpInside);
+    return !gSteps.LoginInput("account").empty();
 }
 
 using roads::CameraShowingLayer;
@@ -1196,77 +1131,6 @@ bool PressBesideTheBox(const char* what, double now)
 bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
 {
     return gSteps.PressOn(target, what, now);
-}
-
-bool TypeAndPress(const char* inputName, const char* sureName, const std::string& text, const char* what, double now)
-{
-    return gSteps.TypeAndPress(inputName, sureName, text, what, now);
-}
-
-// The shown item of the server list that names the server, or null.
-LudraEngine::GameObject* ShownServerItem(const std::string& name)
-{
-    for (const char* grid : {kRecentServersGridName, kServersGridName})
-    {
-        LudraEngine::GameObject* holder = LudraEngine::GameObject::Find(Kelto::Str(grid));
-        LudraEngine::Transform* items = holder != nullptr ? holder->get_transform() : nullptr;
-        for (int32_t i = 0; items != nullptr && i < items->get_childCount(); ++i)
-        {
-            LudraEngine::GameObject* item = items->GetChild(i)->get_gameObject();
-            auto* controller = item->GetComponent<vask::zuv::login::EntryItemController>();
-            vask::zuv::main::GameEntry* entry = controller != nullptr ? controller->get_Entry() : nullptr;
-            if (item->get_activeInHierarchy() && entry != nullptr && entry->Name != nullptr &&
-                entry->Name->ToUTF8() == name)
-                return item;
-        }
-    }
-    return nullptr;
-}
-
-// The role screen of an account without a role, as the login input's
-// player works it: the button under the figure of the gender asked for,
-// then the create button, each once it has shown for a moment.
-void TapTheRoleScreen(double now)
-{
-    if (gLogin.role.empty() || gLogin.roleCreateTapped)
-        return;
-    try
-    {
-        if (!gLogin.roleGenderTapped)
-        {
-            const bool female = gLogin.role == "FEMALE";
-            const char* name = female ? kFemaleRoleButtonName : kMaleRoleButtonName;
-            LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(name));
-            if (SeenLongEnough(button, name))
-                gLogin.roleGenderTapped =
-                    PressOn(button, female ? "the female figure's button" : "the male figure's button", now);
-            return;
-        }
-        LudraEngine::GameObject* create = LudraEngine::GameObject::Find(Kelto::Str(kCreateRoleButtonName));
-        if (SeenLongEnough(create, kCreateRoleButtonName))
-            gLogin.roleCreateTapped = PressOn(create, "the create button", now);
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The role screen could not be tapped");
-    }
-}
-
-// The name panel of a player without a name, as the login input's player
-// works it: the name typed over the drawn one, then the button that takes
-// it, once the panel has shown for a moment.
-void TapTheNamePanel(double now)
-{
-    if (gLogin.name.empty() || gLogin.nameTaken)
-        return;
-    try
-    {
-        gLogin.nameTaken = TypeAndPress(kNameInputName, kNameSureButtonName, gLogin.name, "the name's button", now);
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The name panel could not be tapped");
-    }
 }
 
 bool RedDotShows(const std::string& building)
@@ -4038,52 +3902,20 @@ void TapTheLoginScreen(double now)
         WalkTheRoadsBeside(now);
         return;
     }
-    if (gDevLogin != nullptr)
+    const roads::RoadFrame frame{gFrames, now, gLogin.framesAtEntry};
+    if (gLoginRoad->OnTheDeveloperForm())
     {
-        if (!gDevLoginDone)
-            gDevLoginDone = gDevLogin->Walk({gFrames, now, gLogin.framesAtEntry}) == roads::RoadOutcome::DONE;
+        gLoginRoad->WalkTheDeveloperForm(frame);
         TapTheStory(now);
         return;
     }
     if (gLogin.authorised)
     {
         TapTheStory(now);
-        TapTheRoleScreen(now);
-        if (gLogin.role.empty() || gLogin.roleCreateTapped)
-            TapTheNamePanel(now);
+        gLoginRoad->TapTheNewRole(frame);
         return;
     }
-    try
-    {
-        if (!gLogin.entryName.empty() && !gLogin.entryPicked)
-        {
-            if (!gLogin.listOpened)
-            {
-                LudraEngine::GameObject* box = LudraEngine::GameObject::Find(Kelto::Str(kEntryBoxName));
-                if (SeenLongEnough(box, kEntryBoxName))
-                    gLogin.listOpened = PressOn(box, "the entry box", now);
-                return;
-            }
-            LudraEngine::GameObject* item = ShownServerItem(gLogin.entryName);
-            if (SeenLongEnough(item, gLogin.entryName))
-                gLogin.entryPicked = PressOn(item, ("the server " + gLogin.entryName).c_str(), now);
-            return;
-        }
-        if (gFrames - gLogin.lastPress < 60)
-            return;
-        LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(kEnterButtonName));
-        if (SeenLongEnough(button, kEnterButtonName) && PressOn(button, "the enter button", now))
-            gLogin.lastPress = gFrames;
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The login screen could not be tapped");
-    }
-}
-
-bool DevLoginRoadOn()
-{
-    return gDevLogin != nullptr;
+    gLoginRoad->TapTheLoginScreen(frame);
 }
 
 // Each tip the game shows the player (a refused request, a shortage, a
@@ -4114,77 +3946,7 @@ void WatchTheMessageBoxes()
             Note("Message box: %s", shown[seen].labelText.c_str());
 }
 
-// Whether the game may be waiting for something that runs in wall time, not
-// on the virtual clock: a request to the game server queued or unanswered,
-// its connection being opened, the channel SDK's requests, the platform's
-// downloads, work on the runtime's pool (the connection's sends and socket,
-// the tables' parsing). It errs on the side of a wait.
-bool WaitingOnTheWall()
-{
-    if (System::Threading::ThreadPool::WorkItemsInFlight() > 0 || GetRunningWWWConnectionCount() > 0 ||
-        tarnwel::ZQConnectionManager::manager()->operationQueue().OperationCount() > 0)
-        return true;
-    try
-    {
-        vask::zuv::basal::ZuvServer* server = vask::zuv::Zuv::get_Server();
-        if (server == nullptr)
-            return false;
-        if (server->get_ResidualRequest() > 0)
-            return true;
-        vask::zuv::basal::netx::NetClient* client = server->get_Client();
-        return client != nullptr && !client->get_Connected() && client->connectTime != 0.0f;
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        return true;
-    }
-}
-
-// The virtual clock runs as fast as the frames are made, but not while the
-// game waits for something in wall time: from the frame such a wait is
-// seen until it ends, the clock runs no further ahead of the wall than it
-// was then. An answer then takes as much of the game's time as of the
-// wall's, the game's time-outs on its own clock last as long as they are
-// meant to, and a slow server or worker costs the frames of the wall's
-// seconds it takes (sixty a second), never a frame budget spun away.
-struct WallHold
-{
-    bool on = false;
-    double lead = 0;  // the virtual clock's lead on the wall: when the wait was seen, or less since
-    // For the log: the waits, their frames and the sleeps that held them.
-    long waits = 0;
-    long frames = 0;
-    double slept = 0;
-};
 WallHold gWallHold;
-
-void PaceToTheWall(double now, double wall)
-{
-    if (!WaitingOnTheWall())
-    {
-        gWallHold.on = false;
-        return;
-    }
-    ++gWallHold.frames;
-    if (!gWallHold.on)
-    {
-        gWallHold.on = true;
-        gWallHold.lead = now - wall;
-        ++gWallHold.waits;
-    }
-    else if (now - wall > gWallHold.lead)
-    {
-        std::this_thread::sleep_for(std::chrono::duration<double>(now - wall - gWallHold.lead));
-        gWallHold.slept += now - wall - gWallHold.lead;
-    }
-    else
-    {
-        // A slow frame left the clock behind the wall's: it may not win the
-        // time back while the wait lasts, or a time-out on the game's clock
-        // would end before as much of the wall's time had passed.
-        gWallHold.lead = now - wall;
-    }
-}
 
 // Each frame of a login run: types the account into the login box each time
 // it shows, presses the enter button, and paces the virtual clock.
@@ -4193,23 +3955,13 @@ void StepLogin(const HeadlessHost* clock)
     WatchTheTips();
     WatchTheMessageBoxes();
     HearTheStoryAndTheGuide();
-    ReadTheAnnouncements();
+    gLoginRoad->ReadTheAnnouncements();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    if (gLogin.typed || gLogin.account.empty() || DevLoginRoadOn())
+    if (gLoginRoad->TakesTheFinger())
         TapTheLoginScreen(clock != nullptr ? clock->Now() : wall);
-    // The account goes into the login box each time it comes on the screen:
-    // a failed login brings it back, and the player logs in again.
-    tarnwel::LoginBoxView* box = gLogin.account.empty() || gLogin.authorised ? nullptr : ShownLoginBox();
-    if (box != nullptr && !gLogin.boxShown)
-    {
-        box->usernameTextField()->SetText(gLogin.account);
-        box->passwordTextField()->SetText(gLogin.password);
-        box->loginButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
-        gLogin.typed = true;
-    }
-    gLogin.boxShown = box != nullptr;
+    gLoginRoad->TypeTheAccount(gLogin.authorised);
     if (clock != nullptr)
-        PaceToTheWall(clock->Now(), wall);
+        gWallHold.Pace(clock->Now(), wall);
 }
 
 // True, said once with the limit, when `frames` have run since the frame
@@ -4332,8 +4084,8 @@ void PrintSummary()
     Say("Ran %ld frame%s, average frame time %.4f ms", gFrames, gFrames == 1 ? "" : "s",
                 gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
     if (gLogin.on)
-        Note("Held to the wall's clock: %ld waits, %ld frames, %.2f s asleep", gWallHold.waits, gWallHold.frames,
-             gWallHold.slept);
+        Note("Held to the wall's clock: %ld waits, %ld frames, %.2f s asleep", gWallHold.Waits(), gWallHold.Frames(),
+             gWallHold.Slept());
     if (gRecordingDevice)
         Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
     WriteLastFrame();
@@ -4517,6 +4269,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot read an account from the login input\n", loginInput.c_str());
         return 2;
     }
+    gLoginRoad = std::make_unique<roads::LoginRoad>(gSteps);
     // The Metal substitute rasterises nothing: a frame's file would hold the clear colour alone.
     if (gMetalDevice && (!gFramePNG.empty() || !gScreenshot.empty()))
     {
