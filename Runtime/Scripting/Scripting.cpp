@@ -63,11 +63,6 @@ ScriptingObjectModel* GetScriptingObjectModel()
 
 namespace Scripting
 {
-void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper)
-{
-    return wrapper ? Fields(wrapper)->m_CachedPtr : nullptr;
-}
-
 void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer)
 {
     Fields(wrapper)->m_CachedPtr = pointer;

@@ -24,7 +24,14 @@ namespace Scripting
 {
 inline constexpr size_t kWrapperFieldsOffset = 2 * sizeof(void*);
 
-void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
+// Inline: every internal call that takes an engine object reads it.
+inline void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper)
+{
+    return wrapper != nullptr
+               ? reinterpret_cast<ScriptingWrapperFields*>(reinterpret_cast<char*>(wrapper) + kWrapperFieldsOffset)
+                     ->m_CachedPtr
+               : nullptr;
+}
 void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer);
 int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);
 void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int32_t instanceID);

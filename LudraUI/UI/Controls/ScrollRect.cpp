@@ -94,15 +94,46 @@ bool Same(Vector2 a, Vector2 b)
 {
     return Same(Vector3{a.x, a.y, 0.0f}, Vector3{b.x, b.y, 0.0f});
 }
-bool SameBox(const LudraEngine::Bounds& a, const LudraEngine::Bounds& b)
+// Inline: each runs for every scroll rect every frame, and a call costs
+// more than the few operations inside.
+inline bool SameBox(const LudraEngine::Bounds& a, const LudraEngine::Bounds& b)
 {
     return Same(a.get_center(), b.get_center()) && Same(a.get_extents(), b.get_extents());
 }
 // A point through the matrix's 3 x 4 part.
-Vector3 Apply(const LudraEngine::Matrix4x4& m, Vector3 p)
+inline Vector3 Apply(const LudraEngine::Matrix4x4& m, Vector3 p)
 {
     return {m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03, m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
             m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23};
+}
+
+// The content's box in the view's space: its local rectangle's corners (as
+// GetLocalCorners gives them) through its matrix to the world and into the
+// view's space.
+LudraEngine::Bounds ContentBoxIn(LudraEngine::RectTransform& view, LudraEngine::RectTransform& content)
+{
+    const LudraEngine::Matrix4x4 toView = view.get_worldToLocalMatrix();
+    const LudraEngine::Matrix4x4 toWorld = content.get_localToWorldMatrix();
+    const LudraEngine::Rect r = content.get_rect();
+    const float x = r.get_x(), y = r.get_y(), w = r.get_width(), h = r.get_height();
+    const Vector3 corners[4] = {Vector3{x, y, 0.0f}, Vector3{x, y + h, 0.0f}, Vector3{x + w, y + h, 0.0f},
+                                Vector3{x + w, y, 0.0f}};
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    Vector3 low{kLargest, kLargest, kLargest};
+    Vector3 high{-kLargest, -kLargest, -kLargest};
+    // Compares rather than fmin and fmax (calls into the maths library on
+    // this build): the bounds are never NaN, so a NaN corner keeps them as
+    // fmin and fmax would.
+    auto lower = [](float p, float bound) { return p < bound ? p : bound; };
+    auto higher = [](float p, float bound) { return p > bound ? p : bound; };
+    for (const Vector3& corner : corners)
+    {
+        const Vector3 p = Apply(toView, Apply(toWorld, corner));
+        low = Vector3{lower(p.x, low.x), lower(p.y, low.y), lower(p.z, low.z)};
+        high = Vector3{higher(p.x, high.x), higher(p.y, high.y), higher(p.z, high.z)};
+    }
+    return BoxOf(Vector3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f},
+                 Vector3{(high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, (high.z - low.z) * 0.5f});
 }
 }  // namespace
 
@@ -127,7 +158,6 @@ void ScrollRect::Ctor()
     m_DecelerationRate = kDefaultDecelerationRate;
     m_ScrollSensitivity = 1.0f;
     m_OnValueChanged = Kelto::New<ScrollRectEvent>();
-    m_Corners = Kelto::Array<Vector3>::New(4);
 }
 
 void ScrollRect::OnAfterDeserialize()
@@ -480,28 +510,36 @@ float ScrollRect::RubberDelta(float overStretching, float viewSize)
 
 void ScrollRect::UpdateBounds()
 {
-    const LudraEngine::Rect view = Kelto::NotNull(get_viewRect())->get_rect();
+    LudraEngine::RectTransform* viewRect = Kelto::NotNull(get_viewRect());
+    const LudraEngine::Rect view = viewRect->get_rect();
     const Vector3 viewExtents{view.get_width() * 0.5f, view.get_height() * 0.5f, 0.0f};
     m_ViewBounds = BoxOf(Vector3{view.get_x() + viewExtents.x, view.get_y() + viewExtents.y, 0.0f}, viewExtents);
-    m_ContentBounds = GetBounds();
     if (ContentMissing())
+    {
+        m_ContentBounds = LudraEngine::Bounds();
         return;
+    }
     // A content smaller than the view counts as the view's size, placed by
     // its pivot.
-    Vector3 center = m_ContentBounds.get_center();
-    Vector3 extents = m_ContentBounds.get_extents();
-    const Vector2 pivot = m_Content->get_pivot();
+    const LudraEngine::Bounds content = ContentBoxIn(*viewRect, *m_Content);
+    Vector3 center = content.get_center();
+    Vector3 extents = content.get_extents();
     const float excessX = (viewExtents.x - extents.x) * 2.0f;
     const float excessY = (viewExtents.y - extents.y) * 2.0f;
-    if (excessX > 0.0f)
+    // The pivot only places a content smaller than the view.
+    if (excessX > 0.0f || excessY > 0.0f)
     {
-        center.x -= excessX * (pivot.x - 0.5f);
-        extents.x = viewExtents.x;
-    }
-    if (excessY > 0.0f)
-    {
-        center.y -= excessY * (pivot.y - 0.5f);
-        extents.y = viewExtents.y;
+        const Vector2 pivot = m_Content->get_pivot();
+        if (excessX > 0.0f)
+        {
+            center.x -= excessX * (pivot.x - 0.5f);
+            extents.x = viewExtents.x;
+        }
+        if (excessY > 0.0f)
+        {
+            center.y -= excessY * (pivot.y - 0.5f);
+            extents.y = viewExtents.y;
+        }
     }
     m_ContentBounds = BoxOf(center, extents);
 }
@@ -510,28 +548,7 @@ LudraEngine::Bounds ScrollRect::GetBounds()
 {
     if (ContentMissing())
         return LudraEngine::Bounds();
-    // The content's world corners (its local corners through its matrix)
-    // in the view's local space.
-    const LudraEngine::Matrix4x4 toView = get_viewRect()->get_worldToLocalMatrix();
-    const LudraEngine::Matrix4x4 toWorld = m_Content->get_localToWorldMatrix();
-    Kelto::Array<Vector3>* corners = m_Corners;
-    m_Content->GetLocalCorners(corners);
-    constexpr float kLargest = std::numeric_limits<float>::max();
-    Vector3 low{kLargest, kLargest, kLargest};
-    Vector3 high{-kLargest, -kLargest, -kLargest};
-    // Compares rather than fmin and fmax (calls into the maths library on
-    // this build): the bounds are never NaN, so a NaN corner keeps them as
-    // fmin and fmax would.
-    auto lower = [](float p, float bound) { return p < bound ? p : bound; };
-    auto higher = [](float p, float bound) { return p > bound ? p : bound; };
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        const Vector3 p = Apply(toView, Apply(toWorld, (*corners)[i]));
-        low = Vector3{lower(p.x, low.x), lower(p.y, low.y), lower(p.z, low.z)};
-        high = Vector3{higher(p.x, high.x), higher(p.y, high.y), higher(p.z, high.z)};
-    }
-    return BoxOf(Vector3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f},
-                 Vector3{(high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, (high.z - low.z) * 0.5f});
+    return ContentBoxIn(*Kelto::NotNull(get_viewRect()), *m_Content);
 }
 
 LudraEngine::Vector2 ScrollRect::CalculateOffset(Vector2 delta)

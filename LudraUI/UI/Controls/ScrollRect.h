@@ -93,7 +93,6 @@ public:
     KELTO_MEMBER(bool, m_HasRebuiltLayout, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     // Made once; every bounds computation reuses it (nothing is allocated
     // per frame at rest).
-    KELTO_MEMBER(Kelto::Array<LudraEngine::Vector3>*, m_Corners, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
     void Ctor();
 
