@@ -182,6 +182,18 @@ if(NOT LUDRA_SANITIZE AND NOT LUDRA_TSAN AND NOT LUDRA_FUZZ)
   endif()
 endif()
 
+# The fuzz build leaves the process's bookkeeping out of libFuzzer's coverage
+# (tools/fuzz/coverage-ignorelist.txt says why). The list's hash rides in the
+# flags: the compiler cache hashes the flags, not the files they name, and
+# would serve objects instrumented under an older list.
+if(LUDRA_FUZZ)
+  set(_ludra_coverage_ignorelist "${PROJECT_SOURCE_DIR}/tools/fuzz/coverage-ignorelist.txt")
+  file(SHA1 "${_ludra_coverage_ignorelist}" _ludra_coverage_ignorelist_hash)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_ludra_coverage_ignorelist}")
+  add_compile_options("-fsanitize-coverage-ignorelist=${_ludra_coverage_ignorelist}"
+                      "-DLUDRA_FUZZ_COVERAGE_LIST=${_ludra_coverage_ignorelist_hash}")
+endif()
+
 # Each of the 180-odd executables carries its own copy of the line tables.
 # Compressed, they take three fifths of the disk, but compressing them was
 # half of each link's processor time (one thread: a game test executable

@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
@@ -59,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    // The keyword registry only grows in a run: each input starts from the
+    // keywords the process starts with, not from those earlier inputs named
+    // (which decide whether a name is new and when the registry is full).
+    keywords::Cleanup();
+    keywords::Initialize();
+    keywords::Create("LOD_FADE_PERCENTAGE");
+    keywords::Create("LOD_FADE_CROSSFADE");
     const int kind = data[0] & 1;
     if ((data[0] & 2) != 0)
         Dispatch<true>(kind, data + 1, size - 1);

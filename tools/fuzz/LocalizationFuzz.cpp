@@ -80,7 +80,10 @@ void Run(uint8_t mode, std::string_view first, std::string_view second)
 {
     DiscardPlayerPrefsMemory();
     Localization::Reset();
-    // The keys' touch and controller variants follow the input scheme.
+    // The keys' touch and controller variants follow the input scheme, set
+    // from the key the process starts with: the change, and what it shows or
+    // hides, then depends on this input alone.
+    UICamera::set_currentKey(LudraEngine::KeyCode::Alpha0);
     UICamera::set_currentScheme(static_cast<UICamera::ControlScheme>(mode % 3));
     // The program's static data is scanned by the collector.
     static Kelto::Array<uint8_t>* table = nullptr;
