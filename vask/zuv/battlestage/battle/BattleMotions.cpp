@@ -10,8 +10,7 @@ KELTO_DEFINE_ENUM(BattleMotionType, ::Kelto::kGameAssembly, "vask.zuv.battle", "
 
 BattleCreateMotion* BattleCreateMotion::Create()
 {
-    auto* m = Kelto::New<BattleCreateMotion>();
-    return m;
+    return Kelto::New<BattleCreateMotion>();
 }
 
 BattleStartMotion* BattleStartMotion::Create(int32_t waveIndex)
@@ -23,8 +22,7 @@ BattleStartMotion* BattleStartMotion::Create(int32_t waveIndex)
 
 BattleEndMotion* BattleEndMotion::Create()
 {
-    auto* m = Kelto::New<BattleEndMotion>();
-    return m;
+    return Kelto::New<BattleEndMotion>();
 }
 
 RoundStartMotion* RoundStartMotion::Create(int32_t round)
@@ -43,14 +41,12 @@ RoundEndMotion* RoundEndMotion::Create(bool battleEnd)
 
 WheelStartMotion* WheelStartMotion::Create()
 {
-    auto* m = Kelto::New<WheelStartMotion>();
-    return m;
+    return Kelto::New<WheelStartMotion>();
 }
 
 WheelEndMotion* WheelEndMotion::Create()
 {
-    auto* m = Kelto::New<WheelEndMotion>();
-    return m;
+    return Kelto::New<WheelEndMotion>();
 }
 
 ActionStartMotion* ActionStartMotion::Create(BattlerMark battler)
@@ -166,8 +162,7 @@ AlterMPMotion* AlterMPMotion::Create(BattlerMark battler, int32_t alteredMP, int
 
 PassageEndMotion* PassageEndMotion::Create()
 {
-    auto* m = Kelto::New<PassageEndMotion>();
-    return m;
+    return Kelto::New<PassageEndMotion>();
 }
 
 RemoveStartMotion* RemoveStartMotion::Create(BattlerMark battlerMark)

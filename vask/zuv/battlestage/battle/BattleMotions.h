@@ -21,138 +21,125 @@ using MarkList = System::Collections::Generic::List<BattlerMark>;
 using CampList = System::Collections::Generic::List<Camp>;
 using DropAwardList = System::Collections::Generic::List<DropAward*>;
 
-class BattleCreateMotion : public System::Object, public BattleMotion
+// What every motion class shares: its kind, a constant, and its place in the
+// report, which its own Index member keeps. It has no class line, so a
+// motion's script record is its own with System.Object as its parent; the
+// motion's class line names it by its injected name, KELTO_SCRIPT_CLASS(MotionOf).
+template <class Motion, BattleMotionType kKind>
+class MotionOf : public System::Object, public BattleMotion
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // The parent's record, not the interface's.
+    using System::Object::KeltoStaticClass;
+    BattleMotionType get_Type() override { return kKind; }
+    int32_t get_Index() override { return static_cast<Motion*>(this)->Index; }
+    void set_Index(int32_t value) override { static_cast<Motion*>(this)->Index = value; }
+};
+
+class BattleCreateMotion : public MotionOf<BattleCreateMotion, BattleMotionType::BATTLE_CREATE>
+{
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleCreateMotion*, Create, ());
-    BattleMotionType get_Type() override { return BattleMotionType::BATTLE_CREATE; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BattleStartMotion : public System::Object, public BattleMotion
+class BattleStartMotion : public MotionOf<BattleStartMotion, BattleMotionType::BATTLE_START>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleStartMotion*, Create, (int32_t waveIndex));
-    BattleMotionType get_Type() override { return BattleMotionType::BATTLE_START; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, waveIndex);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BattleEndMotion : public System::Object, public BattleMotion
+class BattleEndMotion : public MotionOf<BattleEndMotion, BattleMotionType::BATTLE_END>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleEndMotion*, Create, ());
-    BattleMotionType get_Type() override { return BattleMotionType::BATTLE_END; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, Index);
 };
 
-class RoundStartMotion : public System::Object, public BattleMotion
+class RoundStartMotion : public MotionOf<RoundStartMotion, BattleMotionType::ROUND_START>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RoundStartMotion*, Create, (int32_t round));
-    BattleMotionType get_Type() override { return BattleMotionType::ROUND_START; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_METHOD_DECL(int32_t, get_Round, ()) { return round; }
     KELTO_MEMBER(int32_t, round);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class RoundEndMotion : public System::Object, public BattleMotion
+class RoundEndMotion : public MotionOf<RoundEndMotion, BattleMotionType::ROUND_END>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RoundEndMotion*, Create, (bool battleEnd));
-    BattleMotionType get_Type() override { return BattleMotionType::ROUND_END; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(bool, battleEnd);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class WheelStartMotion : public System::Object, public BattleMotion
+class WheelStartMotion : public MotionOf<WheelStartMotion, BattleMotionType::WHEEL_START>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static WheelStartMotion*, Create, ());
-    BattleMotionType get_Type() override { return BattleMotionType::WHEEL_START; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     KELTO_MEMBER(int32_t, Index);
 };
 
-class WheelEndMotion : public System::Object, public BattleMotion
+class WheelEndMotion : public MotionOf<WheelEndMotion, BattleMotionType::WHEEL_END>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static WheelEndMotion*, Create, ());
-    BattleMotionType get_Type() override { return BattleMotionType::WHEEL_END; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, Index);
 };
 
-class ActionStartMotion : public System::Object, public BattleMotion
+class ActionStartMotion : public MotionOf<ActionStartMotion, BattleMotionType::ACTION_START>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static ActionStartMotion*, Create, (BattlerMark battler));
-    BattleMotionType get_Type() override { return BattleMotionType::ACTION_START; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     KELTO_METHOD_DECL(BattlerMark, get_Battler, ()) { return battler; }
     KELTO_MEMBER(BattlerMark, battler);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class ActionEndMotion : public System::Object, public BattleMotion
+class ActionEndMotion : public MotionOf<ActionEndMotion, BattleMotionType::ACTION_END>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static ActionEndMotion*, Create, (BattlerMark battler));
-    BattleMotionType get_Type() override { return BattleMotionType::ACTION_END; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     KELTO_MEMBER(BattlerMark, battler);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class SkillUseMotion : public System::Object, public BattleMotion
+class SkillUseMotion : public MotionOf<SkillUseMotion, BattleMotionType::SKILL_USE>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
 public:
     // Read from the tunable values by the first Create (0 without the key).
     KELTO_STATIC_MEMBER_DECL(int32_t, actionInterval);
-    KELTO_METHOD_DECL(static SkillUseMotion*, Create, (int64_t skillID, BattlerMark releaser, basal::Position aimPosition, MarkList* targetList, int32_t actionNum));
-    BattleMotionType get_Type() override { return BattleMotionType::SKILL_USE; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static SkillUseMotion*, Create,
+                      (int64_t skillID, BattlerMark releaser, basal::Position aimPosition, MarkList* targetList,
+                       int32_t actionNum));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int64_t, skillID);
     KELTO_MEMBER(BattlerMark, releaser);
@@ -162,15 +149,12 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class SkillEndMotion : public System::Object, public BattleMotion
+class SkillEndMotion : public MotionOf<SkillEndMotion, BattleMotionType::SKILL_END>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static SkillEndMotion*, Create, (int64_t skillID, BattlerMark releaser));
-    BattleMotionType get_Type() override { return BattleMotionType::SKILL_END; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     KELTO_METHOD_DECL(int64_t, get_SkillID, ()) { return skillID; }
     KELTO_METHOD_DECL(BattlerMark, get_Releaser, ()) { return releaser; }
     KELTO_MEMBER(int64_t, skillID);
@@ -178,15 +162,13 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BattleNextMotion : public System::Object, public BattleMotion
+class BattleNextMotion : public MotionOf<BattleNextMotion, BattleMotionType::BATTLE_NEXT>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
 public:
-    KELTO_METHOD_DECL(static BattleNextMotion*, Create, (CampList* nextFormationList, bool isNeedShowBossTip, int32_t waveIndex));
-    BattleMotionType get_Type() override { return BattleMotionType::BATTLE_NEXT; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static BattleNextMotion*, Create,
+                      (CampList * nextFormationList, bool isNeedShowBossTip, int32_t waveIndex));
     void Execute(battlestage::Branch* branch) override;
     KELTO_METHOD_DECL(CampList*, get_NextFormationList, ()) { return nextFormationList; }
     KELTO_MEMBER(CampList*, nextFormationList);
@@ -195,29 +177,25 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BattleFinishMotion : public System::Object, public BattleMotion
+class BattleFinishMotion : public MotionOf<BattleFinishMotion, BattleMotionType::BATTLE_FINISH>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleFinishMotion*, Create, (Camp winner));
-    BattleMotionType get_Type() override { return BattleMotionType::BATTLE_FINISH; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(Camp, winner);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class SkillHitMotion : public System::Object, public BattleMotion
+class SkillHitMotion : public MotionOf<SkillHitMotion, BattleMotionType::SKILL_HIT>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static SkillHitMotion*, Create, (int64_t skillID, BattlerMark releaserMark, BattlerMark targetMark, skill::HitType hitType, int32_t currAttackTimes, int32_t maxAttackTimes));
-    BattleMotionType get_Type() override { return BattleMotionType::SKILL_HIT; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static SkillHitMotion*, Create,
+                      (int64_t skillID, BattlerMark releaserMark, BattlerMark targetMark, skill::HitType hitType,
+                       int32_t currAttackTimes, int32_t maxAttackTimes));
     void Execute(battlestage::Branch* branch) override;
     KELTO_METHOD_DECL(int64_t, get_SkillID, ()) { return skillID; }
     KELTO_METHOD_DECL(BattlerMark, get_Releaser, ()) { return releaserMark; }
@@ -232,15 +210,15 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class SkillHurtMotion : public System::Object, public BattleMotion
+class SkillHurtMotion : public MotionOf<SkillHurtMotion, BattleMotionType::SKILL_HURT>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static SkillHurtMotion*, Create, (int64_t skillID, int32_t harm, int32_t immHarm, InjuredType injuredType, BattlerMark releaserMark, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP, skill::HitType hitType, int32_t currAttackTimes, int32_t maxAttackTimes));
-    BattleMotionType get_Type() override { return BattleMotionType::SKILL_HURT; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static SkillHurtMotion*, Create,
+                      (int64_t skillID, int32_t harm, int32_t immHarm, InjuredType injuredType,
+                       BattlerMark releaserMark, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP,
+                       skill::HitType hitType, int32_t currAttackTimes, int32_t maxAttackTimes));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, releaserMark);
     KELTO_MEMBER(BattlerMark, targetMark);
@@ -257,15 +235,14 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class SkillCuredMotion : public System::Object, public BattleMotion
+class SkillCuredMotion : public MotionOf<SkillCuredMotion, BattleMotionType::SKILL_CURED>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static SkillCuredMotion*, Create, (int64_t skillID, int32_t cure, BattlerMark releaserMark, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP, int32_t currAttackTimes, int32_t maxAttackTimes));
-    BattleMotionType get_Type() override { return BattleMotionType::SKILL_CURED; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static SkillCuredMotion*, Create,
+                      (int64_t skillID, int32_t cure, BattlerMark releaserMark, BattlerMark targetMark, int32_t currHP,
+                       int32_t maxHP, int32_t oldHP, int32_t currAttackTimes, int32_t maxAttackTimes));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int64_t, skillID);
     KELTO_MEMBER(int32_t, cure);
@@ -279,15 +256,14 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class AlterMPMotion : public System::Object, public BattleMotion
+class AlterMPMotion : public MotionOf<AlterMPMotion, BattleMotionType::ALTER_MP>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static AlterMPMotion*, Create, (BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add, bool bubble));
-    BattleMotionType get_Type() override { return BattleMotionType::ALTER_MP; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static AlterMPMotion*, Create,
+                      (BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add,
+                       bool bubble));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, battler);
     KELTO_MEMBER(int32_t, alteredMP);
@@ -299,54 +275,44 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class PassageEndMotion : public System::Object, public BattleMotion
+class PassageEndMotion : public MotionOf<PassageEndMotion, BattleMotionType::PASSAGE_END>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static PassageEndMotion*, Create, ());
-    BattleMotionType get_Type() override { return BattleMotionType::PASSAGE_END; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     KELTO_MEMBER(int32_t, Index);
 };
 
-class RemoveStartMotion : public System::Object, public BattleMotion
+class RemoveStartMotion : public MotionOf<RemoveStartMotion, BattleMotionType::REMOVE_START>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RemoveStartMotion*, Create, (BattlerMark battlerMark));
-    BattleMotionType get_Type() override { return BattleMotionType::REMOVE_START; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     KELTO_MEMBER(BattlerMark, battlerMark);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class RemoveEndMotion : public System::Object, public BattleMotion
+class RemoveEndMotion : public MotionOf<RemoveEndMotion, BattleMotionType::REMOVE_END>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RemoveEndMotion*, Create, (BattlerMark battlerMark));
-    BattleMotionType get_Type() override { return BattleMotionType::REMOVE_END; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, battlerMark);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class DropAwardBySkillMotion : public System::Object, public BattleMotion
+class DropAwardBySkillMotion : public MotionOf<DropAwardBySkillMotion, BattleMotionType::DROP_AWARD_BY_SKILL>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
 public:
-    KELTO_METHOD_DECL(static DropAwardBySkillMotion*, Create, (DropAwardList* dropAwardList, BattlerMark releaserMark, BattlerMark targetMark, int64_t skillID, skill::HitType hitType, int32_t currAttackTimes, int32_t maxAttackTimes));
-    BattleMotionType get_Type() override { return BattleMotionType::DROP_AWARD_BY_SKILL; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static DropAwardBySkillMotion*, Create,
+                      (DropAwardList * dropAwardList, BattlerMark releaserMark, BattlerMark targetMark, int64_t skillID,
+                       skill::HitType hitType, int32_t currAttackTimes, int32_t maxAttackTimes));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(DropAwardList*, dropAwardList);
     KELTO_MEMBER(BattlerMark, releaserMark);
@@ -358,15 +324,13 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class CuredMotion : public System::Object, public BattleMotion
+class CuredMotion : public MotionOf<CuredMotion, BattleMotionType::CURED>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static CuredMotion*, Create, (int32_t cure, BattlerMark battlerMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
-    BattleMotionType get_Type() override { return BattleMotionType::CURED; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static CuredMotion*, Create,
+                      (int32_t cure, BattlerMark battlerMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, cure);
     KELTO_MEMBER(BattlerMark, battlerMark);
@@ -376,16 +340,15 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class SkillAlterMPMotion : public System::Object, public BattleMotion
+class SkillAlterMPMotion : public MotionOf<SkillAlterMPMotion, BattleMotionType::SKILL_ALTER_MP>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     // The bubble is not kept: energy a skill alters always shows one.
-    KELTO_METHOD_DECL(static SkillAlterMPMotion*, Create, (BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add, bool bubble = false));
-    BattleMotionType get_Type() override { return BattleMotionType::SKILL_ALTER_MP; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static SkillAlterMPMotion*, Create,
+                      (BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add,
+                       bool bubble = false));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, battler);
     KELTO_MEMBER(int32_t, alteredMP);
@@ -396,43 +359,36 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BuffWorkMotion : public System::Object, public BattleMotion
+class BuffWorkMotion : public MotionOf<BuffWorkMotion, BattleMotionType::BUFF_WORK>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BuffWorkMotion*, Create, (BuffMark buffMark));
-    BattleMotionType get_Type() override { return BattleMotionType::BUFF_WORK; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BuffMark, buffMark);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BuffRemoveMotion : public System::Object, public BattleMotion
+class BuffRemoveMotion : public MotionOf<BuffRemoveMotion, BattleMotionType::BUFF_REMOVE>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BuffRemoveMotion*, Create, (BuffMark buffMark));
-    BattleMotionType get_Type() override { return BattleMotionType::BUFF_REMOVE; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BuffMark, buffMark);
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BuffHurtMotion : public System::Object, public BattleMotion
+class BuffHurtMotion : public MotionOf<BuffHurtMotion, BattleMotionType::BUFF_HURT>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static BuffHurtMotion*, Create, (BuffMark buffMark, int32_t harm, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
-    BattleMotionType get_Type() override { return BattleMotionType::BUFF_HURT; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static BuffHurtMotion*, Create,
+                      (BuffMark buffMark, int32_t harm, BattlerMark targetMark, int32_t currHP, int32_t maxHP,
+                       int32_t oldHP));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BuffMark, buffMark);
     KELTO_MEMBER(BattlerMark, targetMark);
@@ -443,15 +399,14 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BuffCuredMotion : public System::Object, public BattleMotion
+class BuffCuredMotion : public MotionOf<BuffCuredMotion, BattleMotionType::BUFF_CURED>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static BuffCuredMotion*, Create, (int32_t cure, BuffMark buffMark, BattlerMark battlerMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
-    BattleMotionType get_Type() override { return BattleMotionType::BUFF_CURED; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static BuffCuredMotion*, Create,
+                      (int32_t cure, BuffMark buffMark, BattlerMark battlerMark, int32_t currHP, int32_t maxHP,
+                       int32_t oldHP));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, cure);
     KELTO_MEMBER(BattlerMark, battlerMark);
@@ -462,15 +417,13 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class DropAwardByBuffMotion : public System::Object, public BattleMotion
+class DropAwardByBuffMotion : public MotionOf<DropAwardByBuffMotion, BattleMotionType::DROP_AWARD_BY_BUFF>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
 public:
-    KELTO_METHOD_DECL(static DropAwardByBuffMotion*, Create, (DropAwardList* dropAwardList, BattlerMark targetMark, BuffMark buffMark));
-    BattleMotionType get_Type() override { return BattleMotionType::DROP_AWARD_BY_BUFF; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static DropAwardByBuffMotion*, Create,
+                      (DropAwardList * dropAwardList, BattlerMark targetMark, BuffMark buffMark));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(DropAwardList*, dropAwardList);
     KELTO_MEMBER(BattlerMark, targetMark);
@@ -478,15 +431,14 @@ public:
     KELTO_MEMBER(int32_t, Index);
 };
 
-class BuffAlterMPMotion : public System::Object, public BattleMotion
+class BuffAlterMPMotion : public MotionOf<BuffAlterMPMotion, BattleMotionType::BUFF_ALTER_MP>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(MotionOf)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
-    KELTO_METHOD_DECL(static BuffAlterMPMotion*, Create, (BuffMark buffMark, BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add));
-    BattleMotionType get_Type() override { return BattleMotionType::BUFF_ALTER_MP; }
-    int32_t get_Index() override { return Index; }
-    void set_Index(int32_t value) override { Index = value; }
+    KELTO_METHOD_DECL(static BuffAlterMPMotion*, Create,
+                      (BuffMark buffMark, BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP,
+                       int32_t oldMP, bool add));
     void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BuffMark, buffMark);
     KELTO_MEMBER(BattlerMark, battler);
