@@ -277,33 +277,24 @@ int32_t ReadNumber(FieldFormat format, ByteArray* data, int32_t index, T& x)
 }
 }  // namespace
 
-int32_t IntSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
-                                 int32_t index)
+template <class Word>
+int32_t NumberSchemaOf<Word>::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
+                                        int32_t index)
 {
-    return WriteNumber(tag->format, ToInt(value), data, buffer, index);
+    return WriteNumber(tag->format, ToWord(value), data, buffer, index);
 }
 
-int32_t IntSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
+template <class Word>
+int32_t NumberSchemaOf<Word>::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
 {
-    int32_t x = 0;
+    Word x = 0;
     int32_t n = ReadNumber(tag->format, data, index, x);
     value = ToObject(x);
     return n;
 }
 
-int32_t LongSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
-                                  int32_t index)
-{
-    return WriteNumber(tag->format, ToLong(value), data, buffer, index);
-}
-
-int32_t LongSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
-{
-    int64_t x = 0;
-    int32_t n = ReadNumber(tag->format, data, index, x);
-    value = ToObject(x);
-    return n;
-}
+template class NumberSchemaOf<int32_t>;
+template class NumberSchemaOf<int64_t>;
 
 BooleanSchema* BooleanSchema::INS()
 {
@@ -350,7 +341,7 @@ ProtoExSchemaFactory* ProtoExSchemaFactory::INS()
     return Instance<ProtoExSchemaFactory>();
 }
 
-int32_t BooleanSchema::ToInt(System::Object* value)
+int32_t BooleanSchema::ToWord(System::Object* value)
 {
     return Unboxed<bool>(value, "bool") ? 1 : 0;
 }
@@ -358,7 +349,7 @@ System::Object* BooleanSchema::ToObject(int32_t value)
 {
     return Kelto::Box<bool>(value != 0);
 }
-int32_t ByteSchema::ToInt(System::Object* value)
+int32_t ByteSchema::ToWord(System::Object* value)
 {
     return Unboxed<int8_t>(value, "int8");
 }
@@ -368,7 +359,7 @@ System::Object* ByteSchema::ToObject(int32_t value)
         Kelto::Raise<System::OverflowException>("Value was either too large or too small for a signed byte.");
     return Kelto::Box<int8_t>(static_cast<int8_t>(value));
 }
-int32_t CharSchema::ToInt(System::Object* value)
+int32_t CharSchema::ToWord(System::Object* value)
 {
     return Unboxed<char16_t>(value, "char");
 }
@@ -378,7 +369,7 @@ System::Object* CharSchema::ToObject(int32_t value)
         Kelto::Raise<System::OverflowException>("Value was either too large or too small for a character.");
     return Kelto::Box<char16_t>(static_cast<char16_t>(value));
 }
-int32_t ShortSchema::ToInt(System::Object* value)
+int32_t ShortSchema::ToWord(System::Object* value)
 {
     return Unboxed<int16_t>(value, "int16");
 }
@@ -388,7 +379,7 @@ System::Object* ShortSchema::ToObject(int32_t value)
         Kelto::Raise<System::OverflowException>("Value was either too large or too small for an Int16.");
     return Kelto::Box<int16_t>(static_cast<int16_t>(value));
 }
-int32_t IntSchema::ToInt(System::Object* value)
+int32_t IntSchema::ToWord(System::Object* value)
 {
     return Unboxed<int32_t>(value, "int32");
 }
@@ -396,7 +387,7 @@ System::Object* IntSchema::ToObject(int32_t value)
 {
     return Kelto::Box<int32_t>(value);
 }
-int32_t FloatSchema::ToInt(System::Object* value)
+int32_t FloatSchema::ToWord(System::Object* value)
 {
     return ProtoHelper::Float2Int(Unboxed<float>(value, "float32"));
 }
@@ -404,7 +395,7 @@ System::Object* FloatSchema::ToObject(int32_t value)
 {
     return Kelto::Box<float>(ProtoHelper::Int2Float(value));
 }
-int64_t LongSchema::ToLong(System::Object* value)
+int64_t LongSchema::ToWord(System::Object* value)
 {
     return Unboxed<int64_t>(value, "int64");
 }
@@ -412,7 +403,7 @@ System::Object* LongSchema::ToObject(int64_t value)
 {
     return Kelto::Box<int64_t>(value);
 }
-int64_t DoubleSchema::ToLong(System::Object* value)
+int64_t DoubleSchema::ToWord(System::Object* value)
 {
     return ProtoHelper::Double2Long(Unboxed<double>(value, "float64"));
 }

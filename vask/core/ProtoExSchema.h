@@ -24,35 +24,39 @@ public:
     virtual int32_t Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value) = 0;
 };
 
-class IntSchemaBase : public ProtoExSchema
+// A number carried as one wire word, Word (int32_t or int64_t, as the tag's
+// format writes it): the value goes out through ToWord and comes back from
+// ToObject. It has no class line: its two instances are IntSchemaBase and
+// LongSchemaBase, whose records name ProtoExSchema as their parent.
+template <class Word>
+class NumberSchemaOf : public ProtoExSchema
 {
-    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
                       int32_t index) override;
     int32_t Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value) override;
-    virtual int32_t ToInt(System::Object* value) = 0;
-    virtual System::Object* ToObject(int32_t value) = 0;
+    virtual Word ToWord(System::Object* value) = 0;
+    virtual System::Object* ToObject(Word value) = 0;
 };
+extern template class NumberSchemaOf<int32_t>;
+extern template class NumberSchemaOf<int64_t>;
 
-class LongSchemaBase : public ProtoExSchema
+class IntSchemaBase : public NumberSchemaOf<int32_t>
 {
-    KELTO_SCRIPT_CLASS(ProtoExSchema)
-public:
-    int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
-                      int32_t index) override;
-    int32_t Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value) override;
-    virtual int64_t ToLong(System::Object* value) = 0;
-    virtual System::Object* ToObject(int64_t value) = 0;
+    KELTO_SCRIPT_CLASS(NumberSchemaOf)
 };
 
+class LongSchemaBase : public NumberSchemaOf<int64_t>
+{
+    KELTO_SCRIPT_CLASS(NumberSchemaOf)
+};
 
 class BooleanSchema : public IntSchemaBase
 {
     KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static BooleanSchema* INS();
-    int32_t ToInt(System::Object* value) override;
+    int32_t ToWord(System::Object* value) override;
     System::Object* ToObject(int32_t value) override;
 };
 class ByteSchema : public IntSchemaBase
@@ -60,7 +64,7 @@ class ByteSchema : public IntSchemaBase
     KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static ByteSchema* INS();
-    int32_t ToInt(System::Object* value) override;
+    int32_t ToWord(System::Object* value) override;
     System::Object* ToObject(int32_t value) override;
 };
 class CharSchema : public IntSchemaBase
@@ -68,7 +72,7 @@ class CharSchema : public IntSchemaBase
     KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static CharSchema* INS();
-    int32_t ToInt(System::Object* value) override;
+    int32_t ToWord(System::Object* value) override;
     System::Object* ToObject(int32_t value) override;
 };
 class ShortSchema : public IntSchemaBase
@@ -76,7 +80,7 @@ class ShortSchema : public IntSchemaBase
     KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static ShortSchema* INS();
-    int32_t ToInt(System::Object* value) override;
+    int32_t ToWord(System::Object* value) override;
     System::Object* ToObject(int32_t value) override;
 };
 class IntSchema : public IntSchemaBase
@@ -84,7 +88,7 @@ class IntSchema : public IntSchemaBase
     KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static IntSchema* INS();
-    int32_t ToInt(System::Object* value) override;
+    int32_t ToWord(System::Object* value) override;
     System::Object* ToObject(int32_t value) override;
 };
 class FloatSchema : public IntSchemaBase
@@ -92,7 +96,7 @@ class FloatSchema : public IntSchemaBase
     KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static FloatSchema* INS();
-    int32_t ToInt(System::Object* value) override;
+    int32_t ToWord(System::Object* value) override;
     System::Object* ToObject(int32_t value) override;
 };
 class LongSchema : public LongSchemaBase
@@ -100,7 +104,7 @@ class LongSchema : public LongSchemaBase
     KELTO_SCRIPT_CLASS(LongSchemaBase)
 public:
     static LongSchema* INS();
-    int64_t ToLong(System::Object* value) override;
+    int64_t ToWord(System::Object* value) override;
     System::Object* ToObject(int64_t value) override;
 };
 class DoubleSchema : public LongSchemaBase
@@ -108,7 +112,7 @@ class DoubleSchema : public LongSchemaBase
     KELTO_SCRIPT_CLASS(LongSchemaBase)
 public:
     static DoubleSchema* INS();
-    int64_t ToLong(System::Object* value) override;
+    int64_t ToWord(System::Object* value) override;
     System::Object* ToObject(int64_t value) override;
 };
 

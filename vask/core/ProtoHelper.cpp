@@ -123,21 +123,16 @@ int32_t ReadRaw(ByteArray* source, int32_t index, uint64_t& value)
     MalformedVarint();
 }
 
-uint32_t ZigIf(uint32_t v, bool zigzag)
+// U is the word, uint32_t or uint64_t.
+template <class U>
+U ZigIf(U v, bool zigzag)
 {
-    return zigzag ? ProtoHelper::Zig(static_cast<int32_t>(v)) : v;
+    return zigzag ? ProtoHelper::Zig(static_cast<std::make_signed_t<U>>(v)) : v;
 }
-uint64_t ZigIf(uint64_t v, bool zigzag)
+template <class U>
+U ZagIf(U v, bool zigzag)
 {
-    return zigzag ? ProtoHelper::Zig(static_cast<int64_t>(v)) : v;
-}
-uint32_t ZagIf(uint32_t v, bool zigzag)
-{
-    return zigzag ? static_cast<uint32_t>(ProtoHelper::Zag(v)) : v;
-}
-uint64_t ZagIf(uint64_t v, bool zigzag)
-{
-    return zigzag ? static_cast<uint64_t>(ProtoHelper::Zag(v)) : v;
+    return zigzag ? static_cast<U>(ProtoHelper::Zag(v)) : v;
 }
 
 // Every value travels as an unsigned word of 32 or 64 bits: narrow signed
