@@ -209,19 +209,74 @@ void BitstreamPacker::Serialize(float& value, float precision)
     SerializeFloat(value, precision);
 }
 
+// Sending a delta whose previous record holds every one of the floats: the
+// record's bounds are checked and its room made once for all of them, and
+// the change bits and changed values go to the stream in as few writes as
+// fit 56 bits, the same bits as one float at a time.
+template <size_t kCount>
+[[gnu::always_inline]] inline void BitstreamPacker::SerializeFloats(float (&values)[kCount], float precision)
+{
+    constexpr size_t kBytes = kCount * sizeof(float);
+    if (m_Reading || !IsDelta() || m_PreviousPosition + kBytes > m_PreviousSize)
+    {
+        for (float& value : values)
+            SerializeFloat(value, precision);
+        return;
+    }
+    if (m_NewPosition + kBytes > m_NewState->size())
+        m_NewState->resize_uninitialized(m_NewPosition + kBytes, true);
+    // In place, a slot of the record is the same bytes as its previous
+    // value: each is read before it is written.
+    const uint8_t* previous = m_PreviousState + m_PreviousPosition;
+    uint8_t* record = m_NewState->data() + m_NewPosition;
+    uint64_t bits = 0;
+    unsigned pending = 0;
+    bool changed = false;
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        if (pending > 56 - 33)
+        {
+            m_Stream.WriteBits(bits, pending);
+            bits = 0;
+            pending = 0;
+        }
+        float before;
+        std::memcpy(&before, previous + i * sizeof(float), sizeof(float));
+        const float value = values[i];
+        // The record keeps the last value actually sent, so that small
+        // steps add up until they pass the precision.
+        if (std::fabs(value - before) <= precision)
+        {
+            bits <<= 1;
+            pending += 1;
+            std::memcpy(record + i * sizeof(float), &before, sizeof(float));
+            continue;
+        }
+        uint32_t pattern;
+        std::memcpy(&pattern, &value, sizeof(pattern));
+        bits = (bits << 33) | (uint64_t(1) << 32) | pattern;
+        pending += 33;
+        changed = true;
+        std::memcpy(record + i * sizeof(float), &value, sizeof(float));
+    }
+    m_Stream.WriteBits(bits, pending);
+    m_PreviousPosition += kBytes;
+    m_NewPosition += kBytes;
+    m_Written = m_Written || changed;
+}
+
 void BitstreamPacker::Serialize(Vector3f& value, float precision)
 {
-    SerializeFloat(value.x, precision);
-    SerializeFloat(value.y, precision);
-    SerializeFloat(value.z, precision);
+    float values[3] = {value.x, value.y, value.z};
+    SerializeFloats(values, precision);
+    value = Vector3f(values[0], values[1], values[2]);
 }
 
 void BitstreamPacker::Serialize(Quaternionf& value, float precision)
 {
-    SerializeFloat(value.x, precision);
-    SerializeFloat(value.y, precision);
-    SerializeFloat(value.z, precision);
-    SerializeFloat(value.w, precision);
+    float values[4] = {value.x, value.y, value.z, value.w};
+    SerializeFloats(values, precision);
+    value = Quaternionf(values[0], values[1], values[2], values[3]);
 }
 
 void BitstreamPacker::Serialize(uint8_t* bytes, size_t size)

@@ -73,6 +73,9 @@ private:
     template <class T>
     void SerializeExact(T& value);
     void SerializeFloat(float& value, float precision);
+    // A vector's or rotation's floats, in order.
+    template <size_t kCount>
+    void SerializeFloats(float (&values)[kCount], float precision);
 
     BitStream& m_Stream;
     bool m_Reading;

@@ -172,3 +172,48 @@ TEST(BitstreamPacker, ByteBlocksAreCopiedExactly)
     reader.Serialize(back, 1);
     EXPECT_FALSE(reader.IsOk());
 }
+
+// A vector and a rotation sent against a record that holds them, the record
+// updated in place, at an odd bit position: per float a change bit, then the
+// value when it moved past the precision, exactly as one float at a time.
+TEST(BitstreamPacker, DeltaVectorsAndRotationsWriteTheirChangeBitsInOrder)
+{
+    BitStream stream;
+    dynamic_array<uint8_t> record;
+    {
+        BitstreamPacker first(stream, &record, nullptr, 0, false);
+        Vector3f position(1, 2, 3);
+        Quaternionf rotation(0, 0, 0, 1);
+        first.Serialize(position, 0.001f);
+        first.Serialize(rotation, 0.001f);
+    }
+    stream.Reset();
+    for (bool bit : {true, false, true})
+        stream.WriteBit(bit);
+    BitstreamPacker packer(stream, &record, record.data(), record.size(), false);
+    Vector3f position(1.0005f, 5, 3);
+    Quaternionf rotation(0.5f, -0.5f, 0.5f, 0.5f);
+    packer.Serialize(position, 0.001f);
+    packer.Serialize(rotation, 0.001f);
+    EXPECT_TRUE(packer.HasWritten());
+
+    BitStream expected;
+    for (bool bit : {true, false, true, false, true})
+        expected.WriteBit(bit);
+    expected.WriteFloat(5);
+    expected.WriteBit(false);
+    for (float v : {0.5f, -0.5f, 0.5f, 0.5f})
+    {
+        expected.WriteBit(true);
+        expected.WriteFloat(v);
+    }
+    ASSERT_EQ(stream.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed());
+    EXPECT_EQ(std::memcmp(stream.GetData(), expected.GetData(), expected.GetNumberOfBytesUsed()), 0);
+    // The record keeps the last value sent: x stays 1 until it moves by more.
+    ASSERT_EQ(packer.GetRecordedSize(), size_t(28));
+    float kept[7];
+    std::memcpy(kept, record.data(), sizeof(kept));
+    const float want[7] = {1, 5, 3, 0.5f, -0.5f, 0.5f, 0.5f};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(kept[i], want[i]) << i;
+}

@@ -279,20 +279,48 @@ void NetworkView::Send(const SystemAddress& target, bool broadcast)
     }
 }
 
-bool NetworkView::IsSupported(const Ludra::Component& observed)
+NetworkView::ObservedKind NetworkView::KindOf(const Ludra::Component& observed)
 {
-    return observed.IsDerivedFrom(ClassID_Rigidbody) || observed.IsDerivedFrom(ClassID_Transform) ||
-           observed.IsDerivedFrom(ClassID_Animation) || observed.IsDerivedFrom(ClassID_KeltoBehaviour);
+    if (observed.IsDerivedFrom(ClassID_KeltoBehaviour))
+        return ObservedKind::kKelto;
+    if (observed.IsDerivedFrom(ClassID_Rigidbody))
+        return ObservedKind::kRigidbody;
+    if (observed.IsDerivedFrom(ClassID_Transform))
+        return ObservedKind::kTransform;
+    if (observed.IsDerivedFrom(ClassID_Animation))
+        return ObservedKind::kAnimation;
+    return ObservedKind::kUnsupported;
+}
+
+Ludra::Component* NetworkView::ResolveObserved(ObservedKind& kind)
+{
+    const int32_t id = m_Observed.GetInstanceID();
+    // Read before the lookup: an object removed during it shows at the next
+    // send.
+    const uint32_t removals = Object::GetRemovedIDCount();
+    if (id == 0 || id != m_ResolvedObservedID || removals != m_ResolvedAtRemovals)
+    {
+        m_ResolvedObservedID = 0;
+        m_ResolvedObserved = m_Observed;
+        if (m_ResolvedObserved == nullptr)
+            return nullptr;
+        m_ResolvedKind = KindOf(*m_ResolvedObserved);
+        m_ResolvedObservedID = id;
+        m_ResolvedAtRemovals = removals;
+    }
+    kind = m_ResolvedKind;
+    return m_ResolvedObserved;
 }
 
 bool NetworkView::Pack(BitStream& stream, dynamic_array<uint8_t>* newState, const uint8_t* previous,
                        size_t previousSize, uint8_t messageID)
 {
     stream.Reset();
-    Ludra::Component* observed = m_Observed;
+    ObservedKind kind;
+    Ludra::Component* observed = ResolveObserved(kind);
     if (observed == nullptr)
         return false;
-    if (!IsSupported(*observed))
+    if (kind == ObservedKind::kUnsupported)
     {
         m_Manager->NetworkError(this,
                                 "Network View synchronization error. The observed class %s is not supported as a "
@@ -310,23 +338,30 @@ bool NetworkView::Pack(BitStream& stream, dynamic_array<uint8_t>* newState, cons
     info.timestamp = -1;
     info.sender = -1;
     info.viewID = m_ViewID;
-    SerializeObserved(*observed, packer, false, info);
+    SerializeObserved(*observed, kind, packer, false, info);
     if (newState != nullptr)
         newState->resize_uninitialized(packer.GetRecordedSize());
     return packer.HasWritten();
 }
 
-bool NetworkView::SerializeObserved(Ludra::Component& observed, BitstreamPacker& packer, bool reading,
-                                    const NetworkMessageInfo& info)
+bool NetworkView::SerializeObserved(Ludra::Component& observed, ObservedKind kind, BitstreamPacker& packer,
+                                    bool reading, const NetworkMessageInfo& info)
 {
-    if (observed.IsDerivedFrom(ClassID_KeltoBehaviour))
+    switch (kind)
+    {
+    case ObservedKind::kKelto:
         return SerializeKelto(static_cast<KeltoBehaviour&>(observed), packer, info);
-    if (observed.IsDerivedFrom(ClassID_Rigidbody))
+    case ObservedKind::kRigidbody:
         return SerializeRigidbody(static_cast<Rigidbody&>(observed), packer);
-    if (observed.IsDerivedFrom(ClassID_Transform))
+    case ObservedKind::kTransform:
         return reading ? UnpackTransform(static_cast<Transform&>(observed), packer)
                        : PackTransform(static_cast<Transform&>(observed), packer);
-    return SerializeAnimation(static_cast<Animation&>(observed), packer);
+    case ObservedKind::kAnimation:
+        return SerializeAnimation(static_cast<Animation&>(observed), packer);
+    case ObservedKind::kUnsupported:
+        break;
+    }
+    return false;
 }
 
 // --- Receiving ---
@@ -347,13 +382,14 @@ void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo& info, uint8_t me
                              m_ViewID.ToString().c_str());
         return;
     }
-    Ludra::Component* observed = m_Observed;
+    ObservedKind kind;
+    Ludra::Component* observed = ResolveObserved(kind);
     if (observed == nullptr)
     {
         LogString("Receiving state for an object whose network view exists but the observed object no longer exists");
         return;
     }
-    if (!IsSupported(*observed))
+    if (kind == ObservedKind::kUnsupported)
     {
         manager.NetworkError(this, "Network View synchronization error. Received packet but the observed class is "
                                    "not supported as a synchronization type");
@@ -362,7 +398,7 @@ void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo& info, uint8_t me
     const bool delta = m_StateSynchronization == kSyncReliableDelta;
     BitstreamPacker packer(stream, delta ? &m_LastReceivedState : nullptr, m_LastReceivedState.data(),
                            m_LastReceivedState.size(), true);
-    SerializeObserved(*observed, packer, true, info);
+    SerializeObserved(*observed, kind, packer, true, info);
     manager.NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     if (delta)
         m_LastReceivedState.resize_uninitialized(packer.GetRecordedSize());

@@ -84,15 +84,31 @@ public:
 
 private:
     // Rigid bodies, transforms, legacy animations and script behaviours.
-    static bool IsSupported(const Ludra::Component& observed);
+    enum class ObservedKind : uint8_t
+    {
+        kUnsupported,
+        kKelto,
+        kRigidbody,
+        kTransform,
+        kAnimation,
+    };
+    static ObservedKind KindOf(const Ludra::Component& observed);
+    // The observed component (null when there is none) and its kind. Every
+    // send resolves it: the answer is kept while the reference names the
+    // same object and no object has left the object map since.
+    Ludra::Component* ResolveObserved(ObservedKind& kind);
     // The observed component through its packer, in either direction.
-    bool SerializeObserved(Ludra::Component& observed, BitstreamPacker& packer, bool reading,
+    bool SerializeObserved(Ludra::Component& observed, ObservedKind kind, BitstreamPacker& packer, bool reading,
                            const NetworkMessageInfo& info);
     void SendMessageTo(const std::vector<SystemAddress>& targets, const std::vector<bool>& relayed, BitStream& stream,
                        bool reliable, bool initial);
 
     int m_StateSynchronization = kSyncReliableDelta;
     PPtr<Ludra::Component> m_Observed;
+    Ludra::Component* m_ResolvedObserved = nullptr;
+    int32_t m_ResolvedObservedID = 0;
+    uint32_t m_ResolvedAtRemovals = 0;
+    ObservedKind m_ResolvedKind = ObservedKind::kUnsupported;
     NetworkViewID m_ViewID;
 
     NetworkManager* m_Manager = nullptr;

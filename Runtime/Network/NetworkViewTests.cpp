@@ -220,3 +220,36 @@ TEST_F(NetworkViewTest, TransformPrecisionsAndTheAbsentAnimationProvider)
     EXPECT_FALSE(SerializeAnimation(*reinterpret_cast<Animation*>(&view), packer));
     EXPECT_EQ(stream.GetNumberOfBitsUsed(), 0u);
 }
+
+// Sends resolve the observed component once and keep it: a component put in
+// its place, or one destroyed, must still be seen at the next send.
+TEST_F(NetworkViewTest, AReplacedOrDestroyedObservedComponentIsSeenAtTheNextSend)
+{
+    NetworkManager& manager = NewManager();
+    NetworkView& view = View(manager, NetworkViewID::Allocated(1));
+    TransformOf(view).SetLocalTRS(Vector3f(2, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    // A stateless message: the header (timestamp marker, clock, identifier,
+    // view), then the position's x as the first float.
+    const auto firstX = [&] {
+        BitStream stream = StateMessage(view, NetworkManager::kStateUpdate);
+        float x = -1;
+        if (!stream.IgnoreBits(8 + 64 + 8 + 16) || !stream.ReadFloat(x))
+            return -1.0f;
+        return x;
+    };
+    EXPECT_EQ(firstX(), 2.0f);
+
+    GameObject* other = Make<GameObject>();
+    Transform* otherTransform = Make<Transform>();
+    GameObject::AddComponentInternal(*other, *otherTransform);
+    otherTransform->Reset();
+    other->Activate();
+    otherTransform->SetLocalTRS(Vector3f(5, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    view.SetObserved(otherTransform);
+    EXPECT_EQ(firstX(), 5.0f);
+
+    DestroyObjectHighLevel(other);
+    BitStream stream;
+    EXPECT_FALSE(view.Pack(stream, nullptr, nullptr, 0, NetworkManager::kStateUpdate));
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 0u);
+}

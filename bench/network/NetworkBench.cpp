@@ -5,9 +5,9 @@
 //
 // Anchor and fairness: the same bits (the same header fields and, per float,
 // a change bit and the 32 bits of a changed value, in the same order and
-// widths, the view's identifier as the same raw field) written by the
-// stream's own most-significant-first byte loop, as a plain writer into a
-// reused byte buffer, with the change decided by the same comparison against
+// widths, the view's identifier as the same raw field) written by a plain
+// most-significant-first bit writer in the stream's own word-at-a-time form
+// into a reused byte buffer, with the change decided by the same comparison against
 // the previous pass's values. Before it runs, one pass of each from the same
 // empty records is compared byte for byte (all but the clock's eight bytes,
 // which move between the two): a difference fails the run. Both read the
@@ -95,27 +95,33 @@ Scene& TheScene()
     return scene;
 }
 
-// The anchor's writer: bits most significant first into a reused buffer, the
-// stream's byte loop with its position and bytes in locals.
+// The anchor's writer: bits most significant first into a reused buffer
+// with room to spare, in the stream's own form: a field of up to 56 bits
+// and the bits before it in its first byte as one 64-bit word, stored most
+// significant byte first (longer fields in two).
 struct PlainBitWriter
 {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(4096);
     size_t bits = 0;
+    void Field(uint64_t value, unsigned count)
+    {
+        uint8_t* first = bytes.data() + (bits >> 3);
+        const unsigned used = unsigned(bits & 7);
+        const uint64_t field = value & ((uint64_t(1) << count) - 1);
+        const uint64_t word =
+            __builtin_bswap64((used != 0 ? uint64_t(*first) << 56 : 0) | (field << (64 - used - count)));
+        std::memcpy(first, &word, 8);
+        bits += count;
+    }
     void Write(uint64_t value, unsigned count)
     {
-        uint8_t* data = bytes.data();
-        size_t at = bits;
-        while (count > 0)
+        if (count > 56)
         {
-            const unsigned used = unsigned(at & 7);
-            const unsigned take = count < 8 - used ? count : 8 - used;
-            const uint8_t chunk = uint8_t((value >> (count - take)) & ((1u << take) - 1));
-            uint8_t& byte = data[at >> 3];
-            byte = uint8_t((used == 0 ? 0 : byte) | (chunk << (8 - used - take)));
-            at += take;
-            count -= take;
+            Field(value >> 32, count - 32);
+            Field(value, 32);
+            return;
         }
-        bits = at;
+        Field(value, count);
     }
 };
 

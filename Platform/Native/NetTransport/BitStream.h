@@ -10,6 +10,7 @@
 // can never pass the end.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +50,9 @@ public:
         std::memcpy(&bits, &value, sizeof(bits));
         Write32(bits);
     }
+    // The count low bits of value, most significant first (count at most
+    // 64): several small fields gathered into one write.
+    [[gnu::always_inline]] void WriteBits(uint64_t value, unsigned count) { AppendBits(value, count); }
     // The n low bits of value as a raw field (n at most 64).
     void WriteRaw(uint64_t value, unsigned bits);
     void WriteBytes(const void* data, size_t size);
@@ -84,25 +88,37 @@ private:
             Grow(bytes);
     }
     void Grow(size_t bytes);
-    // The position and the bytes are held in locals: a byte store may alias
-    // the stream's own fields, which would be read back every byte.
+    // A field of at most 56 bits and the bits already in its first byte fit
+    // one 64-bit word, stored most significant byte first over the eight
+    // bytes from that byte on (the buffer keeps that much room past the
+    // end): one store where a byte loop took one pass a byte. The first
+    // byte keeps what it held when the field starts inside it; the bytes
+    // after the field are left zero, as a fresh byte starts.
+    [[gnu::always_inline]] void AppendField(uint64_t value, unsigned count)
+    {
+        const size_t at = m_Bits;
+        Reserve(at + 64);
+        uint8_t* first = m_Data.data() + (at >> 3);
+        const unsigned used = unsigned(at & 7);
+        const uint64_t field = value & ((uint64_t(1) << count) - 1);
+        uint64_t word = (used != 0 ? uint64_t(*first) << 56 : 0) | (field << (64 - used - count));
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        std::memcpy(first, &word, 8);
+        m_Bits = at + count;
+    }
+    // Up to 64 bits, most significant first: longer fields in two words.
     [[gnu::always_inline]] void AppendBits(uint64_t value, unsigned count)
     {
-        Reserve(m_Bits + count);
-        uint8_t* data = m_Data.data();
-        size_t at = m_Bits;
-        while (count > 0)
+        if (count == 0)
+            return;
+        if (count > 56)
         {
-            const unsigned used = unsigned(at & 7);
-            const unsigned room = 8 - used;
-            const unsigned take = count < room ? count : room;
-            const uint8_t chunk = uint8_t((value >> (count - take)) & ((1u << take) - 1));
-            uint8_t& byte = data[at >> 3];
-            byte = uint8_t((used == 0 ? 0 : byte) | (chunk << (room - take)));
-            at += take;
-            count -= take;
+            AppendField(value >> 32, count - 32);
+            AppendField(value, 32);
+            return;
         }
-        m_Bits = at;
+        AppendField(value, count);
     }
     // The caller has checked that count bits are unread.
     uint64_t TakeBits(unsigned count);

@@ -30,6 +30,22 @@ TEST(BitStream, WholeNumbersAreBigEndianAtAnyBitPosition)
     ASSERT_TRUE(stream.Read16(value));
     EXPECT_TRUE(bit);
     EXPECT_EQ(value, 0x8001u);
+
+    // A 64-bit number three bits in, over stale bytes of a reused buffer: the
+    // bits before it stay, and the bytes it reaches hold only its own bits.
+    stream.Reset();
+    stream.Write64(~uint64_t(0));
+    stream.Write8(0xff);
+    stream.Reset();
+    stream.WriteBit(true);
+    stream.WriteBit(false);
+    stream.WriteBit(true);
+    stream.Write64(0x8123456789abcdefu);
+    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xb0, 0x24, 0x68, 0xac, 0xf1, 0x35, 0x79, 0xbd, 0xe0}));
+    uint64_t wide = 0;
+    ASSERT_TRUE(stream.IgnoreBits(3));
+    ASSERT_TRUE(stream.Read64(wide));
+    EXPECT_EQ(wide, 0x8123456789abcdefu);
 }
 
 TEST(BitStream, RawFieldsSendTheLowByteFirstAndTheLastPartialByteMostSignificantFirst)
