@@ -619,6 +619,41 @@ TEST_F(KitTest, ResamplesByFrequencyAndEndsOnceWithItsCallback)
     sound->release();
 }
 
+// A mono ramp panned left and a stereo one panned right, at 44.1 kHz
+// resampled to 48 kHz: each output frame reads the ramps at its own
+// position, whichever lane of the mixer's steps it falls in and wherever a
+// run of them ends, and the stereo sound's right channel stays right.
+TEST_F(KitTest, ResampledRampsReadBackAtEveryOutputFramesPosition)
+{
+    constexpr int kFrames = 2048;
+    std::vector<int16_t> mono, stereo;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        mono.push_back(int16_t(16 * i));
+        stereo.push_back(int16_t(16 * i));
+        stereo.push_back(int16_t(-8 * i));
+    }
+    FMOD::Sound* sounds[2] = {Load(Wav16(1, 44100, mono)), Load(Wav16(2, 44100, stereo))};
+    for (int k = 0; k < 2; ++k)
+    {
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, system->playSound(-1, sounds[k], true, &channel));
+        EXPECT_EQ(FMOD_OK, channel->setPan(k == 0 ? -1.0f : 1.0f));
+        EXPECT_EQ(FMOD_OK, channel->setPaused(false));
+    }
+    MixTo(8 * kBlock);
+    std::vector<float> out = capture.Take();
+    ASSERT_GE(out.size(), size_t(8 * kBlock * 2));
+    for (unsigned n = 0; n < 8 * kBlock; ++n)
+    {
+        const double at = double(n) * 44100.0 / 48000.0;
+        ASSERT_NEAR(out[n * 2], 16.0 * at / 32768.0, 1e-5) << "frame " << n;
+        ASSERT_NEAR(out[n * 2 + 1], -8.0 * at / 32768.0, 1e-5) << "frame " << n;
+    }
+    for (FMOD::Sound* sound : sounds)
+        sound->release();
+}
+
 TEST_F(KitTest, AllChannelsBusyRefusesAnotherAndStopFreesOne)
 {
     Start(FMOD_OUTPUTTYPE_NOSOUND, 2);

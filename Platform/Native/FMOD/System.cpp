@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/Native/FMOD/KitInternal.h"
 
 using namespace FMOD;
@@ -955,14 +959,101 @@ inline void AddFrame(const float* a, const float* b, float frac, int channels, f
     out[1] += r * gainRight;
 }
 
+// The fraction's top 24 bits are all a float holds.
+constexpr float kFraction = 1.0f / 16777216.0f;
+
+// `run` output frames from the cursor on, none reaching the last frame.
+template <int Channels>
+inline void MixRunOneByOne(const float* samples, int channels, uint64_t& position, uint64_t step, unsigned int run,
+                           float gainLeft, float gainRight, float* out)
+{
+    for (unsigned int n = 0; n < run; ++n)
+    {
+        uint32_t index = uint32_t(position >> 32);
+        float frac = float(int32_t(uint32_t(position) >> 8)) * kFraction;
+        const float* a = samples + size_t(index) * size_t(channels);
+        AddFrame<Channels>(a, a + channels, frac, channels, gainLeft, gainRight, out + size_t(n) * 2);
+        position += step;
+    }
+}
+
+#if defined(__SSE2__)
+// Two floats from `at` into the low lanes.
+inline __m128 LoadPair(const float* at)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+}
+#endif
+
+// Mono four output frames a step and stereo two, with the same bits as one
+// frame at a time: each frame's integer position picks its samples, which
+// come with their successor's in one load; the fractions (the positions'
+// low words, kept four lanes wide and stepped as they are) and the lerp,
+// gains and sums go four lanes at a time in the one-frame order.
+template <int Channels>
+inline void MixRun(const float* samples, int channels, uint64_t& position, uint64_t step, unsigned int run,
+                   float gainLeft, float gainRight, float* out)
+{
+    unsigned int n = 0;
+#if defined(__SSE2__)
+    if constexpr (Channels == 1 || Channels == 2)
+    {
+        constexpr unsigned int kFrames = Channels == 1 ? 4 : 2;
+        const __m128 gains = _mm_set_ps(gainRight, gainLeft, gainRight, gainLeft);
+        const __m128 fraction = _mm_set1_ps(kFraction);
+        const uint32_t low = uint32_t(position), lowStep = uint32_t(step);
+        __m128i lows = Channels == 1
+                           ? _mm_set_epi32(int32_t(low + 3 * lowStep), int32_t(low + 2 * lowStep),
+                                           int32_t(low + lowStep), int32_t(low))
+                           : _mm_set_epi32(int32_t(low + lowStep), int32_t(low + lowStep), int32_t(low), int32_t(low));
+        const __m128i lowsStep = _mm_set1_epi32(int32_t(kFrames * lowStep));
+        uint64_t p = position;
+        for (; n + kFrames <= run; n += kFrames)
+        {
+            __m128 a, b;
+            if constexpr (Channels == 1)
+            {
+                const __m128 q0 = LoadPair(samples + (p >> 32));
+                const __m128 q1 = LoadPair(samples + ((p + step) >> 32));
+                const __m128 q2 = LoadPair(samples + ((p + 2 * step) >> 32));
+                const __m128 q3 = LoadPair(samples + ((p + 3 * step) >> 32));
+                const __m128 t01 = _mm_unpacklo_ps(q0, q1), t23 = _mm_unpacklo_ps(q2, q3);
+                a = _mm_movelh_ps(t01, t23);
+                b = _mm_movehl_ps(t23, t01);
+            }
+            else
+            {
+                const float* a0 = samples + (p >> 32) * 2;
+                const float* a1 = samples + ((p + step) >> 32) * 2;
+                a = _mm_movelh_ps(LoadPair(a0), LoadPair(a1));
+                b = _mm_movelh_ps(LoadPair(a0 + 2), LoadPair(a1 + 2));
+            }
+            const __m128 frac = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(lows, 8)), fraction);
+            const __m128 v = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), frac));
+            float* o = out + size_t(n) * 2;
+            if constexpr (Channels == 1)
+            {
+                // Frames 0 and 1, then 2 and 3, each as left and right.
+                _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(v, v), gains)));
+                _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(v, v), gains)));
+            }
+            else
+                _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(v, gains)));
+            lows = _mm_add_epi32(lows, lowsStep);
+            p += kFrames * step;
+        }
+        position = p;
+    }
+#endif
+    MixRunOneByOne<Channels>(samples, channels, position, step, run - n, gainLeft, gainRight, out + size_t(n) * 2);
+}
+
 // Forward playback on a 32.32 fixed-point cursor: runs that cannot reach the
 // last frame go without checks; the last frame and the wrap one at a time.
 template <int Channels>
 bool MixForwardRuns(const PcmData& pcm, uint64_t& position, uint64_t step, bool loop, unsigned int begin,
                     unsigned int end, float gainLeft, float gainRight, float* out)
 {
-    // The fraction's top 24 bits are all a float holds.
-    constexpr float kFraction = 1.0f / 16777216.0f;
     const int channels = Channels > 0 ? Channels : pcm.channels;
     const uint64_t length = uint64_t(pcm.frames) << 32;
     const uint64_t safe = uint64_t(pcm.frames - 1) << 32;
@@ -980,14 +1071,8 @@ bool MixForwardRuns(const PcmData& pcm, uint64_t& position, uint64_t step, bool 
         {
             uint64_t room = (safe - position + step - 1) / step;
             unsigned int run = unsigned(std::min<uint64_t>(room, end - i));
-            for (unsigned int n = 0; n < run; ++n, ++i)
-            {
-                uint32_t index = uint32_t(position >> 32);
-                float frac = float(int32_t(uint32_t(position) >> 8)) * kFraction;
-                const float* a = samples + size_t(index) * size_t(channels);
-                AddFrame<Channels>(a, a + channels, frac, channels, gainLeft, gainRight, out + size_t(i) * 2);
-                position += step;
-            }
+            MixRun<Channels>(samples, channels, position, step, run, gainLeft, gainRight, out + size_t(i) * 2);
+            i += run;
             continue;
         }
         // The last frame: its successor is the first when looping.
