@@ -132,6 +132,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/HeadlessPlayer/LoginTimes.h"
 #include "Classes/HeadlessPlayer/Roads/LoginRoad.h"
 #include "Classes/HeadlessPlayer/Roads/Road.h"
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
@@ -760,9 +761,6 @@ struct LoginRun
 };
 LoginRun gLogin;
 
-// The main thread's clock, read from any thread.
-clockid_t gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
-
 // A battle road after the entry into the main city, walked as a new player
 // would. The first battle's: the city's campaign building, the open level's
 // node on the map, the challenge panel's challenge button, the formation
@@ -875,141 +873,13 @@ void PrintRoadStep(const std::string& milestone)
     Say("%s: %s", RoadName(), milestone.c_str());
 }
 
-// The road to the main city, timed: each step of the login and milestone of
-// the loading with the wall time since the start (the channel's start, as
-// the authorised line counts), the processor time of the whole process
-// (every thread) and of the main thread (the game's own work; the rest is
-// the drawing's threads, the collector's and the network's), split by kind
-// of work, and the frame it came at. On entering the city the log gets the
-// table of the stretches between them, the waits the loading and the login
-// prescribe with the main thread's time while they last, and what is left:
-// the processing; the console gets one line of totals.
-constexpr int kRoadKinds = static_cast<int>(LudraEngine::RoadWork::Count);
-struct RoadMark
-{
-    std::string name;
-    double wall = 0;
-    double cpu = 0;
-    double mainCpu = 0;
-    double work[kRoadKinds] = {};         // the main thread's by kind
-    double outsideWaits[kRoadKinds] = {};  // of it, while no prescribed wait was open
-    double decodeElsewhere = 0;           // the replies' reader's decoding
-    double inWaits = 0;                   // the main thread's while a wait was open
-    long frame = 0;
-};
-std::vector<RoadMark> gRoadMarks;
-RoadMark gRoadStart;
-
-double CpuSeconds(clockid_t clock)
-{
-    timespec now;
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-RoadMark TakeRoadMark(const std::string& name, double wall)
-{
-    RoadMark mark;
-    mark.name = name;
-    mark.wall = wall;
-    mark.cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    mark.mainCpu = CpuSeconds(gMainThreadClock);
-    for (int i = 0; i < kRoadKinds; ++i)
-    {
-        mark.work[i] = RoadWorkSeconds(static_cast<RoadWork>(i));
-        mark.outsideWaits[i] = RoadWorkSecondsOutsideWaits(static_cast<RoadWork>(i));
-    }
-    mark.decodeElsewhere = RoadWorkDecodeSecondsElsewhere();
-    mark.inWaits = RoadWaitsMainSeconds();
-    mark.frame = gFrames;
-    return mark;
-}
+// The road to the main city, timed (LoginTimes.h).
+LoginTimes gLoginTimes(gWriter);
 
 void MarkRoad(const std::string& name)
 {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    gRoadMarks.push_back(TakeRoadMark(name, wall));
-}
-
-// The channel's login waits its delay after the banner: a wait of the road
-// from when the delay is set to when it runs out (or is cancelled).
-void WatchTheChannelsDelay()
-{
-    static int wait = -1;
-    const bool delayed = tarnwel::TarnwelAPI::defaultTarnwelAPI().isLoginDelayed();
-    if (delayed && wait < 0)
-        wait = BeginRoadWait("the channel login's delay after its banner (3 s)");
-    else if (!delayed && wait >= 0)
-    {
-        EndRoadWait(wait);
-        wait = -1;
-    }
-}
-
-void WriteRoadTable()
-{
-    if (gRoadMarks.empty())
-        return;
-    Note("Main road, from the start to \"entered main city\" (each stretch ends at its step; CPU: every "
-         "thread's; main: the main thread's, split into the configurations' phases, the data's decoding, the "
-         "owners' fills, the scenes' and prefabs' loads, the frames' drawing, the rest of the frames and outside "
-         "frames; in waits: the main thread's while a prescribed wait was open; ms):");
-    Note("  %-40s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %6s", "stretch to", "wall", "CPU", "main", "config",
-         "decode", "fills", "scene", "draws", "frames", "outside", "in waits", "frames");
-    auto row = [](const char* name, const RoadMark& from, const RoadMark& to) {
-        double work[kRoadKinds];
-        double inside = 0;
-        for (int i = 0; i < kRoadKinds; ++i)
-        {
-            work[i] = (to.work[i] - from.work[i]) * 1000.0;
-            inside += work[i];
-        }
-        const double onMain = (to.mainCpu - from.mainCpu) * 1000.0;
-        auto at = [&work](RoadWork kind) { return work[static_cast<int>(kind)]; };
-        Note("  %-40s %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %8.0f %6ld", name,
-             (to.wall - from.wall) * 1000.0, (to.cpu - from.cpu) * 1000.0, onMain, at(RoadWork::ConfigPhases),
-             at(RoadWork::Decode), at(RoadWork::OwnerFills), at(RoadWork::SceneLoad), at(RoadWork::Draws),
-             at(RoadWork::Frames), std::max(0.0, onMain - inside), (to.inWaits - from.inWaits) * 1000.0,
-             to.frame - from.frame);
-    };
-    const RoadMark* previous = &gRoadStart;
-    for (const RoadMark& mark : gRoadMarks)
-    {
-        row(mark.name.c_str(), *previous, mark);
-        previous = &mark;
-    }
-    const RoadMark& last = gRoadMarks.back();
-    row("total", gRoadStart, last);
-
-    Note("Waits the login and the loading prescribe (ms of the game's clock, of the wall, of the main thread "
-         "meanwhile, drawing their frames; times):");
-    Note("  %-56s %7s %7s %7s %5s", "waiting for", "clock", "wall", "main", "times");
-    for (int i = 0; i < RoadWaitCount(); ++i)
-    {
-        const RoadWaitTotal wait = RoadWaitAt(i);
-        Note("  %-56s %7.0f %7.0f %7.0f %5d", wait.what, wait.clockSeconds * 1000.0, wait.wallSeconds * 1000.0,
-             wait.mainSeconds * 1000.0, wait.times);
-    }
-    // What the main thread did outside the waits, by kind.
-    double kinds[kRoadKinds];
-    double inKinds = 0;
-    for (int i = 0; i < kRoadKinds; ++i)
-    {
-        kinds[i] = last.outsideWaits[i] - gRoadStart.outsideWaits[i];
-        inKinds += kinds[i];
-    }
-    const double onMain = last.mainCpu - gRoadStart.mainCpu, inWaits = last.inWaits - gRoadStart.inWaits;
-    const double processing = onMain - inWaits;
-    auto kind = [&kinds](RoadWork k) { return kinds[static_cast<int>(k)]; };
-    Note("Processing, the main thread outside those waits: %.2f s (configuration phases %.2f, data decode %.2f, "
-         "owner fills %.2f, scene load %.2f, draws %.2f, the rest of the frames %.2f, outside frames %.2f); the "
-         "replies' decoding on their reader %.3f s",
-         processing, kind(RoadWork::ConfigPhases), kind(RoadWork::Decode), kind(RoadWork::OwnerFills),
-         kind(RoadWork::SceneLoad), kind(RoadWork::Draws), kind(RoadWork::Frames),
-         std::max(0.0, processing - inKinds), last.decodeElsewhere - gRoadStart.decodeElsewhere);
-    Say("Main road: in the main city %.2f s after the start, %.2f s of processor time (%.2f s on the main "
-        "thread: %.2f s processing, %.2f s while the prescribed waits lasted), at frame %ld; the table is in the log",
-        last.wall, last.cpu - gRoadStart.cpu, onMain, processing, inWaits, last.frame);
+    gLoginTimes.Mark(name, wall, gFrames);
 }
 
 void PrintLoginStep(const char* milestone)
@@ -1040,7 +910,7 @@ void PrintEntryStep(const char* milestone)
         gLogin.loadingFailed = true;
     Say("Loading: %s", milestone);
     if (entering)
-        WriteRoadTable();
+        gLoginTimes.WriteTable();
 }
 
 // "key=value" lines; the values are the caller's and never printed.
@@ -3010,10 +2880,9 @@ void WalkTheInventoryRoad(double now)
 // The shops' road from the main city: the activity hub, opened by itself on
 // its announcements at entry, its sign-in tab, the claimable day's claim
 // button and the claim box's, until the calendar shows the day claimed, and
-// its close button; then the shop building, dragged on the screen and tapped; the shop screen built by its reply (an auto-sell panel
-// offered over it closed); the first offer with purchases left and the buy
-// dialog's buy button, until the reply has changed the diamonds; the back
-// button. Then the treasure-box building: the gold box's picture while it
+// its close button; then the shop building, dragged on the screen and tapped; the shop screen built by its reply (an
+// auto-sell panel offered over it closed); the first offer with purchases left and the buy dialog's buy button, until
+// the reply has changed the diamonds; the back button. Then the treasure-box building: the gold box's picture while it
 // has a free draw, the award screen's reveal until its buttons show, its
 // sure button and the box screen's back button. Then the totem building to
 // the totem battle, its result screen's share risen and its button, until
@@ -3051,11 +2920,11 @@ enum class ShopsStep
 struct ShopsRoad
 {
     ShopsStep step = ShopsStep::HUB;
-    int32_t signRow = 0;  // the sign-in row claimed
+    int32_t signRow = 0;   // the sign-in row claimed
     std::string claimBox;  // the claim box's name line
     long risingFrom = -1;  // the frame the totem result's share began to rise
-    int64_t offer = 0;  // the offer bought
-    std::string name;   // its goods' name
+    int64_t offer = 0;     // the offer bought
+    std::string name;      // its goods' name
     int32_t diamondsBefore = 0;
 };
 ShopsRoad gShops;
@@ -3327,7 +3196,8 @@ void WalkTheShopsRoad(double now)
                 return;
             if (!SeenLongEnough(gold->boxIcon, "the gold box"))
                 return;
-            PrintShopsStep("the boxes: gold " + WithoutMarkup(LabelText(gold->timeLabel)) + ", price " + LabelText(gold->costLabel));
+            PrintShopsStep("the boxes: gold " + WithoutMarkup(LabelText(gold->timeLabel)) + ", price " +
+                           LabelText(gold->costLabel));
             if (PressOn(gold->boxIcon, "the gold box", now))
                 gShops.step = ShopsStep::REVEAL;
             return;
@@ -3335,15 +3205,18 @@ void WalkTheShopsRoad(double now)
         case ShopsStep::REVEAL:
         {
             auto* award = ShownOne<treasurebox::TreasureBoxAwardUIController>();
-            if (award == nullptr || award->operationContainer == nullptr || !award->operationContainer->get_activeInHierarchy())
+            if (award == nullptr || award->operationContainer == nullptr ||
+                !award->operationContainer->get_activeInHierarchy())
                 return;
             std::string shown;
-            auto* item = award->oneAwardItem != nullptr ? award->oneAwardItem->GetComponent<treasurebox::BoxAwardItemController>()
-                                                        : nullptr;
+            auto* item = award->oneAwardItem != nullptr
+                             ? award->oneAwardItem->GetComponent<treasurebox::BoxAwardItemController>()
+                             : nullptr;
             if (item != nullptr && award->oneAwardItem->get_activeSelf())
                 shown = LabelText(item->nameLabel) + " x" + LabelText(item->numLabel);
             for (int32_t i = 0; award->tenAwardItemList != nullptr && i < award->tenAwardItemList->get_Count(); ++i)
-                if (auto* one = award->tenAwardItemList->get_Item(i)->GetComponent<treasurebox::BoxAwardItemController>();
+                if (auto* one =
+                        award->tenAwardItemList->get_Item(i)->GetComponent<treasurebox::BoxAwardItemController>();
                     award->tenAwardItemList->get_Item(i)->get_activeSelf())
                     shown += (shown.empty() ? "" : ", ") + LabelText(one->nameLabel) + " x" + LabelText(one->numLabel);
             PrintShopsStep("the gold box opened: " + shown);
@@ -3394,7 +3267,8 @@ void WalkTheShopsRoad(double now)
         {
             auto* totems = ShownOne<totemsecret::TotemSecretPanelController>();
             LudraEngine::GameObject* button = totems != nullptr ? totems->challangeBtn.Get() : nullptr;
-            if (SeenLongEnough(button, "the totem challenge button") && PressOn(button, "the totem challenge button", now))
+            if (SeenLongEnough(button, "the totem challenge button") &&
+                PressOn(button, "the totem challenge button", now))
                 gShops.step = ShopsStep::TOTEM_FORMATION;
             return;
         }
@@ -3409,7 +3283,8 @@ void WalkTheShopsRoad(double now)
             if (!SeenLongEnough(button, kOperationButtonName))
                 return;
             PrintShopsStep("the formation screen for totem " +
-                           std::to_string(bag->Get<int32_t>(Kelto::Str(LudraLiterals::kTotemSecretIDKey), 0)) + ", kind " +
+                           std::to_string(bag->Get<int32_t>(Kelto::Str(LudraLiterals::kTotemSecretIDKey), 0)) +
+                           ", kind " +
                            std::to_string(bag->Get<int32_t>(Kelto::Str(LudraLiterals::kFormationKindKey), 0)));
             SeedTheBattles();
             if (PressOn(button, "the formation's operation button", now))
@@ -3417,7 +3292,8 @@ void WalkTheShopsRoad(double now)
             return;
         }
         case ShopsStep::TOTEM_BATTLE:
-            if (battlestage::BattleStage::GetCurrent() == nullptr || ShownOne<battlestage::BattleWidgetUIController>() == nullptr)
+            if (battlestage::BattleStage::GetCurrent() == nullptr ||
+                ShownOne<battlestage::BattleWidgetUIController>() == nullptr)
                 return;
             PrintShopsStep("the totem battle on the stage");
             gShops.step = ShopsStep::TOTEM_RESULT;
@@ -3429,11 +3305,13 @@ void WalkTheShopsRoad(double now)
             auto* result = ShownOne<battlestage::TotemSecretResultUIController>();
             auto* totems = basal::domain::DomainUtil::GD<totemsecret::TotemSecretOwner>();
             totemsecret::TotemSecretInfo* totem = totems != nullptr ? totems->CurrTotemSecretInfo.Get() : nullptr;
-            if (result == nullptr || totem == nullptr || result->lineIcon == nullptr || !result->lineIcon->get_activeInHierarchy())
+            if (result == nullptr || totem == nullptr || result->lineIcon == nullptr ||
+                !result->lineIcon->get_activeInHierarchy())
                 return;
             if (gShops.risingFrom < 0)
                 gShops.risingFrom = gFrames;
-            if (gFrames - gShops.risingFrom < kTotemRiseFrames || !SeenLongEnough(result->sureBtn, "the totem result's button"))
+            if (gFrames - gShops.risingFrom < kTotemRiseFrames ||
+                !SeenLongEnough(result->sureBtn, "the totem result's button"))
                 return;
             PrintShopsStep("the totem result: guard destroyed " + LabelText(result->numLabel) + ", " +
                            LabelText(result->addLabel) + " in this fight");
@@ -3444,7 +3322,8 @@ void WalkTheShopsRoad(double now)
         case ShopsStep::TOTEM_LEFT:
             // The result's button closes the battle; the road ends once the
             // stage is gone.
-            if (battlestage::BattleStage::GetCurrent() != nullptr || ShownOne<battlestage::TotemSecretResultUIController>() != nullptr)
+            if (battlestage::BattleStage::GetCurrent() != nullptr ||
+                ShownOne<battlestage::TotemSecretResultUIController>() != nullptr)
                 return;
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
@@ -3918,42 +3797,13 @@ void TapTheLoginScreen(double now)
     gLoginRoad->TapTheLoginScreen(frame);
 }
 
-// Each tip the game shows the player (a refused request, a shortage, a
-// locked level) as a "Tip: <text>" milestone.
-void WatchTheTips()
-{
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
-    using Shown = vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>;
-    vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->Add(Shown::Handler::FromLambda([](Shown::Info* info) {
-        vask::zuv::TipBoxArgs* tip = info != nullptr ? info->Args.Get() : nullptr;
-        System::String* text = tip != nullptr ? tip->get_Tip() : nullptr;
-        Say("Tip: %s", text != nullptr ? text->ToUTF8().c_str() : "");
-    }));
-}
-
-// Each message box the channel's screens show (a failed login says so in
-// one; every login shows its progress in some) as a "Message box: <text>"
-// note.
-void WatchTheMessageBoxes()
-{
-    static size_t seen = 0;
-    const std::vector<ProgressOverlay::Shown>& shown = ProgressOverlay::History();
-    for (; seen < shown.size(); ++seen)
-        if (shown[seen].mode == ProgressOverlayModeText)
-            Note("Message box: %s", shown[seen].labelText.c_str());
-}
-
 WallHold gWallHold;
 
 // Each frame of a login run: types the account into the login box each time
 // it shows, presses the enter button, and paces the virtual clock.
 void StepLogin(const HeadlessHost* clock)
 {
-    WatchTheTips();
-    WatchTheMessageBoxes();
+    gLoginRoad->WatchTheTipsAndBoxes();
     HearTheStoryAndTheGuide();
     gLoginRoad->ReadTheAnnouncements();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
@@ -4339,12 +4189,7 @@ int main(int argc, char** argv)
             return 2;
         gLogin.on = true;
         gLogin.start = std::chrono::steady_clock::now();
-        // The steps may be told on other threads: the main thread's clock is read by its id.
-        if (pthread_getcpuclockid(pthread_self(), &gMainThreadClock) != 0)
-            gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
-        StartRoadWork();
-        SetRoadWaitClock(&GetTimeSinceStartup);
-        gRoadStart = TakeRoadMark("the start", 0.0);
+        gLoginTimes.Start();
     }
     // The shell's screens reach the scripts' display list.
     LudraSetDisplayListInvoker(&RecreateScriptDisplayList);
@@ -4409,7 +4254,7 @@ int main(int argc, char** argv)
         if (gLogin.on)
         {
             StepLogin(clock);
-            WatchTheChannelsDelay();
+            gLoginTimes.WatchTheChannelsDelay();
             if (!gLogin.over)
                 gLogin.over = LoginRunOver(frames);
             return AskForScreenshot(KeepLoginFrames(gLogin.over && SoundWaitOver(), clock));

@@ -1,11 +1,15 @@
 #include "Classes/HeadlessPlayer/Roads/LoginRoad.h"
 
+#include <vector>
+
 #include "Classes/HeadlessPlayer/Roads/ChannelScreens.h"
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
+#include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/main/entry/EntryScene.h"
 
@@ -62,6 +66,26 @@ LoginRoad::LoginRoad(RoadSteps& steps)
     if (steps.InLoginInput("dev-login"))
         m_DevForm = MakeDevLoginRoad(steps);
 #endif
+}
+
+void LoginRoad::WatchTheTipsAndBoxes()
+{
+    if (!m_TipsHeard)
+    {
+        m_TipsHeard = true;
+        RoadWriter* writer = &m_Steps.Writer();
+        using Shown = vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>;
+        vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->Add(
+            Shown::Handler::FromLambda([writer](Shown::Info* info) {
+                vask::zuv::TipBoxArgs* tip = info != nullptr ? info->Args.Get() : nullptr;
+                System::String* text = tip != nullptr ? tip->get_Tip() : nullptr;
+                writer->Say("Tip: %s", text != nullptr ? text->ToUTF8().c_str() : "");
+            }));
+    }
+    const std::vector<ProgressOverlay::Shown>& shown = ProgressOverlay::History();
+    for (; m_BoxesSeen < shown.size(); ++m_BoxesSeen)
+        if (shown[m_BoxesSeen].mode == ProgressOverlayModeText)
+            m_Steps.Writer().Noted("Message box: %s", shown[m_BoxesSeen].labelText.c_str());
 }
 
 void LoginRoad::ReadTheAnnouncements()

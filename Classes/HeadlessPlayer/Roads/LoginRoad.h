@@ -28,6 +28,12 @@ public:
     // into the login box, on the developer form, or without an account.
     bool TakesTheFinger() const { return m_Typed || m_Account.empty() || OnTheDeveloperForm(); }
 
+    // What the player sees on the way, each frame of the run: each tip the
+    // game shows (a refused request, a shortage, a locked level) as a "Tip:
+    // <text>" milestone; each message box the channel's screens show (a
+    // failed login says so in one; every login shows its progress in some)
+    // as a "Message box: <text>" note.
+    void WatchTheTipsAndBoxes();
     // A new player reads each announcement the channel shows before the
     // login and goes on with "知道了"; until then the login box never comes.
     void ReadTheAnnouncements();
@@ -64,6 +70,8 @@ private:
     bool m_RoleCreateTapped = false;
     std::string m_Name;  // the name to type into the name panel; empty: none asked
     bool m_NameTaken = false;
+    bool m_TipsHeard = false;
+    size_t m_BoxesSeen = 0;  // of the message boxes shown
     // The last announcement read: a dialog that is leaving still shows it a turn.
     const void* m_Read = nullptr;
     std::unique_ptr<Road> m_DevForm;
