@@ -27,9 +27,9 @@
 #include "Platform/Native/UIKit/Host.h"
 #include "Platform/Native/UIKit/Motion.h"
 #include "Platform/Native/UIKit/Touches.h"
-#include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
+#include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/LocalNotifications.h"
@@ -45,7 +45,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 namespace

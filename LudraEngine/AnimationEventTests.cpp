@@ -6,7 +6,7 @@
 #include "LudraEngine/AnimationEvent.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "LudraEngine/AttributeHelperEngine.h"
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

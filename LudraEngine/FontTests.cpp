@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LudraEngine/Font.h"
-#include "Tests/EngineApiTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
 
 namespace
 {

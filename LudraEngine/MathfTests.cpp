@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "LudraEngine/Mathf.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Tests/EngineApiTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "LudraEngine/Random.h"
 #include "Runtime/Math/Random/Rand.h"
-#include "Tests/EngineApiTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "LudraEngine/SetupCoroutine.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

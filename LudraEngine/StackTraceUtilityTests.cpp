@@ -4,7 +4,7 @@
 
 #include "LudraEngine/StackTraceUtility.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

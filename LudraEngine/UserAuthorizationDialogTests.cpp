@@ -5,7 +5,7 @@
 #include "LudraEngine/Attributes.h"
 #include "LudraEngine/UserAuthorizationDialog.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

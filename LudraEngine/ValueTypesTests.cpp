@@ -10,22 +10,22 @@
 
 #include "LudraEngine/BoneWeight.h"
 #include "LudraEngine/Bounds.h"
-#include "LudraEngine/Plane.h"
-#include "LudraEngine/TextGenerator.h"
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Gradient.h"
 #include "LudraEngine/Matrix4x4.h"
+#include "LudraEngine/Plane.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
+#include "LudraEngine/TextGenerator.h"
 #include "LudraEngine/Vector2.h"
 #include "LudraEngine/WWW.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

@@ -850,17 +850,19 @@ function(ludra_finalize)
   _ludra_layering_step("${targets}" "${checked}")
 endfunction()
 
-# The benchmarks' sources and the test-support headers (one level under
-# Tests/, not its fixtures), relative to the top of the tree.
+# The benchmarks' sources and the test-support headers, relative to the top
+# of the tree. The support headers sit under Tests/ in folders named as the
+# library's folder they serve (Tests/Runtime/Animation/ for the animation's
+# tests); the fixtures, goldens, fuzz corpora, build probes and the screen
+# harness (a library of its own) under Tests/ are not support headers.
 function(_ludra_open_files out pattern)
   set(patterns)
   foreach(ext IN ITEMS cpp cc c h hpp inl)
     list(APPEND patterns "${PROJECT_SOURCE_DIR}/${pattern}.${ext}")
   endforeach()
-  if(pattern MATCHES "^bench")
-    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" ${patterns})
-  else()
-    file(GLOB files CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" ${patterns})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" ${patterns})
+  if(pattern MATCHES "^Tests")
+    list(FILTER files EXCLUDE REGEX "^Tests/(fixtures|golden|fuzz|build|ScreenHarness)/")
   endif()
   list(SORT files)
   set(${out} "${files}" PARENT_SCOPE)

@@ -5,8 +5,8 @@
 #include "Classes/Ludra/CVTextureCache.h"
 #include "Classes/LudraAppController.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsMetal.h"
-#include "Tests/LogCapture.h"
-#include "Tests/MetalTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalTestSupport.h"
 
 namespace
 {

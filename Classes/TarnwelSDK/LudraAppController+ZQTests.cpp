@@ -4,12 +4,12 @@
 #include <tuple>
 
 #include "Classes/LudraAppController.h"
-#include "Runtime/Literals/LudraVaskSdkLiterals.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Classes/VaskSDK/VaskUtil.h"
+#include "Runtime/Literals/LudraVaskSdkLiterals.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "LudraEngine/Events/LudraEvent.h"
-#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace EventTests
 {

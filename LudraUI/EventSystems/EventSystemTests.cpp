@@ -17,7 +17,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace EventSystemTests
 {

@@ -8,7 +8,7 @@
 
 #include "LudraUI/EventSystems/EventTrigger.h"
 #include "LudraUI/EventSystems/ExecuteEvents.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace ExecuteEventsTests
 {

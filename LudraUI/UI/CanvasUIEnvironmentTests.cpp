@@ -2,12 +2,11 @@
 // the library's and the tests' (the game's), with the engine's object,
 // canvas and physics calls.
 #include "LudraEngine/LudraEngineAssembly.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/IMGUI/IMGUIBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Physics/PhysicsBindings.h"
-#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
@@ -16,7 +15,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/UIClasses.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace bridgetest
 {

@@ -14,8 +14,8 @@
 #include "LudraUI/EventSystems/Raycasters/GraphicRaycaster.h"
 #include "LudraUI/EventSystems/Raycasters/PhysicsRaycaster.h"
 #include "LudraUI/UI/Controls/Button.h"
-#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Controls/Scrollbar.h"
+#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Controls/Selectable.h"
 #include "LudraUI/UI/Controls/Slider.h"
 #include "LudraUI/UI/Controls/Toggle.h"
@@ -29,7 +29,7 @@
 #include "LudraUI/UI/Layout/ContentSizeFitter.h"
 #include "LudraUI/UI/Layout/GridLayoutGroup.h"
 #include "LudraUI/UI/Layout/LayoutElement.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace ComponentClassesTests
 {

@@ -4,7 +4,7 @@
 // the application, and the received list empties.
 #include "PlatformDependent/iPhonePlayer/LocalNotifications.h"
 
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
 
 namespace
 {

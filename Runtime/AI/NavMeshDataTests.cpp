@@ -12,8 +12,8 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Tests/LogCapture.h"
-#include "Tests/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/AI/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
 #include "Runtime/AI/Internal/Obstacles/NavMeshCarving.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/AI/NavigationSceneTestSupport.h"
 
 using namespace navtest;
 

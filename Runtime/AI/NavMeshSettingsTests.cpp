@@ -3,8 +3,8 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
-#include "Tests/NavigationSceneTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/AI/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using namespace navtest;
 

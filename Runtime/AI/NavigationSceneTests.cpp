@@ -5,7 +5,7 @@
 // of them and rests again.
 #include <cstdio>
 
-#include "Tests/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/AI/NavigationSceneTestSupport.h"
 
 using namespace navtest;
 

@@ -1,7 +1,7 @@
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
-#include "Tests/AllocatorTestSupport.h"
+#include "Tests/Runtime/Core/AllocatorTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "Runtime/Allocator/LudraDefaultAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/StackAllocator.h"
-#include "Runtime/Allocator/TLSF.h"
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
-#include "Tests/AllocatorTestSupport.h"
+#include "Runtime/Allocator/TLSF.h"
+#include "Tests/Runtime/Core/AllocatorTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/AllocatorTestSupport.h"
+#include "Tests/Runtime/Core/AllocatorTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/AnimationBlending.h"
-#include "Tests/LegacyAnimationTestSupport.h"
+#include "Tests/Runtime/Animation/LegacyAnimationTestSupport.h"
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
-#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
-#include "Tests/AnimationTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace

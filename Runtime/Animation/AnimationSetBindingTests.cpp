@@ -6,13 +6,13 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBinding.h"
 #include "Runtime/Animation/AnimatorController.h"
-#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/cobrel/generic/Memory.h"
-#include "Tests/AnimationTestSupport.h"
-#include "Tests/AnimatorAssetTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 using namespace LudraEngine::Animation;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationState.h"
-#include "Tests/LegacyAnimationTestSupport.h"
+#include "Tests/Runtime/Animation/LegacyAnimationTestSupport.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
-#include "Tests/LegacyAnimationTestSupport.h"
+#include "Tests/Runtime/Animation/LegacyAnimationTestSupport.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Tests/AnimationTestSupport.h"
-#include "Tests/AnimatorAssetTestSupport.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
 
 namespace
 {

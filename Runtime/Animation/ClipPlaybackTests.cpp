@@ -10,15 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
 #include "Runtime/cobrel/statemachine/StateMachine.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/ControllerTestSupport.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/ControllerTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/AnimationDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 

@@ -9,17 +9,17 @@
 #include "Runtime/Animation/CobrelAnimation.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Runtime/cobrel/skeleton/Skeleton.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/cobrel/animation/AvatarConstant.h"
-#include "Runtime/cobrel/skeleton/Skeleton.h"
-#include "Tests/AnimationTestSupport.h"
-#include "Tests/AnimatorAssetTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

@@ -9,12 +9,12 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Tests/AnimationTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 using namespace LudraEngine::Animation;
 

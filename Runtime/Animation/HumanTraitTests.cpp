@@ -1,6 +1,6 @@
 #include "Runtime/Animation/HumanTrait.h"
 
-#include "Tests/AnimationTestSupport.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
 
 TEST(HumanTraitTest, TheTablesNameBonesAndMusclesInTheirIndexOrder)
 {

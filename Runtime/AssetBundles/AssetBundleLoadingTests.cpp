@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
 #include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
-#include <filesystem>
-#include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
-#include "Tests/AssetBundleTestSupport.h"
+#include "Tests/Runtime/AssetBundles/AssetBundleTestSupport.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 

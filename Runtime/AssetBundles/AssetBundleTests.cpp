@@ -4,7 +4,7 @@
 
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Player/LevelLoading.h"
-#include "Tests/AssetBundleTestSupport.h"
+#include "Tests/Runtime/AssetBundles/AssetBundleTestSupport.h"
 
 using namespace bundletest;
 

@@ -10,10 +10,10 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/AssetBundles/AssetBundleLoading.h"
-#include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/CachingManager.h"
-#include "Tests/AssetBundleTestSupport.h"
-#include "Tests/HttpTestServer.h"
+#include "Runtime/WWW/WWWConnection.h"
+#include "Tests/Runtime/AssetBundles/AssetBundleTestSupport.h"
+#include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 
 using namespace bundletest;
 

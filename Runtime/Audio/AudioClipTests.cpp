@@ -13,8 +13,8 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/WWW/WWW.h"
-#include "Tests/AudioTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

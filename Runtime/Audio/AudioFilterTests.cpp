@@ -16,9 +16,9 @@
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/AudioTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

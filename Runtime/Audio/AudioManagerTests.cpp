@@ -17,8 +17,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Interfaces/IAudio.h"
-#include "Tests/AudioTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

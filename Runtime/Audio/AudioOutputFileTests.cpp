@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Tests/AudioBytes.h"
+#include "Tests/Runtime/Audio/AudioBytes.h"
 
 namespace
 {

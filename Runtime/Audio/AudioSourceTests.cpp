@@ -14,11 +14,11 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/AudioTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

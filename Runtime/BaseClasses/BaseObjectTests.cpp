@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

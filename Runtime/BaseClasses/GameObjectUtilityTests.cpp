@@ -1,6 +1,6 @@
-#include "Tests/BaseClassesTestSupport.h"
-#include "Runtime/Geometry/AABB.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

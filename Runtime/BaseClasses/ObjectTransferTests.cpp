@@ -1,10 +1,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

@@ -1,5 +1,5 @@
-#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

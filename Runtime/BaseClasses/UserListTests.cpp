@@ -1,6 +1,6 @@
-#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/MessageParameters.h"
 #include "Runtime/BaseClasses/UserList.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

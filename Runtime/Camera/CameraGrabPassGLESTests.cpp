@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Tests/CameraGLESTestSupport.h"
+#include "Tests/Runtime/Shaders/CameraGLESTestSupport.h"
 
 namespace
 {

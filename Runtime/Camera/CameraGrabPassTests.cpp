@@ -8,12 +8,12 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
-#include "Tests/RenderLoopTestSupport.h"
+#include "Tests/Runtime/Camera/RenderLoopTestSupport.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/CameraGLESTestSupport.h"
+#include "Tests/Runtime/Shaders/CameraGLESTestSupport.h"
 
 namespace
 {

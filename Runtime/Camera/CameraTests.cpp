@@ -7,8 +7,8 @@
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using cameratest::CameraTest;
 

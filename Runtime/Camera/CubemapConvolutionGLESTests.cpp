@@ -10,7 +10,7 @@
 #include "Runtime/Camera/CubemapConvolution.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Shaders/ScriptMapper.h"
-#include "Tests/CameraGLESTestSupport.h"
+#include "Tests/Runtime/Shaders/CameraGLESTestSupport.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
 namespace

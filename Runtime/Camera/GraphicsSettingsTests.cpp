@@ -3,7 +3,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
-#include "Tests/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
 {

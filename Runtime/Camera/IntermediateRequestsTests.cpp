@@ -1,14 +1,14 @@
 #include "Runtime/Camera/IntermediateRequests.h"
 
-#include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Tests/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
 {

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Culling/SceneNode.h"
-#include "Runtime/Camera/PerObjectLightCulling.h"
-#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Geometry/Intersection.h"
-#include "Tests/LightCullingTestSupport.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Tests/Runtime/Camera/LightCullingTestSupport.h"
 
 using lighttest::LightingTest;
 

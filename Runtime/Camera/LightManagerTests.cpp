@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/LightCullingTestSupport.h"
+#include "Tests/Runtime/Camera/LightCullingTestSupport.h"
 
 using lighttest::FakeRenderer;
 using lighttest::LightingTest;

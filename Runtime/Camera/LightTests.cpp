@@ -4,7 +4,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Tests/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
 {

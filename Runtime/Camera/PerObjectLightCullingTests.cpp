@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tests/LightCullingTestSupport.h"
+#include "Tests/Runtime/Camera/LightCullingTestSupport.h"
 
 using lighttest::FakeLightmapSettings;
 using lighttest::FakeRenderer;

@@ -5,8 +5,8 @@
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/RenderLoopTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/RenderLoopTestSupport.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Tests/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
 {

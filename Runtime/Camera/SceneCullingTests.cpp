@@ -9,17 +9,17 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Culling/RendererCulling.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Geometry/Intersection.h"
-#include "Runtime/Camera/CameraUtil.h"
-#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/PlacedRenderers.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
+#include "Tests/Runtime/Culling/PlacedRenderers.h"
 
 using cameratest::CameraTest;
 using cullingtest::Placed;

@@ -8,9 +8,9 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/NullUmbra.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/Umbra/NullUmbra.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector4.h"
-#include "Tests/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
 {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/LogCapture.h"
-#include "Tests/ShadowTestSupport.h"
+#include "Tests/Runtime/Camera/ShadowTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/CameraGLESTestSupport.h"
+#include "Tests/Runtime/Shaders/CameraGLESTestSupport.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Tests/RendererTestSupport.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
 
 using namespace rendertest;
 

@@ -1,7 +1,7 @@
 #include "Runtime/Culling/Scene.h"
 
-#include "Tests/NullUmbra.h"
-#include "Tests/RendererTestSupport.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
+#include "Tests/Runtime/Umbra/NullUmbra.h"
 
 using namespace rendertest;
 

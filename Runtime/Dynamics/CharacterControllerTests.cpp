@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/PhysicsTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 using namespace physicstest;
 

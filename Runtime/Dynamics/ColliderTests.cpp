@@ -10,7 +10,7 @@
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/PhysicsTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 using namespace physicstest;
 

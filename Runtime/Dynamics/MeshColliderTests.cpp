@@ -13,15 +13,15 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Geometry/Ray.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
-#include "Runtime/Geometry/Ray.h"
-#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/PhysicsTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 using namespace physicstest;
 

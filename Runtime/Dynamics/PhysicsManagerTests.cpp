@@ -11,7 +11,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/PhysicsTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 using namespace physicstest;
 

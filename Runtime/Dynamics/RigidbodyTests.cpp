@@ -13,7 +13,7 @@
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/PhysicsTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 using namespace physicstest;
 

@@ -8,7 +8,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/VehicleRegistry.h"
-#include "Tests/PhysicsTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 using namespace physicstest;
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/File/OpenFileCache.h"
 #include "Runtime/File/StreamedResource.h"
-#include "Tests/FileSystemTestFixture.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 #include <atomic>
 #include <cstring>

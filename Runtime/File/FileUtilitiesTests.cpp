@@ -4,7 +4,7 @@
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 #include "Runtime/Profiler/TimeHelper.h"
-#include "Tests/FileSystemTestFixture.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 TEST_F(FileSystemTest, MoveFileOrDirectoryChecksTheDestinationFirst)
 {

@@ -2,8 +2,8 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
-#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 TEST_F(FileSystemTest, FileReadsWritesAndTracksItsPosition)
 {

@@ -2,17 +2,17 @@
 
 #include <cstring>
 
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/GI/AlbedoRendering.h"
 #include "Runtime/GI/ChartMask.h"
 #include "Runtime/GI/Enlighten/RadiosityDataManager.h"
 #include "Runtime/GI/GIUtilities.h"
-#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
-#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tests/GITestSupport.h"
+#include "Tests/Runtime/GI/GITestSupport.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/GI/GIDebugOverlays.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/GI/GIDebugOverlays.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tests/GITestSupport.h"
+#include "Tests/Runtime/GI/GITestSupport.h"
 
 namespace
 {

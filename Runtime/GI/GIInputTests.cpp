@@ -9,17 +9,17 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GI/EnvironmentInput.h"
 #include "Runtime/GI/GIUtilities.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Tests/GITestSupport.h"
+#include "Tests/Runtime/GI/GITestSupport.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Tests/BaseClassesTestSupport.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

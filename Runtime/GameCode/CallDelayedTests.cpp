@@ -1,5 +1,5 @@
-#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/PixelAccess.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureSettings.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

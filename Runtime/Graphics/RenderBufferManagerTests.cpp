@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "Tests/GraphicsTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 namespace
 {

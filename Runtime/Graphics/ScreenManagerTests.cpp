@@ -2,7 +2,7 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/LogCapture.h"
-#include "Tests/SpriteMeshTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Geometry/SpriteMesh/SpriteMeshTestSupport.h"
 
 namespace
 {

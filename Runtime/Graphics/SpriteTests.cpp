@@ -13,13 +13,13 @@
 #include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
-#include "Tests/LogCapture.h"
-#include "Tests/ResourceImageTestSupport.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/TransferTestSupport.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/VirtualFileSystem/ResourceImageTestSupport.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/SparseTexture.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/KeltoManager.h"
-#include "Tests/KeltoBridgeTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 using Kelto::testing::Raised;

@@ -3,15 +3,16 @@
 // one throwing behaviour not stopping the next; and the script-facing
 // animator's members that need no evaluation. The engine's headers come
 // before the script classes', whose names they share.
-#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/StateMachineBehaviourPlayer.h"
+
 #include "LudraEngine/Animator.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Scripting.h"
-#include "Tests/AnimatorAssetTestSupport.h"
-#include "Tests/KeltoBridgeTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 namespace AnimatedTests
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

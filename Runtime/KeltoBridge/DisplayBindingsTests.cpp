@@ -4,7 +4,7 @@
 #include "LudraEngine/Display.h"
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 using LudraEngine::Display;

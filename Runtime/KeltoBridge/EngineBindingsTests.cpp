@@ -7,13 +7,13 @@
 #include "LudraEngine/TouchScreenKeyboard.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
-#include "Runtime/GraphicsCaps/GraphicsCaps.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

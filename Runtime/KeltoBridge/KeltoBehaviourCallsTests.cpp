@@ -1,11 +1,11 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Kelto/System/Object.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

@@ -1,11 +1,11 @@
 #include "LudraEngine/GUIUtility.h"
 #include "LudraEngine/UserAuthorizationDialog.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/GameCode/UserAuthorizationManager.h"
 #include "Runtime/Export/IMGUI/IMGUIBindings.h"
+#include "Runtime/GameCode/UserAuthorizationManager.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

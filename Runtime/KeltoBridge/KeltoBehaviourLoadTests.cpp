@@ -12,13 +12,13 @@
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/ScriptStoredFields.h"
+#include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
-#include "Runtime/Scripting/Scripting.h"
-#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 
 namespace LoadTests

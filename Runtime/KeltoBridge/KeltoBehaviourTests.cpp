@@ -1,6 +1,6 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Scripting.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

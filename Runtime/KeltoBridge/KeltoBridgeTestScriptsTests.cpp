@@ -8,7 +8,7 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/IMGUI/Runtime/GUIState.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 namespace Tests
 {

@@ -4,7 +4,7 @@
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/Scripting.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

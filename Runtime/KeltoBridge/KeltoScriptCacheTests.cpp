@@ -4,7 +4,7 @@
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/KeltoBridge/KeltoScriptCache.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

@@ -5,7 +5,7 @@
 #include "LudraEngine/TouchScreenKeyboard.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/Utilities/CopyPaste.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 using LudraEngine::TextEditor;

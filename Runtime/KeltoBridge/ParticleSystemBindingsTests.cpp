@@ -1,9 +1,9 @@
 #include "LudraEngine/ParticleSystem.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Tests/KeltoBridgeTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

@@ -7,7 +7,7 @@
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogWriter.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

@@ -3,7 +3,7 @@
 #include "Runtime/Player/GarbageCollectSharedAssets.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/LiteralTables.h"
+#include "Tests/Runtime/Literals/LiteralTables.h"
 
 namespace fs = std::filesystem;
 

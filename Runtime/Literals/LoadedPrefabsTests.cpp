@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/LiteralTables.h"
+#include "Tests/Runtime/Literals/LiteralTables.h"
 
 namespace loadedprefabs
 {

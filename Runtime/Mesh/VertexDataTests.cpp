@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Runtime/Network/ConnectionTester.h"
 
-#include "Tests/NetworkTestSupport.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 
 using namespace nettest;
 

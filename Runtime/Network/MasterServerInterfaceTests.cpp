@@ -7,7 +7,7 @@
 
 #include "Platform/Native/NetTransport/LightweightDatabase.h"
 #include "Runtime/Network/NetworkUtility.h"
-#include "Tests/NetworkTestSupport.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 #include "tools/fakeservers/NetServices/FakeMasterServer.h"
 
 using namespace nettest;

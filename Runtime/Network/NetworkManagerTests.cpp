@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/Network/NetworkUtility.h"
-#include "Tests/NetworkTestSupport.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 
 using namespace nettest;
 

@@ -1,6 +1,6 @@
 #include "Platform/Native/NetTransport/NatPunchthrough.h"
 #include "Runtime/Network/NetworkManager.h"
-#include "Tests/NetworkTestSupport.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 #include "tools/fakeservers/NetServices/FakeFacilitator.h"
 
 using namespace nettest;

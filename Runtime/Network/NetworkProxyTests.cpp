@@ -5,7 +5,7 @@
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
-#include "Tests/NetworkTestSupport.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 #include "tools/fakeservers/NetServices/FakeProxy.h"
 
 using namespace nettest;

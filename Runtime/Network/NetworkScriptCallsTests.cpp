@@ -12,7 +12,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Network/BitstreamPacker.h"
-#include "Tests/NetworkTestSupport.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 
 namespace NetworkScripts
 {

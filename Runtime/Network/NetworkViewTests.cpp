@@ -7,7 +7,7 @@
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/StatePackers.h"
-#include "Tests/NetworkTestSupport.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 
 using namespace nettest;
 

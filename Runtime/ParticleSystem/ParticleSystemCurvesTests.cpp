@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 namespace
 {

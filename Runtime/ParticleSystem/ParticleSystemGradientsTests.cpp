@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticleSystem/ParticleSystemGradients.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 TEST(MinMaxGradientTest, TimesPastTheEndUseTheLastKey)
 {

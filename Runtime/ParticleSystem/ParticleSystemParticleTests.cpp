@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticleSystem/ParticleSystemParticle.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 TEST(ParticleStoreTest, AccumulatorChannelsAreZeroedAndLoweringTheCountKeepsResizeToTheActiveOnes)
 {

@@ -7,8 +7,8 @@
 
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
-#include "Tests/CameraGLESTestSupport.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
+#include "Tests/Runtime/Shaders/CameraGLESTestSupport.h"
 
 namespace
 {

@@ -22,9 +22,9 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemMeshParticles.h"
 #include "Runtime/ParticleSystem/ParticleSystemSort.h"
-#include "Tests/LogCapture.h"
-#include "Tests/ParticleTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

@@ -10,11 +10,11 @@
 
 #include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
-#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Tests/ParticleTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

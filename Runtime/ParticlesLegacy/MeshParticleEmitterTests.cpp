@@ -4,8 +4,8 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/ParticlesLegacy/MeshParticleEmitter.h"
-#include "Tests/LegacyParticlesTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/ParticlesLegacy/LegacyParticlesTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace legacyparticlestest
 {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticlesLegacy/ParticleRenderer.h"
-#include "Tests/LegacyParticlesTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/ParticlesLegacy/LegacyParticlesTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace legacyparticlestest
 {

@@ -5,9 +5,9 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Tests/LegacyParticlesTestSupport.h"
 #include "Runtime/ParticlesLegacy/WorldParticleCollider.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/ParticlesLegacy/LegacyParticlesTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace legacyparticlestest
 {

@@ -24,7 +24,7 @@
 #include "Runtime/Physics2D/SurfaceEffector2D.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/Physics2DTestSupport.h"
+#include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
 using namespace physics2dtest;
 

@@ -11,7 +11,7 @@
 #include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/SurfaceEffector2D.h"
-#include "Tests/Physics2DTestSupport.h"
+#include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
 using namespace physics2dtest;
 

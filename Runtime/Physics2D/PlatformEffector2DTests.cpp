@@ -8,7 +8,7 @@
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/Physics2DTestSupport.h"
+#include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
 using namespace physics2dtest;
 

@@ -13,8 +13,8 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/Physics2DTestSupport.h"
-#include "Tests/SpriteMeshTestSupport.h"
+#include "Tests/Runtime/Geometry/SpriteMesh/SpriteMeshTestSupport.h"
+#include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
 using namespace physics2dtest;
 

@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Tests/Physics2DTestSupport.h"
+#include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
 using namespace physics2dtest;
 

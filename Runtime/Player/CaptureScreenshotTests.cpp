@@ -11,7 +11,7 @@
 #include "Runtime/Graphics/TextureSettings.h"
 #include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
-#include "Tests/CameraTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
 {

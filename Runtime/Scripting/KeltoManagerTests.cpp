@@ -9,8 +9,8 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
-#include "Tests/ScriptingTestAssembly.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Runtime/Scripting/ScriptingTestAssembly.h"
 
 namespace
 {

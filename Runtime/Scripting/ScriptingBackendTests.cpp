@@ -12,8 +12,8 @@
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Scripting/ScriptingObjectModel.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ScriptingTestAssembly.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/Scripting/ScriptingTestAssembly.h"
 
 namespace
 {

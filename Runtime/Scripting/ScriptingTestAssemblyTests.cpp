@@ -1,4 +1,4 @@
-#include "Tests/ScriptingTestAssembly.h"
+#include "Tests/Runtime/Scripting/ScriptingTestAssembly.h"
 
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"

@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "Runtime/Serialize/SerializeCurveTypes.h"
-#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/BitField.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace
 {

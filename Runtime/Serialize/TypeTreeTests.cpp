@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Runtime/Containers/LudraStr.h"
-#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/Shader.h"
@@ -18,10 +18,10 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
-#include "Tests/TransferTestSupport.h"
 
 using namespace Vendra;
 using Ludra::Material;

@@ -19,8 +19,8 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/GLESTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 using namespace Vendra;
 

@@ -18,7 +18,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderProgram.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
-#include "Tests/GraphicsTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 using namespace Vendra;
 

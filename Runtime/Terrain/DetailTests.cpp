@@ -22,9 +22,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/PerlinNoise.h"
-#include "Tests/LogCapture.h"
-#include "Tests/PhysicsTestSupport.h"
-#include "Tests/TerrainTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 
 using namespace terraintest;
 

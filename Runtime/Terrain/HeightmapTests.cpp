@@ -8,10 +8,10 @@
 
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
-#include "Tests/PhysicsTestSupport.h"
-#include "Tests/TerrainTestSupport.h"
-#include "Tests/TransferTestSupport.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 
 using namespace terraintest;
 

@@ -6,7 +6,7 @@
 
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
-#include "Tests/TerrainTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 
 namespace
 {

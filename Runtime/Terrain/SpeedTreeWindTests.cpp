@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/TerrainTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace

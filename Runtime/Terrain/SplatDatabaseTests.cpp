@@ -7,9 +7,9 @@
 
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Tests/PhysicsTestSupport.h"
-#include "Tests/TerrainTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 
 using namespace terraintest;
 

@@ -9,8 +9,8 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Terrain/SplatDatabase.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TreeTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Terrain/TreeTestSupport.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
-#include "Tests/PhysicsTestSupport.h"
-#include "Tests/TerrainTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 
 using namespace terraintest;
 

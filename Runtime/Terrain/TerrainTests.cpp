@@ -18,10 +18,10 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
-#include "Tests/LogCapture.h"
-#include "Tests/PhysicsTestSupport.h"
-#include "Tests/TerrainTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 
 using namespace terraintest;
 

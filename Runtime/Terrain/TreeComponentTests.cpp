@@ -13,7 +13,7 @@
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Wind/WindManager.h"
 #include "Runtime/Wind/WindZone.h"
-#include "Tests/TreeTestSupport.h"
+#include "Tests/Runtime/Terrain/TreeTestSupport.h"
 
 using namespace terraintest;
 

@@ -17,9 +17,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tests/LogCapture.h"
-#include "Tests/PhysicsTestSupport.h"
-#include "Tests/TreeTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Terrain/TreeTestSupport.h"
 
 using namespace terraintest;
 

@@ -10,26 +10,26 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Geometry/Intersection.h"
-#include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
 #include "Runtime/Graphics/CameraFacing/BillboardBatchManager.h"
-#include "Runtime/Terrain/SpeedTreeWind.h"
-#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeInstanceRenderers.h"
-#include "Tests/JobWorkersTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TreeTestSupport.h"
+#include "Tests/Runtime/Core/JobWorkersTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Terrain/TreeTestSupport.h"
 
 using namespace terraintest;
 

@@ -13,9 +13,9 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
-#include "Tests/PhysicsTestSupport.h"
-#include "Tests/TerrainTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/Terrain/TerrainTestSupport.h"
 
 using namespace physicstest;
 using namespace terraintest;

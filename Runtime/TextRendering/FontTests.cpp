@@ -21,14 +21,14 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaces.h"
-#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/TextFormatting.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/TextLayoutTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/TextRendering/TextLayoutTestSupport.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
-#include "Tests/TextLayoutTestSupport.h"
+#include "Tests/Runtime/TextRendering/TextLayoutTestSupport.h"
 
 namespace
 {

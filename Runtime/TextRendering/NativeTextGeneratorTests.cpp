@@ -13,8 +13,8 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
 #include "Runtime/TextRendering/TextFormatting.h"
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/TextLayoutTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Runtime/TextRendering/TextLayoutTestSupport.h"
 
 namespace
 {

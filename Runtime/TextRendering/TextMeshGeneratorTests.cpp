@@ -17,8 +17,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMesh.h"
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/TextLayoutTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Runtime/TextRendering/TextLayoutTestSupport.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Runtime/TextRendering/GlyphAtlas.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

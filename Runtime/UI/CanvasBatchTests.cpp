@@ -6,7 +6,7 @@
 
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/UI/CanvasBatch.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/UI/CanvasGroup.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

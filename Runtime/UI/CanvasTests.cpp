@@ -13,8 +13,8 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

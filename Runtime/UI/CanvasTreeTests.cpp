@@ -9,8 +9,8 @@
 #include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Culling/Scene.h"
-#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -18,7 +18,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

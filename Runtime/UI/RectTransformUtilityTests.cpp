@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "Runtime/Geometry/Ray.h"
 #include "Runtime/BaseClasses/RectTransform/RectTransform.h"
+#include "Runtime/Geometry/Ray.h"
 #include "Runtime/UI/RectTransformUtility.h"
-#include "Tests/BaseClassesTestSupport.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 using UI::RectTransform;

@@ -13,9 +13,9 @@
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/FakeOcclusionKit.h"
-#include "Tests/PlacedRenderers.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
+#include "Tests/Runtime/Culling/PlacedRenderers.h"
+#include "Tests/Runtime/Umbra/FakeOcclusionKit.h"
 
 namespace
 {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

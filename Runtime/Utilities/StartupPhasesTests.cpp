@@ -4,7 +4,7 @@
 
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StartupPhases.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 // The table is process-wide and closes once: one test walks it through.
 TEST(StartupPhasesTest, TheVerboseTableListsEachPhaseOnceAndClosesAtTheFirstFrame)

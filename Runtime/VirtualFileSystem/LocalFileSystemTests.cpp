@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Tests/FileSystemTestFixture.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 namespace
 {

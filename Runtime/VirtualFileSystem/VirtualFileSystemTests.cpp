@@ -1,8 +1,8 @@
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
-#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystemiPhone.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 #include <cstring>
 

@@ -14,12 +14,12 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Literals/LudraCoreLiterals.h"
 #include "Runtime/Literals/LudraWwwLiterals.h"
-#include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/LudraWebStream.h"
-#include "Tests/FileSystemTestFixture.h"
-#include "Tests/HttpTestServer.h"
+#include "Runtime/WWW/WWWConnection.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 
 using httptest::HttpTestServer;

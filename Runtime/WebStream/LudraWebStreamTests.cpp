@@ -9,7 +9,7 @@
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
-#include "Tests/FileSystemTestFixture.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 
 namespace

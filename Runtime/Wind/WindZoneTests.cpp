@@ -12,7 +12,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Wind/WindManager.h"
 #include "Runtime/Wind/WindZone.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "Platform/Native/UIKit/Controls.h"
 #include "TarnwelSDK/Controller/ZQKeyboardHelper.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
 
 using namespace tarnwel;
 

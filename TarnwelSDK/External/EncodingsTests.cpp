@@ -6,7 +6,7 @@
 
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/External/Patterns.h"
-#include "Tests/TarnwelTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelTestSupport.h"
 
 using namespace tarnwel;
 

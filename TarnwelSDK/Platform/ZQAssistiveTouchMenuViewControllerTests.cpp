@@ -4,7 +4,7 @@
 #include "TarnwelSDK/Platform/ZQAssistiveTouchMenuViewController.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQMenuButton.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

@@ -7,7 +7,7 @@
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelSdkTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 

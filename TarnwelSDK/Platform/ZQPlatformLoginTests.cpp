@@ -5,7 +5,7 @@
 #include "TarnwelSDK/Platform/ZQADViewController.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

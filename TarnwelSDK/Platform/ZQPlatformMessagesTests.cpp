@@ -7,7 +7,7 @@
 #include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQMenuButton.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

@@ -10,7 +10,7 @@
 #include "TarnwelSDK/Platform/ZQInitTipViewController.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQUncaughtExceptionHandler.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

@@ -7,8 +7,8 @@
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/HttpTestServer.h"
-#include "Tests/TarnwelSdkTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelSdkTestSupport.h"
+#include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 
 using namespace tarnwel;
 

@@ -7,8 +7,8 @@
 #include "Platform/Native/UIKit/RunLoop.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
-#include "Tests/HttpTestServer.h"
-#include "Tests/TarnwelTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelTestSupport.h"
+#include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 
 using namespace tarnwel;
 

@@ -9,7 +9,7 @@
 #include "TarnwelSDK/External/FlatPlist.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelSdkTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Native/UIKit/Animation.h"
 #include "TarnwelSDK/TarnwelUIBase/CHSwitchButton.h"
-#include "Tests/TarnwelSdkTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 

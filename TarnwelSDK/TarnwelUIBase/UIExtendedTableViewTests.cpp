@@ -6,7 +6,7 @@
 #include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "TarnwelSDK/TarnwelUIBase/UIExtendedTableView.h"
 #include "TarnwelSDK/TarnwelUIBase/ViewGeometry.h"
-#include "Tests/TarnwelSdkTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 

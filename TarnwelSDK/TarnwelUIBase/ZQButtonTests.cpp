@@ -2,7 +2,7 @@
 
 #include "Platform/Native/UIKit/Touches.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQButton.h"
-#include "Tests/TarnwelSdkTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 

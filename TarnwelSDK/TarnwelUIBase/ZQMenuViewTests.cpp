@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TarnwelSDK/TarnwelUIBase/ZQMenuView.h"
-#include "Tests/TarnwelSdkTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 

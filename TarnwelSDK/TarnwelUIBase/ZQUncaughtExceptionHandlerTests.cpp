@@ -12,9 +12,9 @@
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQUncaughtExceptionHandler.h"
-#include "Tests/HttpTestServer.h"
-#include "Tests/TarnwelTestSupport.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelTestSupport.h"
+#include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 
 extern char** environ;
 

@@ -16,7 +16,7 @@
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Tests/CommandBufferWriter.h"
+#include "Tests/Runtime/Shaders/CommandBufferWriter.h"
 #include "Tests/ScreenHarness/FrameLogs.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 

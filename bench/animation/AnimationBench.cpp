@@ -43,25 +43,25 @@
 
 #include <xmmintrin.h>
 
-#include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/File/SerializationCaching/CachedWriter.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
 #include "Runtime/cobrel/animation/AvatarEvaluation.h"
 #include "Runtime/cobrel/animation/AvatarInput.h"
 #include "Runtime/cobrel/animation/BlendTree.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/ControllerBinding.h"
 #include "Runtime/cobrel/animation/ControllerConstant.h"
 #include "Runtime/cobrel/animation/ControllerEvaluation.h"
-#include "Runtime/cobrel/animation/ClipMuscle.h"
-#include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/generic/Memory.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
-#include "Tests/AnimatorAssetTestSupport.h"
-#include "Tests/ControllerTestSupport.h"
-#include "Tests/MuscleClipTestSupport.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/File/SerializationCaching/CachedWriter.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
+#include "Tests/Runtime/cobrel/ControllerTestSupport.h"
+#include "Tests/Runtime/cobrel/MuscleClipTestSupport.h"
 
 namespace
 {

@@ -19,15 +19,15 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBinding.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "Runtime/cobrel/generic/Memory.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Runtime/cobrel/animation/ClipMuscle.h"
-#include "Runtime/cobrel/generic/Memory.h"
-#include "Tests/AnimatorAssetTestSupport.h"
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
 
 namespace
 {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -29,15 +30,13 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/cobrel/animation/ClipMuscle.h"
-#include "Tests/AnimatorAssetTestSupport.h"
-#include "bench/FrameTimes.h"
-
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
 
 namespace
 {

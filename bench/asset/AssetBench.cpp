@@ -15,7 +15,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Tests/AssetTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 

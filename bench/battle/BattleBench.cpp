@@ -14,7 +14,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Tests/BattleTestDefinitions.h"
+#include "Tests/vask/zuv/battle/BattleTestDefinitions.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 
 using vask::zuv::battle::ZuvBattler;

@@ -20,15 +20,15 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/LocalBattleService.h"
-#include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
 
 using namespace vask::zuv::battle;
 

@@ -23,14 +23,14 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/SceneCulling.h"
-#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Tests/CameraClassesSupport.h"
+#include "Tests/Runtime/Camera/CameraClassesSupport.h"
 
 namespace
 {

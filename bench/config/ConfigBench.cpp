@@ -23,7 +23,7 @@
 #include "bench/MeasureInChild.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
-#include "Tests/ConfigTableRows.h"
+#include "Tests/vask/zuv/util/ConfigTableRows.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/JsonUtil.h"

@@ -28,7 +28,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/DomainTestRows.h"
+#include "Tests/vask/zuv/basal/domain/DomainTestRows.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export

@@ -24,8 +24,8 @@
 #include <string>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"

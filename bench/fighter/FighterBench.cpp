@@ -18,7 +18,7 @@
 #include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
-#include "Tests/DomainTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

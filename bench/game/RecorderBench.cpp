@@ -17,16 +17,16 @@
 #include <cstdlib>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
-#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
-#include "vask/zuv/battlestage/BattleStage.h"
-#include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
 #include "vask/zuv/battlestage/battle/BattleReport.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/Passage.h"
 
 using namespace vask::zuv::battle;
 

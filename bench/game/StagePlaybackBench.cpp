@@ -39,11 +39,12 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Tests/AssetTestSupport.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
-#include "Tests/StageMotionText.h"
-#include "Tests/StageSceneContent.h"
-#include "Tests/StageTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
+#include "Tests/vask/zuv/battlestage/StageMotionText.h"
+#include "Tests/vask/zuv/battlestage/StageSceneContent.h"
+#include "Tests/vask/zuv/battlestage/StageTestSupport.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
@@ -51,7 +52,6 @@
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 KELTO_DEFINE_NAMED(stagescene::HeardAudio, "Tests", "HeardAudio")

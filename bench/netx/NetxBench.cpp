@@ -18,19 +18,19 @@
 #include <unistd.h>
 
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
+#include "Tests/tools/fakeservers/FakeServers/ResponseFrames.h"
+#include "vask/core/BytesList.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
-#include "Tests/ResponseFrames.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/dto/LoginDTO.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/ZuvClock.h"
 
 using namespace vask::core;
 using namespace vask::zuv::basal;

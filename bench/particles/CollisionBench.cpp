@@ -16,7 +16,7 @@
 
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
-#include "Tests/ParticleFloorRaycast.h"
+#include "Tests/Runtime/ParticleSystem/ParticleFloorRaycast.h"
 
 namespace
 {

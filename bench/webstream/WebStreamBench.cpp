@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/WWW/WWW.h"
 #include "Runtime/WWW/WWWConnection.h"
-#include "Runtime/WebStream/LudraWebStream.h"
-#include "Tests/HttpTestServer.h"
+#include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 
 namespace

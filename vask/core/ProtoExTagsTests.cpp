@@ -2,9 +2,9 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoExTags.h"
-#include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;

@@ -5,13 +5,13 @@
 #include <thread>
 #include <vector>
 
-#include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
 #include "vask/core/ProtoEx.h"
-#include "Tests/LogCapture.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <functional>
 
+#include "Tests/vask/core/ProtoTestSupport.h"
 #include "vask/core/ProtoHelper.h"
-#include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Tests/DTOTestSupport.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/dto/DTOTestSupport.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/dto/TestDTO.h"

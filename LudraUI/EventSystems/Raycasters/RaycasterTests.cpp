@@ -13,14 +13,14 @@
 #include "LudraUI/EventSystems/Raycasters/GraphicRaycaster.h"
 #include "LudraUI/EventSystems/Raycasters/PhysicsRaycaster.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/UI/Canvas.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace RaycasterTests
 {

@@ -9,7 +9,7 @@
 #include "LudraUI/EventSystems/EventSystem.h"
 #include "LudraUI/UI/Controls/Button.h"
 #include "LudraUI/UI/Graphics/Image.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace ButtonTests
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LudraEngine/Object.h"
-#include "Tests/CanvasInputFieldTestSupport.h"
+#include "Tests/LudraUI/CanvasInputFieldTestSupport.h"
 
 namespace InputFieldDisplayTests
 {

@@ -15,7 +15,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/Utilities/CopyPaste.h"
-#include "Tests/CanvasInputFieldTestSupport.h"
+#include "Tests/LudraUI/CanvasInputFieldTestSupport.h"
 
 namespace InputFieldTests
 {

@@ -10,7 +10,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraUI/EventSystems/EventData.h"
 #include "LudraUI/UI/Controls/ScrollRect.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace ScrollRectTests
 {

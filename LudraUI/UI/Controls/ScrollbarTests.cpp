@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "LudraUI/EventSystems/EventData.h"
-#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Controls/Scrollbar.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "LudraUI/UI/Controls/ScrollRect.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace ScrollbarTests
 {

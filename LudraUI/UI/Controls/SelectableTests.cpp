@@ -14,7 +14,7 @@
 #include "LudraUI/UI/Controls/Selectable.h"
 #include "LudraUI/UI/Graphics/Image.h"
 #include "Runtime/UI/CanvasGroup.h"
-#include "Tests/CanvasSpriteTestSupport.h"
+#include "Tests/LudraUI/CanvasSpriteTestSupport.h"
 
 namespace SelectableTests
 {

@@ -13,7 +13,7 @@
 #include "LudraUI/EventSystems/EventSystem.h"
 #include "LudraUI/UI/Controls/Slider.h"
 #include "LudraUI/UI/Graphics/Image.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace
 {

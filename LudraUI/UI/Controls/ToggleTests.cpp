@@ -10,7 +10,7 @@
 #include "LudraUI/UI/Controls/Toggle.h"
 #include "LudraUI/UI/Controls/ToggleGroup.h"
 #include "LudraUI/UI/Graphics/Image.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace ToggleTests
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/CanvasUITestSupport.h"
 #include "LudraUI/UI/Core/CanvasUpdateRegistry.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace RegistryTests
 {

@@ -16,7 +16,7 @@
 #include "LudraUI/UI/Graphics/IVertexModifier.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace GraphicTests
 {

@@ -11,7 +11,7 @@
 #include "LudraUI/UI/Core/StencilMaterial.h"
 #include "LudraUI/UI/Graphics/Image.h"
 #include "Runtime/UI/UIClasses.h"
-#include "Tests/CanvasSpriteTestSupport.h"
+#include "Tests/LudraUI/CanvasSpriteTestSupport.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace PoolsTests
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LudraUI/UI/Graphics/FontData.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace
 {

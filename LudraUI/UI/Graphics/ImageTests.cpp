@@ -18,7 +18,7 @@
 #include "LudraEngine/Canvas.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/UI/UIClasses.h"
-#include "Tests/CanvasSpriteTestSupport.h"
+#include "Tests/LudraUI/CanvasSpriteTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/SpriteDescription.h"
 #include "tools/assetwriter/AssetWriter/TextureDescription.h"

@@ -8,7 +8,7 @@
 #include "LudraEngine/Texture.h"
 #include "LudraUI/UI/Graphics/RawImage.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
-#include "Tests/CanvasSpriteTestSupport.h"
+#include "Tests/LudraUI/CanvasSpriteTestSupport.h"
 
 namespace RawImageTests
 {

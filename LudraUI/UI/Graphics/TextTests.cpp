@@ -8,7 +8,7 @@
 #include "LudraEngine/Font.h"
 #include "LudraUI/UI/Graphics/Text.h"
 #include "Runtime/UI/Canvas.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace TextTests
 {

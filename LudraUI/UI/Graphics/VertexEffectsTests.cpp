@@ -9,7 +9,7 @@
 
 #include "LudraUI/UI/Core/Graphic.h"
 #include "LudraUI/UI/Graphics/Shadow.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/UI/Canvas.h"
-#include "Tests/CanvasLayoutTestSupport.h"
+#include "Tests/LudraUI/CanvasLayoutTestSupport.h"
 
 namespace LayoutFitterTests
 {

@@ -8,7 +8,7 @@
 #include "LudraUI/UI/Layout/GridLayoutGroup.h"
 #include "LudraUI/UI/Layout/LayoutGroup.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Tests/CanvasLayoutTestSupport.h"
+#include "Tests/LudraUI/CanvasLayoutTestSupport.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
 #include "LudraUI/UI/Layout/LayoutRebuilder.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace LayoutRebuilderTests
 {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
-#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "LudraUI/UI/Layout/LayoutUtility.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace LayoutUtilityTests
 {

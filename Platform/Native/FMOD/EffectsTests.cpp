@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/Native/FMOD/KitInternal.h"
-#include "Tests/AudioBytes.h"
+#include "Tests/Runtime/Audio/AudioBytes.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include "Platform/Native/FMOD/fmod.h"
-#include "Tests/AudioBytes.h"
+#include "Tests/Runtime/Audio/AudioBytes.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Tests/PhysicsKitTestSupport.h"
+#include "Tests/Platform/Native/PhysicsKit/PhysicsKitTestSupport.h"
 
 namespace controllertest
 {

@@ -1,6 +1,6 @@
 #include "Platform/Native/PhysicsKit/PhysicsKitJoints.h"
 
-#include "Tests/PhysicsKitTestSupport.h"
+#include "Tests/Platform/Native/PhysicsKit/PhysicsKitTestSupport.h"
 
 #include <gtest/gtest.h>
 

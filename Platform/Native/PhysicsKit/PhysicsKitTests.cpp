@@ -1,6 +1,6 @@
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 
-#include "Tests/PhysicsKitTestSupport.h"
+#include "Tests/Platform/Native/PhysicsKit/PhysicsKitTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Platform/Native/UIKit/Host.h"
 #include "Platform/Native/UIKit/NavigationController.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
 
 namespace
 {

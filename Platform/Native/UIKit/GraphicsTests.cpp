@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
 
 using GraphicsTest = UIKitTest;
 

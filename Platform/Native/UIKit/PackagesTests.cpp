@@ -8,7 +8,7 @@
 #include "Platform/Native/UIKit/Animation.h"
 #include "Platform/Native/UIKit/Packages.h"
 #include "Platform/Native/UIKit/WebView.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Platform/Native/UIKit/Controls.h"
 #include "Platform/Native/UIKit/Gestures.h"
 #include "Platform/Native/UIKit/Touches.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include "Runtime/Serialize/Blobification/ChainedAllocator.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/LogCapture.h"
-#include "Tests/ResourceImageTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
+#include "Tests/Runtime/VirtualFileSystem/ResourceImageTestSupport.h"
 
 using namespace audio::mixer;
 

@@ -14,8 +14,8 @@
 #include "Runtime/Audio/mixer/AudioMixerConstantBuilder.h"
 #include "Runtime/Audio/mixer/AudioMixerDSP.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
-#include "Tests/AudioTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 using namespace audio::mixer;
 

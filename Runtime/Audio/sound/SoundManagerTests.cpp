@@ -8,8 +8,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
-#include "Tests/AudioTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

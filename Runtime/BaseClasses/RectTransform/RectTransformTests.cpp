@@ -6,7 +6,7 @@
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/BaseClassesTestSupport.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 using UI::RectTransform;

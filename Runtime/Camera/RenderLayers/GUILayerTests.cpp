@@ -10,9 +10,9 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureSizing.h"
-#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Tests/CameraTestSupport.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
 {

@@ -9,12 +9,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/RenderLoopTestSupport.h"
+#include "Tests/Runtime/Camera/RenderLoopTestSupport.h"
 
 namespace
 {

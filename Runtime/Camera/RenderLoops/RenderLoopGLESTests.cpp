@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/CameraGLESTestSupport.h"
+#include "Tests/Runtime/Shaders/CameraGLESTestSupport.h"
 
 namespace
 {

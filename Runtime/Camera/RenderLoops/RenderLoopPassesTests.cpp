@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderables.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardVertexRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
-#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/RenderLoopTestSupport.h"
+#include "Tests/Runtime/Camera/RenderLoopTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 using namespace Vendra;
 

@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
-#include "Tests/RenderLoopTestSupport.h"
+#include "Tests/Runtime/Camera/RenderLoopTestSupport.h"
 
 namespace
 {

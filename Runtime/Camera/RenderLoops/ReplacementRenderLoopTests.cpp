@@ -8,7 +8,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/RenderLoopTestSupport.h"
+#include "Tests/Runtime/Camera/RenderLoopTestSupport.h"
 
 namespace
 {

@@ -16,12 +16,12 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Tests/AudioBytes.h"
-#include "Tests/KeltoBridgeTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Tests/Runtime/Audio/AudioBytes.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 // The audio classes join the engine's before the bridge's environment starts
 // them.

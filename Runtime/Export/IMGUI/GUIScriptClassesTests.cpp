@@ -26,8 +26,8 @@
 #include "Runtime/IMGUI/Runtime/GUIState.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

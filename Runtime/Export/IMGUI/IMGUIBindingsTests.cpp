@@ -7,7 +7,7 @@
 
 #include "LudraEngine/GUIUtility.h"
 #include "Runtime/IMGUI/Runtime/GUIState.h"
-#include "Tests/EngineApiTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
 
 namespace
 {

@@ -22,16 +22,16 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TrackedReferenceBase.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/KeltoBridge/ComponentSearch.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
-#include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
-#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 namespace ObjectTests
 {

@@ -5,8 +5,8 @@
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Tests/KeltoBridgeTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 namespace
 {

@@ -15,8 +15,8 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Tests/KeltoBridgeTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 // The physics classes join the engine's before the bridge's environment starts them.
 const bool gPhysicsInstalled = (InstallPhysicsModule(), true);

@@ -16,8 +16,8 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Tests/KeltoBridgeTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/KeltoBridge/KeltoBridgeTestSupport.h"
 
 // The 2D physics classes join the engine's before the bridge's environment starts them.
 const bool gPhysics2DInstalled = (InstallPhysics2DModule(), true);

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "LudraEngine/iOS/LocalNotification.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Platform/Native/UIKit/UIKitTestSupport.h"
 
 namespace
 {

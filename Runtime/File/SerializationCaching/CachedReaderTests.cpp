@@ -13,7 +13,7 @@
 #include "Runtime/File/SerializationCaching/FileCacherRead.h"
 #include "Runtime/File/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/File/SerializationCaching/ResourceImage.h"
-#include "Tests/FileSystemTestFixture.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
-#include "Tests/GITestSupport.h"
+#include "Tests/Runtime/GI/GITestSupport.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include "Runtime/GI/ChartMask.h"
 #include "Runtime/GI/Enlighten/RadiosityDataManager.h"
-#include "Tests/GITestSupport.h"
+#include "Tests/Runtime/GI/GITestSupport.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
+#include "Tests/Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

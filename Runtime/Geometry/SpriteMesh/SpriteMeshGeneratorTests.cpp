@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Math/Color.h"
-#include "Tests/SpriteMeshTestSupport.h"
+#include "Tests/Runtime/Geometry/SpriteMesh/SpriteMeshTestSupport.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Geometry/TextureAtlas/TextureAtlas.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Tests/GraphicsTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 namespace
 {

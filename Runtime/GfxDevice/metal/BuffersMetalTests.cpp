@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "Tests/MetalTestSupport.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalTestSupport.h"
 
 namespace
 {

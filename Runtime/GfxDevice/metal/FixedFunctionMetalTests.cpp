@@ -4,8 +4,8 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ffp/FFPState.h"
-#include "Tests/LogCapture.h"
-#include "Tests/MetalTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalTestSupport.h"
 
 using metaltest::CountLines;
 

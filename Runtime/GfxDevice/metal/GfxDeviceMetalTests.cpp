@@ -7,8 +7,8 @@
 
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
-#include "Tests/LogCapture.h"
-#include "Tests/MetalTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalTestSupport.h"
 
 using metaltest::CountLines;
 

@@ -8,8 +8,8 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
-#include "Tests/LogCapture.h"
-#include "Tests/MetalTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalTestSupport.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Tests/LogCapture.h"
-#include "Tests/MetalTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalTestSupport.h"
 
 namespace
 {

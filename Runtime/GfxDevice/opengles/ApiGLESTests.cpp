@@ -9,8 +9,8 @@
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
-#include "Tests/GLESTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {

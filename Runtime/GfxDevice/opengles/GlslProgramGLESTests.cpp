@@ -12,8 +12,8 @@
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/GLESTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {

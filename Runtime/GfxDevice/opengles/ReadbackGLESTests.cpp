@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Tests/GLESTestSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "Runtime/GfxDevice/opengles/BuffersGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
-#include "Tests/GLESTestSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {

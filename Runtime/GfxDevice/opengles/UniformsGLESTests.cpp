@@ -7,8 +7,8 @@
 
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/GLESTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/BakedLighting/EnlightenSceneMapping.h"
-#include "Tests/LightProbesTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Graphics/BakedLighting/LightProbesTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
-#include "Tests/LightProbesTestSupport.h"
+#include "Tests/Runtime/Graphics/BakedLighting/LightProbesTestSupport.h"
 
 namespace
 {

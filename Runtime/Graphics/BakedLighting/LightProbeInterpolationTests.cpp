@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
-#include "Tests/LightProbesTestSupport.h"
+#include "Tests/Runtime/Graphics/BakedLighting/LightProbesTestSupport.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/LightProbesTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Graphics/BakedLighting/LightProbesTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

@@ -16,9 +16,9 @@
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Tests/LightProbesTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Graphics/BakedLighting/LightProbesTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace

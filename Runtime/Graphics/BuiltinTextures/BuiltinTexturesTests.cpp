@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
-#include "Tests/GraphicsTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Tests/CameraFacingTestSupport.h"
+#include "Tests/Runtime/Graphics/CameraFacing/CameraFacingTestSupport.h"
 
 namespace
 {

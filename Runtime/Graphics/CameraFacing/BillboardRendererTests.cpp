@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/CameraFacing/BillboardBatchManager.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Shaders/Material.h"
-#include "Tests/CameraFacingTestSupport.h"
+#include "Tests/Runtime/Graphics/CameraFacing/CameraFacingTestSupport.h"
 
 namespace
 {

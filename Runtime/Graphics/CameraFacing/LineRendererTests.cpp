@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
 #include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
 #include "Runtime/Graphics/CameraFacing/TrailRenderer.h"
-#include "Tests/CameraFacingTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Runtime/Graphics/CameraFacing/CameraFacingTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

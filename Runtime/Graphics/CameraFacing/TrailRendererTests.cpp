@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GameCode/CallDelayed.h"
-#include "Tests/CameraFacingTestSupport.h"
+#include "Tests/Runtime/Graphics/CameraFacing/CameraFacingTestSupport.h"
 
 namespace
 {

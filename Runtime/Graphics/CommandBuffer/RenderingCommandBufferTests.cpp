@@ -16,8 +16,8 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Runtime/Utilities/LogUtility.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/CommandBufferWriter.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
+#include "Tests/Runtime/Shaders/CommandBufferWriter.h"
 
 namespace
 {

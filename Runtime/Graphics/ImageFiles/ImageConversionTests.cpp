@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
-#include "Tests/GraphicsTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 namespace
 {

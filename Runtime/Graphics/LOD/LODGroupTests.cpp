@@ -2,8 +2,8 @@
 
 #include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
-#include "Tests/RendererTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using namespace rendertest;
 

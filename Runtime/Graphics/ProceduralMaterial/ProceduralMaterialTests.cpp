@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Platform/Native/Substance/SubstancePackage.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -29,7 +29,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/WebStream/CachingManager.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,8 @@
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Camera/CameraTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace

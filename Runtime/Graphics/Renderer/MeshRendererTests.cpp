@@ -14,8 +14,8 @@
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
-#include "Tests/RendererTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using namespace rendertest;
 

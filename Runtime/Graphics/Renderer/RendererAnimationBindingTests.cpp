@@ -7,7 +7,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Tests/RendererTestSupport.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
 
 using namespace rendertest;
 using LudraEngine::Animation::BoundCurve;

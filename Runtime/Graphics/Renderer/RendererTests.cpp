@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Renderer/Renderer.h"
 
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Tests/RendererTestSupport.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
 
 using namespace rendertest;
 

@@ -12,11 +12,11 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Graphics/Renderer/BlendshapePropertyBinding.h"
-#include "Runtime/Utilities/CRC.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Tests/RendererTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Runtime/Utilities/CRC.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using namespace rendertest;
 

@@ -12,14 +12,14 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Shaders/MaterialPropertyBlock.h"
-#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tests/RendererTestSupport.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Tests/Runtime/Culling/RendererTestSupport.h"
 
 using namespace rendertest;
 

@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/IMGUI/Runtime/GUIState.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
-#include "Tests/TextLayoutTestSupport.h"
+#include "Tests/Runtime/TextRendering/TextLayoutTestSupport.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "Runtime/IMGUI/Events/GUIEventManager.h"
 #include "Runtime/IMGUI/Runtime/GUIWindows.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Kelto/System/WeakReference.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 using Kelto::Str;
 

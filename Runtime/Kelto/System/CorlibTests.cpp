@@ -14,20 +14,20 @@
 #include "Runtime/Kelto/System/Collections/ArrayList.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/LinkedList.h"
-#include "Runtime/Kelto/System/Collections/Hashtable.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
+#include "Runtime/Kelto/System/Collections/Hashtable.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Diagnostics/Stopwatch.h"
 #include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
-#include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Kelto/System/Security/Cryptography/MD5.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 using namespace System;
 using namespace System::Collections::Generic;

@@ -2,7 +2,7 @@
 
 #include "Runtime/Kelto/System/AsyncResult.h"
 #include "Runtime/Kelto/System/WeakReference.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 using namespace System;
 

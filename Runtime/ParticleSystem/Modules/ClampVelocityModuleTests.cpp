@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 TEST(ClampVelocityModuleTest, TheSpeedApproachesTheLimitByTheDampenFraction)
 {

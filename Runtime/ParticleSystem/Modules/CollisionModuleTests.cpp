@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticleSystem/Modules/SubModule.h"
-#include "Tests/ParticleFloorRaycast.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleFloorRaycast.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 TEST(ColorModuleTest, AFixedColourTintsAndWhiteKeepsColours)
 {

@@ -2,7 +2,7 @@
 
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 TEST(RotationModuleTest, AConstantSpinTurnsTwoRadiansPerSecondAtAnyStepCount)
 {

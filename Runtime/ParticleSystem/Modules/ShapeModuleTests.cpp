@@ -6,8 +6,8 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Wind/WindZone.h"
-#include "Tests/CameraClassesSupport.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/Camera/CameraClassesSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 TEST(SizeModuleTest, FactorsMultiplyAndNegativeOnesCollapse)
 {

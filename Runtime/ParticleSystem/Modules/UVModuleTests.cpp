@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
-#include "Tests/ParticleTestSupport.h"
+#include "Tests/Runtime/ParticleSystem/ParticleTestSupport.h"
 
 TEST(VelocityModuleTest, DefaultCurvesAddOneUnitPerSecondOnEveryAxis)
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tests/ScriptingTestAssembly.h"
+#include "Tests/Runtime/Scripting/ScriptingTestAssembly.h"
 
 namespace
 {

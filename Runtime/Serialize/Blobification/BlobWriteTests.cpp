@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "Runtime/Serialize/Blobification/BlobWrite.h"
-#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace
 {

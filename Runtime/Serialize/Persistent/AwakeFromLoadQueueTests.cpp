@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 
 using namespace persistenttest;
 

@@ -5,7 +5,7 @@
 #include "Runtime/File/DataFileFailures.h"
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 using namespace persistenttest;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "Tests/PersistentTestSupport.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/Version.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 using namespace persistenttest;

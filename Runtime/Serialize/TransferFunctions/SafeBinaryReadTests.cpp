@@ -4,10 +4,10 @@
 #include "Runtime/Containers/CommonStringBuffer.h"
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
-#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/GUID.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace safetest
 {

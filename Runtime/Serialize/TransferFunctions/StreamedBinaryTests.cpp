@@ -7,11 +7,11 @@
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/File/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
-#include "Tests/ResourceImageTestSupport.h"
-#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/GUID.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Runtime/VirtualFileSystem/ResourceImageTestSupport.h"
 
 namespace streamtest
 {

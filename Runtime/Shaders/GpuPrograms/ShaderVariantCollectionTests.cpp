@@ -12,8 +12,8 @@
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/GraphicsTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
-#include "Tests/GraphicsTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 using namespace Vendra;
 

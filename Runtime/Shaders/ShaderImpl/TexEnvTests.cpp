@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Tests/GraphicsTestSupport.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
 using namespace Vendra;
 

@@ -15,7 +15,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/WWW/WWW.h"
 #include "Runtime/WWW/WWWConnection.h"
-#include "Tests/FileSystemTestFixture.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 #include "tools/fakeservers/HttpServer/HttpServer.h"
 
 namespace

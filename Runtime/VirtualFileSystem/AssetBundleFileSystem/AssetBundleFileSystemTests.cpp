@@ -4,8 +4,8 @@
 
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystemStorage.h"
-#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystemiPhone.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
-#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
 
 namespace
 {

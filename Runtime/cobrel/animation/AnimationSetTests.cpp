@@ -4,9 +4,9 @@
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/ControllerConstant.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/ControllerTestSupport.h"
-#include "Tests/MuscleClipTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/ControllerTestSupport.h"
+#include "Tests/Runtime/cobrel/MuscleClipTestSupport.h"
 
 using namespace cobrel::animation;
 

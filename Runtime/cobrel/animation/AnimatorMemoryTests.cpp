@@ -3,7 +3,7 @@
 
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
 #include "Runtime/cobrel/generic/Memory.h"
-#include "Tests/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
 
 using namespace cobrel;
 using namespace cobrel::animation;

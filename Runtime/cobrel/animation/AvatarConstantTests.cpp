@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Runtime/cobrel/animation/AvatarConstant.h"
-#include "Tests/AnimatorAssetTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/cobrel/AnimatorAssetTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using namespace cobrel;
 using namespace cobrel::animation;

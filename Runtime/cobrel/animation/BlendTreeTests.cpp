@@ -5,9 +5,9 @@
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/BlendTree.h"
 #include "Runtime/cobrel/animation/MotionOutput.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/ControllerTestSupport.h"
-#include "Tests/MuscleClipTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/ControllerTestSupport.h"
+#include "Tests/Runtime/cobrel/MuscleClipTestSupport.h"
 
 using namespace cobrel::animation;
 

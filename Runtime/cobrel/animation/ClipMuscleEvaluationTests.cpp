@@ -6,8 +6,8 @@
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
 #include "Runtime/cobrel/human/Human.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/MuscleClipTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/MuscleClipTestSupport.h"
 
 using namespace cobrel::animation;
 

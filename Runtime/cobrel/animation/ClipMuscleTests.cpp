@@ -1,11 +1,11 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
-#include "Runtime/Utilities/CRC.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
-#include "Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Utilities/CRC.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using namespace cobrel::animation;
 

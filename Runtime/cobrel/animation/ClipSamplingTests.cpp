@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Runtime/cobrel/animation/ClipSampling.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/MuscleClipTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/MuscleClipTestSupport.h"
 
 using namespace cobrel::animation;
 using muscletest::ClipBuilder;

@@ -16,11 +16,11 @@
 #include "Runtime/cobrel/animation/MotionOutput.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
 #include "Runtime/cobrel/human/Human.h"
-#include "Tests/CobrelMathTestSupport.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/ControllerTestSupport.h"
-#include "Tests/HumanTestSupport.h"
-#include "Tests/MuscleClipTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelMathTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/ControllerTestSupport.h"
+#include "Tests/Runtime/cobrel/HumanTestSupport.h"
+#include "Tests/Runtime/cobrel/MuscleClipTestSupport.h"
 
 using namespace cobrel;
 using namespace cobrel::animation;

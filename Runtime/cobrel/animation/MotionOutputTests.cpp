@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Runtime/cobrel/animation/MotionOutput.h"
-#include "Tests/CobrelMathTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelMathTestSupport.h"
 
 using namespace cobrel::animation;
 using cobreltest::ExpectNear;

@@ -6,9 +6,9 @@
 
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
-#include "Tests/CobrelMathTestSupport.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/MuscleClipTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelMathTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/MuscleClipTestSupport.h"
 
 using namespace cobrel::animation;
 

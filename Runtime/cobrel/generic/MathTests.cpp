@@ -1,12 +1,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/Serialize/Blobification/BlobWrite.h"
 #include "Runtime/cobrel/generic/Math.h"
 #include "Runtime/cobrel/generic/Memory.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
-#include "Tests/CobrelMathTestSupport.h"
-#include "Tests/CobrelTestSupport.h"
+#include "Runtime/Serialize/Blobification/BlobWrite.h"
+#include "Tests/Runtime/cobrel/CobrelMathTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
 
 using math::float4;
 using cobreltest::ExpectNear;

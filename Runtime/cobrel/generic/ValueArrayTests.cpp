@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Runtime/cobrel/generic/ValueArray.h"
-#include "Tests/CobrelTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
 
 using math::float4;
 using namespace cobrel;

@@ -5,8 +5,8 @@
 #include "Runtime/cobrel/human/HumanIK.h"
 #include "Runtime/cobrel/human/HumanRetarget.h"
 #include "Runtime/cobrel/skeleton/SkeletonDoF.h"
-#include "Tests/CobrelMathTestSupport.h"
-#include "Tests/HumanTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelMathTestSupport.h"
+#include "Tests/Runtime/cobrel/HumanTestSupport.h"
 
 using namespace cobrel;
 using cobreltest::ExpectNear;

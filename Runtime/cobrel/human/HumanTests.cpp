@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Runtime/cobrel/human/Human.h"
-#include "Tests/CobrelMathTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelMathTestSupport.h"
 
 using namespace cobrel;
 using cobreltest::ExpectNear;

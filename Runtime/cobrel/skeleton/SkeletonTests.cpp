@@ -5,8 +5,8 @@
 #include "Runtime/cobrel/skeleton/Skeleton.h"
 #include "Runtime/cobrel/skeleton/SkeletonDoF.h"
 #include "Runtime/cobrel/skeleton/SkeletonLimb.h"
-#include "Tests/CobrelTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/cobrel/CobrelTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using math::float4;
 using namespace cobrel::skeleton;

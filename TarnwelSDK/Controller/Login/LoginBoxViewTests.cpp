@@ -3,7 +3,7 @@
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "TarnwelSDK/Controller/Login/ZQRegisterVC.h"
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
-#include "Tests/TarnwelLoginTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelLoginTestSupport.h"
 
 using namespace tarnwel;
 

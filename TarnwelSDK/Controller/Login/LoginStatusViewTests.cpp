@@ -2,7 +2,7 @@
 
 #include "Platform/Native/UIKit/Animation.h"
 #include "TarnwelSDK/Controller/Login/LoginStatusView.h"
-#include "Tests/TarnwelLoginTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelLoginTestSupport.h"
 
 using namespace tarnwel;
 

@@ -5,7 +5,7 @@
 #include "TarnwelSDK/Controller/Login/NoticeDetailViewController.h"
 #include "TarnwelSDK/Controller/Login/ZQCheckBox.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

@@ -5,7 +5,7 @@
 #include "TarnwelSDK/Controller/Login/UserMsgCell.h"
 #include "TarnwelSDK/Controller/Login/UsersTableController.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelLoginTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelLoginTestSupport.h"
 
 using namespace tarnwel;
 

@@ -2,7 +2,7 @@
 
 #include "TarnwelSDK/Controller/Login/VerifiCodeController.h"
 #include "TarnwelSDK/External/Encodings.h"
-#include "Tests/TarnwelLoginTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelLoginTestSupport.h"
 
 using namespace tarnwel;
 

@@ -3,7 +3,7 @@
 #include "TarnwelSDK/Controller/Login/ZQNikeNameRegisterVC.h"
 #include "TarnwelSDK/Controller/Login/ZQRegisterSuccessVC.h"
 #include "TarnwelSDK/Controller/Login/ZQRegisterVC.h"
-#include "Tests/TarnwelLoginTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelLoginTestSupport.h"
 
 using namespace tarnwel;
 

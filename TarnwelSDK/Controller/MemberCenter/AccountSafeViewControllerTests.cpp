@@ -14,7 +14,7 @@
 #include "TarnwelSDK/Controller/MemberCenter/VerifyPsdAnswerViewController.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQMenuView.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

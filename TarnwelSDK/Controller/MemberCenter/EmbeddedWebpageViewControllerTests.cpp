@@ -9,8 +9,8 @@
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQButton.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
-#include "Tests/TarnwelTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelTestSupport.h"
 
 using namespace tarnwel;
 

@@ -2,11 +2,11 @@
 
 #include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Controller/MemberCenter/MessageCenterViewController.h"
-#include "TarnwelSDK/Controller/MemberCenter/ZQBBSViewController.h"
 #include "TarnwelSDK/Controller/MemberCenter/ZQaboutViewController.h"
+#include "TarnwelSDK/Controller/MemberCenter/ZQBBSViewController.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
-#include "Tests/TarnwelTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelTestSupport.h"
 
 using namespace tarnwel;
 

@@ -3,7 +3,7 @@
 #include "TarnwelSDK/Controller/MemberCenter/MemberCenterScreens.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

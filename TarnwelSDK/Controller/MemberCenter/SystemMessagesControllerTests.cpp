@@ -4,7 +4,7 @@
 #include "TarnwelSDK/Controller/MemberCenter/MemberCenterScreens.h"
 #include "TarnwelSDK/Controller/MemberCenter/SystemMsgCell.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelPlatformTestSupport.h"
+#include "Tests/TarnwelSDK/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
 

@@ -12,7 +12,7 @@
 #include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 
 using namespace persistenttest;
 

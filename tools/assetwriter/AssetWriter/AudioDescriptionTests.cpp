@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "Platform/Native/FMOD/fmod.h"
-#include "Tests/AudioBytes.h"
+#include "Tests/Runtime/Audio/AudioBytes.h"
 
 namespace
 {

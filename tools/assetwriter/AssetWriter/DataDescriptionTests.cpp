@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 

@@ -17,7 +17,7 @@
 #include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
 #include "Runtime/ParticlesLegacy/WorldParticleCollider.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 

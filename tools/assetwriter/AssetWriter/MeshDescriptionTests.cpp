@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Utilities/CRC.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 namespace

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/AI/Internal/NavMesh/NavMesh.h"
-#include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
 #include "Runtime/AI/Internal/Components/NavMeshAgent.h"
 #include "Runtime/AI/Internal/Components/NavMeshObstacle.h"
 #include "Runtime/AI/Internal/Components/OffMeshLink.h"
+#include "Runtime/AI/Internal/NavMesh/NavMesh.h"
+#include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
 #include "Runtime/AI/NavMeshData.h"
 #include "Runtime/AI/NavMeshSettings.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 namespace

@@ -13,8 +13,8 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
-#include "Tests/PersistentTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 

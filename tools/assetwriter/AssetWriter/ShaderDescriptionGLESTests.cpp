@@ -16,8 +16,8 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/GLESTestSupport.h"
-#include "Tests/ShaderQuadTestSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
+#include "Tests/tools/assetwriter/AssetWriter/ShaderQuadTestSupport.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
 using namespace Vendra;

@@ -20,8 +20,8 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/MetalTestSupport.h"
-#include "Tests/ShaderQuadTestSupport.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalTestSupport.h"
+#include "Tests/tools/assetwriter/AssetWriter/ShaderQuadTestSupport.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
 using namespace Vendra;

@@ -9,12 +9,12 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Parser/ShaderConversion.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
-#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderProgram.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 using namespace Vendra;

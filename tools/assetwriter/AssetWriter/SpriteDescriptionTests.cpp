@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/TextureDescription.h"
 

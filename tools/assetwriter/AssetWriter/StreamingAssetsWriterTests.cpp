@@ -10,7 +10,7 @@
 
 #include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Runtime/Literals/ZuvAssetLiterals.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 
 using namespace persistenttest;
 

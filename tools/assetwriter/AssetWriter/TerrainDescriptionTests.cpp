@@ -12,11 +12,11 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
-#include "Tests/PersistentTestSupport.h"
+#include "Runtime/Threads/Thread.h"
+#include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/TextureDescription.h"
 

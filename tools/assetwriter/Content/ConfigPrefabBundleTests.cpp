@@ -27,7 +27,7 @@
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/WebStream/LudraWebStream.h"
-#include "Tests/GameHostTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 #include "tools/assetwriter/Content/ConfigPrefabWriter.h"

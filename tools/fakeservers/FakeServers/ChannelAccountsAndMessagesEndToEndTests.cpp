@@ -16,8 +16,8 @@
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQMenuButton.h"
-#include "Tests/ChannelFakeTestSupport.h"
-#include "Tests/FrameTestServer.h"
+#include "Tests/tools/fakeservers/FakeServers/ChannelFakeTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 
 using namespace tarnwel;
 

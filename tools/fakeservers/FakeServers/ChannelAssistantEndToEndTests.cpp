@@ -15,8 +15,8 @@
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQMenuButton.h"
-#include "Tests/ChannelFakeTestSupport.h"
-#include "Tests/FrameTestServer.h"
+#include "Tests/tools/fakeservers/FakeServers/ChannelFakeTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 
 using namespace tarnwel;
 

@@ -14,7 +14,7 @@
 #include "TarnwelSDK/Controller/Login/ZQRegisterVC.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
-#include "Tests/ChannelFakeTestSupport.h"
+#include "Tests/tools/fakeservers/FakeServers/ChannelFakeTestSupport.h"
 
 using namespace tarnwel;
 

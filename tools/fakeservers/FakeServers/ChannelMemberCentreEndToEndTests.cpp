@@ -19,8 +19,8 @@
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/ChannelFakeTestSupport.h"
-#include "Tests/FrameTestServer.h"
+#include "Tests/tools/fakeservers/FakeServers/ChannelFakeTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 
 using namespace tarnwel;
 

@@ -11,7 +11,7 @@
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
-#include "Tests/ChannelFakeTestSupport.h"
+#include "Tests/tools/fakeservers/FakeServers/ChannelFakeTestSupport.h"
 
 using namespace tarnwel;
 

@@ -11,16 +11,16 @@
 
 #include "Platform/Native/UIKit/RunLoop.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"
+#include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/WWW/WWW.h"
 #include "Runtime/WWW/WWWConnection.h"
-#include "Runtime/WebStream/LudraWebStream.h"
-#include "Tests/FileSystemTestFixture.h"
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/External/JsonValue.h"
 #include "TarnwelSDK/Model/Models.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
-#include "Tests/FrameTestServer.h"
-#include "Tests/TarnwelTestSupport.h"
+#include "Tests/Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/TarnwelSDK/TarnwelTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 
 using fakeservers::FakeServers;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/ServerTestSupport.h"
+#include "Tests/vask/zuv/ServerTestSupport.h"
 #include "tools/fakeservers/FakeServers/Scenario.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/dto/PlayerDTO.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "Tests/FrameTestServer.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "tools/fakeservers/FakeServers/MessageText.h"
 #include "vask/core/ProtoEx.h"

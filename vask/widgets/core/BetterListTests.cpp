@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LudraEngine/Vector2.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/widgets/core/BetterList.h"
 
 using Kelto::testing::RaisedClass;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/widgets/core/WexoMath.h"
 
 using LudraEngine::Color;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/widgets/text/BMFont.h"
 #include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvActivityLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/MemoryLocalStore.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/MemoryLocalStore.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActivitySwitchDTO.h"
 #include "vask/dto/ActivitySwitchListDTO.h"
 #include "vask/dto/SignRecordDTO.h"
 #include "vask/dto/SignRewardItemDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityEvents.h"
 #include "vask/zuv/activity/ActivitySOHandler.h"
 #include "vask/zuv/activity/ActivitySwitch.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/LocalData.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "ActivityOwnersLocalStore")
 

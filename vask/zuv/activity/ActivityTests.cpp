@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvActivityLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ManorClickSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/FundAwardDTO.h"
 #include "vask/dto/FundDTO.h"
 #include "vask/dto/FundInfoDTO.h"

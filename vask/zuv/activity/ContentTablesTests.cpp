@@ -19,15 +19,14 @@
 #include "Runtime/Literals/ZuvGuideLiterals.h"
 #include "Runtime/Literals/ZuvMainHandlerLiterals.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ZuvTestClock.h"
-#include "vask/zuv/ZuvClock.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/activity/Fund.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopModel.h"
@@ -38,6 +37,7 @@
 #include "vask/zuv/treasurebox/TreasureBoxConfig.h"
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialConfig.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace
 {

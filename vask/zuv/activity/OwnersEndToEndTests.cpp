@@ -10,10 +10,9 @@
 
 #include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
-#include "Tests/FakeGameTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/FakeGameTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/GameDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/CResult.h"
@@ -28,6 +27,7 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopUtil.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "OwnersEndToEndIdentity")
 

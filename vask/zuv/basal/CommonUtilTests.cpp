@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/ED.h"

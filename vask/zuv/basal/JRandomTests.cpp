@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/JRandom.h"
 
 using vask::zuv::basal::JRandom;

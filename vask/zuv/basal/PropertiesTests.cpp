@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/Strings.h"
 

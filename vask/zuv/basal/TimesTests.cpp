@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/Times.h"
 

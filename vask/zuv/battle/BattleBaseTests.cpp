@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/battle/BattleFloat.h"
-#include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/BattlerMark.h"
+#include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
-#include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
-#include "vask/zuv/basal/JRandom.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/JRandom.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattleBuff.h"
-#include "vask/zuv/battle/ZuvBattleSkill.h"
 #include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/ZuvBattleSkill.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;

@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/battle/BattleConfig.h"
+#include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattleUtil.h"
-#include "vask/zuv/battle/BattlefieldModel.h"
-#include "vask/zuv/battle/LocalBattleService.h"
-#include "vask/zuv/battle/FighterTypes.h"
-#include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"
+#include "vask/zuv/battle/FighterTypes.h"
+#include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
-#include "Tests/FakeGameTestSupport.h"
-#include "Tests/FrameTestServer.h"
-#include "Tests/ProtoTestSupport.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
+#include "Tests/vask/zuv/FakeGameTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "tools/fakeservers/FakeServers/MessageText.h"
 #include "vask/core/ProtoEx.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/JobWorkersTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ProtoTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Core/JobWorkersTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/BattleFinishDTO.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/BattleTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "vask/zuv/battle/BattleTeam.h"
 
 using namespace vask::zuv::battle;

@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/dto/BattleSkillDTO.h"
-#include "vask/zuv/basal/JRandom.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/JRandom.h"
 #include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/FireBout.h"
-#include "vask/zuv/battle/SkillFirer.h"
-#include "vask/zuv/battle/ZuvBattleSkill.h"
-#include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/ScanMode.h"
 #include "vask/zuv/battle/skill/TargetFilters.h"
+#include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/ZuvBattleSkill.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::Position;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"

@@ -5,15 +5,15 @@
 
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/MemoryLocalStore.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/Properties.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/MemoryLocalStore.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/util/LocalData.h"
 
 using namespace vask::zuv::battlestage;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/battlestage/StagePointArea.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/EffectParam.h"
 
 using namespace vask::zuv::battlestage;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Tests/EngineApiTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
 #include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battlestage/FailTipTabs.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/StageTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battlestage/StageTestSupport.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/shared/AudioManager.h"

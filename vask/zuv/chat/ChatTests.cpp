@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvChatLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/LogCapture.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ChannelDTO.h"
 #include "vask/dto/ChatDTO.h"
 #include "vask/dto/RemindDTO.h"

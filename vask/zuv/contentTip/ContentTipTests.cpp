@@ -10,8 +10,8 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/MemoryLocalStore.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/MemoryLocalStore.h"
 #include "vask/dto/RemindDTO.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/contentTip/ContentTip.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/core/AppContext.h"
 
 using vask::core::AbstractElement;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/core/Event.h"
 
 using vask::core::EventArgs;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Tests/GameHostTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/JRandom.h"
 #include "vask/zuv/devscenes/TestController.h"
 #include "vask/zuv/devscenes/TestController2.h"

@@ -14,13 +14,13 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvDramaLiterals.h"
-#include "Tests/AssetTestSupport.h"
-#include "Tests/FeatureTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UI2DSprite.h"
-#include "vask/widgets/text/WexoText.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/battle/BattleEnums.h"
@@ -38,7 +38,6 @@
 #include "vask/zuv/drama/DramaModels.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/util/JsonUtil.h"
-
 
 namespace dramaactions
 {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvDramaLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/DramaTestKinds.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/drama/DramaTestKinds.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/drama/DramaManager.h"
 #include "vask/zuv/drama/DramaModels.h"

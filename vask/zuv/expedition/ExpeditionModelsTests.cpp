@@ -8,9 +8,9 @@
 
 #include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Tests/FighterTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
@@ -23,12 +23,12 @@
 #include "vask/dto/FighterInfoDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionSOHandler.h"
+#include "vask/zuv/ZuvClock.h"
 
 using namespace vask::zuv::expedition;
 using vask::zuv::campaign::LevelsState;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/FighterTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/ExpeditionChallangeLevelsDTO.h"
 #include "vask/dto/FightStatusDTO.h"

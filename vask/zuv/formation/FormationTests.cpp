@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvFormationLiterals.h"
-#include "Tests/FighterTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/FightStatusDTO.h"

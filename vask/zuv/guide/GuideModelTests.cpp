@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Tests/DomainTestSupport.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/util/JsonUtil.h"
 

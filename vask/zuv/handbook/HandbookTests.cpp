@@ -5,8 +5,8 @@
 
 #include <initializer_list>
 
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/dto/HandBookCollectDTO.h"
 #include "vask/dto/HandBookDTO.h"
 #include "vask/zuv/basal/domain/ItemModel.h"

@@ -12,7 +12,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvLoginLiterals.h"
-#include "Tests/GameHostTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"
 #include "tools/fakeservers/FakeServers/FakeServers.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"

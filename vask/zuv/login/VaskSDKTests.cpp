@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Tests/GameHostTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/shared/AccessTokens.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"

@@ -2,7 +2,7 @@
 // new-mail signal, its reply applied by the module's handler.
 #include <gtest/gtest.h>
 
-#include "Tests/FakeGameTestSupport.h"
+#include "Tests/vask/zuv/FakeGameTestSupport.h"
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/mail/MailDomain.h"
 #include "vask/zuv/mail/MailModule.h"

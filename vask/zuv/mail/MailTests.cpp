@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ManorClickSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
-#include "vask/widgets/text/WexoText.h"
 #include "vask/dto/GainAllMailResultDTO.h"
 #include "vask/dto/MailBoxDTO.h"
 #include "vask/dto/MailDTO.h"
@@ -22,12 +21,13 @@
 #include "vask/dto/RemindDTO.h"
 #include "vask/dto/TextAttributeDTO.h"
 #include "vask/dto/TextPlayerDTO.h"
-#include "vask/zuv/ZuvClock.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/mail/MailDomain.h"
 #include "vask/zuv/mail/MailModule.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "MailNeverLoadedRoot")
 

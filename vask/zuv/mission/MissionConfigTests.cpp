@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvMissionLiterals.h"
-#include "Tests/DomainTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/mission/MissionConfig.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/FakeGameTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/FakeGameTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

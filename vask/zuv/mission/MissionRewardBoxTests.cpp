@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <string>
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ManorClickSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/zuv/mission/MissionEventHandler.h"
 #include "vask/zuv/mission/MissionTypes.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/RankDTO.h"
 #include "vask/dto/RanklistDTO.h"
 #include "vask/dto/RanklistRankFieldDTO.h"

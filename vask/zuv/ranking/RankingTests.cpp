@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvRankingLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/ranking/Ranking.h"
 

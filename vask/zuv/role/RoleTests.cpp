@@ -11,7 +11,7 @@
 #include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "Runtime/Literals/ZuvRoleLiterals.h"
-#include "Tests/FeatureTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"

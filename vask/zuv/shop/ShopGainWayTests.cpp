@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvShopLiterals.h"
-#include "Tests/FeatureTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/modules/package/GoodsTypes.h"

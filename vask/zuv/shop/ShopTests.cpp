@@ -9,9 +9,9 @@
 
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ManorClickSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/ShopGoodsDTO.h"
 #include "vask/dto/ShopInfoDTO.h"

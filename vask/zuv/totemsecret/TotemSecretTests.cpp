@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ManorClickSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/FighterInfoDTO.h"
 #include "vask/dto/FormationInfoDTO.h"

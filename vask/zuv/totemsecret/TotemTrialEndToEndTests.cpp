@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Tests/FakeGameTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/FakeGameTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/EmbattleDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/domain/Resources.h"
@@ -21,6 +20,7 @@
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialConfig.h"
+#include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "TotemTrialEndToEndIdentity")
 

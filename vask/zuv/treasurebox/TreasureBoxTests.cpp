@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvTreasureboxLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ManorClickSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/BoxAwardDTO.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvUnionLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/RankDTO.h"
 #include "vask/dto/RanklistDTO.h"

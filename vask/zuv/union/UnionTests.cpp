@@ -14,9 +14,9 @@
 
 #include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"

@@ -9,8 +9,8 @@
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
 #include "vask/dto/TeamInfoDTO.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/util/Enums.h"
 
 using Kelto::testing::RaisedClass;

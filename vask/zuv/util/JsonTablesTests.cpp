@@ -15,8 +15,8 @@
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/ConfigTableRows.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/util/ConfigTableRows.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 using vask::zuv::util::JsonUtil;

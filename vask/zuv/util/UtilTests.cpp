@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/MemoryLocalStore.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/MemoryLocalStore.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "vask/zuv/util/LocalData.h"
 

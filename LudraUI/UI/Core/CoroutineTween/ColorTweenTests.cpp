@@ -8,7 +8,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraUI/UI/Core/CoroutineTween/ColorTween.h"
 #include "LudraUI/UI/Core/CoroutineTween/TweenRunner.h"
-#include "Tests/CanvasUITestSupport.h"
+#include "Tests/LudraUI/CanvasUITestSupport.h"
 
 namespace TweenTests
 {

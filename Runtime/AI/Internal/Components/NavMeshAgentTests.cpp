@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Math/Quaternion.h"
-#include "Tests/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/AI/NavigationSceneTestSupport.h"
 
 using namespace navtest;
 

@@ -3,8 +3,8 @@
 #include "Runtime/AI/Internal/Components/NavMeshObstacle.h"
 #include "Runtime/AI/Internal/Components/OffMeshLink.h"
 #include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
-#include "Tests/NavigationSceneTestSupport.h"
-#include "Tests/TransferTestSupport.h"
+#include "Tests/Runtime/AI/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestSupport.h"
 
 using namespace navtest;
 

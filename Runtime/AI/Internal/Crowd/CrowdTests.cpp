@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Jobs/JobSystem.h"
-#include "Tests/NavigationTestSupport.h"
+#include "Tests/Runtime/AI/NavigationTestSupport.h"
 
 namespace
 {

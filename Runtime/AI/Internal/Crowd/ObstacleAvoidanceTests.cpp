@@ -7,7 +7,7 @@
 
 #include "Runtime/AI/Internal/Crowd/LocalBoundary.h"
 #include "Runtime/AI/Internal/Crowd/ProximityGrid.h"
-#include "Tests/NavigationTestSupport.h"
+#include "Tests/Runtime/AI/NavigationTestSupport.h"
 
 namespace
 {

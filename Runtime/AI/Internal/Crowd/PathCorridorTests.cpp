@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/AI/Internal/Crowd/PathQueue.h"
-#include "Tests/NavigationTestSupport.h"
+#include "Tests/Runtime/AI/NavigationTestSupport.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include "Runtime/AI/Internal/NavMesh/NavMeshGeometry.h"
 #include "Runtime/AI/Internal/NavMesh/NavMeshNode.h"
-#include "Tests/NavigationTestSupport.h"
+#include "Tests/Runtime/AI/NavigationTestSupport.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/AI/Internal/NavMesh/NavMeshAlloc.h"
-#include "Tests/NavigationTestSupport.h"
+#include "Tests/Runtime/AI/NavigationTestSupport.h"
 
 namespace
 {

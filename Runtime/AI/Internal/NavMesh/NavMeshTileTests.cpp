@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "Tests/NavigationTestSupport.h"
+#include "Tests/Runtime/AI/NavigationTestSupport.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/AI/Internal/NavMesh/NavMeshAlloc.h"
-#include "Tests/NavigationSceneTestSupport.h"
+#include "Tests/Runtime/AI/NavigationSceneTestSupport.h"
 
 using namespace navtest;
 

@@ -11,12 +11,12 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Tests/LogCapture.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 
 namespace
 {

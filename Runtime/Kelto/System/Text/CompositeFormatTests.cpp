@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "LudraEngine/Time.h"
-#include "Tests/AssetTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")

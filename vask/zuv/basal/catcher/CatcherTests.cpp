@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/Logging.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
+#include "vask/zuv/Logging.h"
 
 using namespace vask::zuv::basal;
 

@@ -5,7 +5,7 @@
 
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvMainLiterals.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvMainDemandLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/FrameTestServer.h"
-#include "Tests/ProtoTestSupport.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/dto/ResourcesDTO.h"
 #include "vask/dto/ResourcesListDTO.h"

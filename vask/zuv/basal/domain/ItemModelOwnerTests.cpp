@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Tests/DomainTestRows.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/basal/domain/DomainTestRows.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/util/Enums.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
-#include "Tests/GameHostTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/Logging.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
+#include "vask/zuv/Logging.h"
 
 using namespace vask::zuv::basal;
 

@@ -6,12 +6,12 @@
 
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "Runtime/Kelto/System/AsyncResult.h"
-#include "Tests/GameHostTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/CommonUtil.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
+#include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
+#include "vask/zuv/Logging.h"
 
 using namespace vask::zuv::basal;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
-#include "Tests/GameHostTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/fiber/ZuvCoroutineExecutor.h"
 
 using namespace vask::zuv::basal;

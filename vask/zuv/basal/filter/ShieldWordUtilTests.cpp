@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvMainFilterLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/filter/WordMatcher.h"
 #include "vask/zuv/basal/shared/MainEvents.h"

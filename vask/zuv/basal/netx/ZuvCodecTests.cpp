@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/FrameTestServer.h"
-#include "Tests/ProtoTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 

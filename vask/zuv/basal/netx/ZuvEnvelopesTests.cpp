@@ -5,19 +5,19 @@
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/DTOTestSupport.h"
-#include "Tests/EngineApiTestSupport.h"
-#include "Tests/FrameTestServer.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ProtoTestSupport.h"
+#include "Tests/LudraEngine/EngineApiTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/dto/DTOTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/dto/VipDTO.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/Properties.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;

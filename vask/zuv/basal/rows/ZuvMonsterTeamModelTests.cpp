@@ -8,8 +8,8 @@
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/ServerTestSupport.h"
+#include "Tests/vask/zuv/ServerTestSupport.h"
 #include "vask/dto/DBKeyListDTO.h"
 #include "vask/dto/DBPairDTO.h"
 #include "vask/dto/DBPairListDTO.h"

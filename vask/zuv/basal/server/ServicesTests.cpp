@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ProtoTestSupport.h"
-#include "Tests/ServerTestSupport.h"
-#include "vask/core/ProtoEx.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/ServerTestSupport.h"
 #include "vask/core/BytesList.h"
+#include "vask/core/ProtoEx.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/DBKeyListDTO.h"

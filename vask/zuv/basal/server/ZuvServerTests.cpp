@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ServerTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/ServerTestSupport.h"
 #include "vask/dto/LoginDTO.h"
 #include "vask/dto/VipDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/server/SOHandler.h"
 #include "vask/zuv/basal/server/ZuvAuthorizer.h"
+#include "vask/zuv/ZuvClock.h"
 
 using namespace vask::zuv::basal;
 using vask::zuv::testing::Frame;

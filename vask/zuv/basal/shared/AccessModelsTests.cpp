@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LudraEngine/PlayerPrefs.h"
-#include "Tests/GameHostTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"
 #include "vask/zuv/basal/shared/AccessModels.h"
 #include "vask/zuv/basal/shared/AccessTokens.h"

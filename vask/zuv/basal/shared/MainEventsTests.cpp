@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/dto/CostGoodsDTO.h"

@@ -9,7 +9,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Tests/AssetTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/basal/view/ViewEvents.h"

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "Tests/BattleTestDefinitions.h"
-#include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/battle/skill/BuffStatusType.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestDefinitions.h"
 #include "vask/zuv/battle/BattleBuff.h"
+#include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/battle/skill/BuffType.h"
 
 using namespace vask::zuv::skill;

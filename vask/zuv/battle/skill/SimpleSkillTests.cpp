@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvBattleLiterals.h"
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/BattleTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"

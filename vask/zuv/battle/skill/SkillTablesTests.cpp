@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvBattleLiterals.h"
-#include "Tests/BattleConfigTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "Tests/ProtoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillRanges.h"
-#include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/util/JsonUtil.h"

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/Properties.h"
-#include "vask/zuv/battlestage/BattleStage.h"
-#include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/battlestage/battle/BattleReport.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/context/Zuv.h"
 
 using Kelto::testing::RaisedClass;

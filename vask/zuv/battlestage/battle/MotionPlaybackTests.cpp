@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Tests/AssetTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
-#include "Tests/StageMotionText.h"
-#include "Tests/StageTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
+#include "Tests/vask/zuv/battlestage/StageMotionText.h"
+#include "Tests/vask/zuv/battlestage/StageTestSupport.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
+#include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/battlestage/EffectCmds.h"
 #include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
@@ -23,10 +25,8 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
-#include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/Enums.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 
 namespace motionplaybacktest
 {

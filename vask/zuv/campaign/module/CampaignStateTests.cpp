@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"

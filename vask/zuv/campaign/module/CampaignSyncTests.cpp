@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/DomainTestSupport.h"
-#include "Tests/FrameTestServer.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/BaseDTO.h"

@@ -12,8 +12,8 @@
 
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvFormationLiterals.h"
-#include "Tests/FakeGameTestSupport.h"
-#include "Tests/ManorClickSupport.h"
+#include "Tests/vask/zuv/FakeGameTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/CampaignChapterDTO.h"
 #include "vask/dto/CampaignDTO.h"
 #include "vask/dto/CampaignLevelsDTO.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Tests/FeatureTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"

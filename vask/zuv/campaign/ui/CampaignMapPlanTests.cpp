@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/DomainTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"

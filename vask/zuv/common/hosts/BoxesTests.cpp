@@ -10,7 +10,7 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/ZuvMainUiLiterals.h"
-#include "Tests/AssetTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"

@@ -5,7 +5,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Tests/AssetTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/shared/MainEvents.h"

@@ -8,7 +8,7 @@
 
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
 #include "vask/zuv/core/lua/VaskLib.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "Tests/FighterTestSupport.h"
-#include "Tests/ServerTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
+#include "Tests/vask/zuv/ServerTestSupport.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/FighterTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"

@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
-#include "Tests/FighterTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
-#include "vask/dto/FightStatusChangeDTO.h"
-#include "vask/dto/FightStatusDTO.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/FighterReceiveDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
+#include "vask/dto/FightStatusChangeDTO.h"
+#include "vask/dto/FightStatusDTO.h"
 #include "vask/dto/WareDTO.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/fighter/module/Fighter.h"

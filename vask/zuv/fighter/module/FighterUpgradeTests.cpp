@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvFighterLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/FighterTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvLoginLiterals.h"
-#include "Tests/GameHostTestSupport.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/Properties.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/NetClient.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/login/VaskSDKAuthController.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
+#include "vask/zuv/login/VaskSDKAuthController.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()

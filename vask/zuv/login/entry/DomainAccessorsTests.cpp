@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/activity/ActivitySwitch.h"
 #include "vask/zuv/activity/Announcement.h"
 #include "vask/zuv/activity/Fund.h"

@@ -11,7 +11,7 @@
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "Runtime/Literals/ZuvMainUiLiterals.h"
-#include "Tests/AssetTestSupport.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Tests/FeatureTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Tests/DomainTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 

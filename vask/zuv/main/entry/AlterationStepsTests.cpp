@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/FighterTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/FighterReceiveDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"

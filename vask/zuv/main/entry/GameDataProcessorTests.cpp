@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/CampaignChapterDTO.h"
 #include "vask/dto/CampaignDTO.h"

@@ -9,16 +9,16 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Tests/DomainTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/LoginDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
 #include "vask/zuv/manor/scene/ManorController.h"
+#include "vask/zuv/ZuvClock.h"
 
 using namespace vask::zuv::main;
 

@@ -7,9 +7,9 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvMainHandlerLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/FrameTestServer.h"
-#include "Tests/ZuvTestClock.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/FrameTestServer.h"
+#include "Tests/vask/zuv/ZuvTestClock.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/dto/TryToDoFailDTO.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"

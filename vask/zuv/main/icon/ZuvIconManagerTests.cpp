@@ -5,7 +5,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
 #include "Runtime/Literals/ZuvMainIconLiterals.h"
-#include "Tests/DomainTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/ChatDTO.h"
 #include "vask/dto/TextAttributeDTO.h"
 #include "vask/dto/TextNumberDTO.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Tests/DomainTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/dto/EquipDTO.h"
 #include "vask/dto/FightAbilitysDTO.h"

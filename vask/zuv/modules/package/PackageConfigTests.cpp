@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvPackageLiterals.h"
-#include "Tests/DomainTestSupport.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"

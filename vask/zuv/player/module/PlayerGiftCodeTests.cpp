@@ -8,10 +8,10 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvMissionLiterals.h"
-#include "Tests/AssetTestSupport.h"
-#include "Tests/ContentBundleHarness.h"
-#include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
+#include "Tests/vask/zuv/ContentBundleHarness.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"

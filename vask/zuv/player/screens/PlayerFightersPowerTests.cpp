@@ -13,11 +13,11 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Tests/AssetTestSupport.h"
-#include "Tests/ContentBuilderBundles.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
+#include "Tests/vask/zuv/ContentBuilderBundles.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/GameObjectTree.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -27,7 +27,6 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/player/screens/PlayerFightersPower.h"
-
 
 namespace poweroverlaytest
 {

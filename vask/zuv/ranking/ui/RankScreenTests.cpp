@@ -14,10 +14,10 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvRankingLiterals.h"
 #include "Runtime/Literals/ZuvRankingScreensLiterals.h"
-#include "Tests/AssetTestSupport.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/GameObjectTree.h"
 #include "vask/dto/RankDTO.h"
 #include "vask/dto/RanklistDTO.h"
 #include "vask/dto/RanklistRankFieldDTO.h"
@@ -33,8 +33,8 @@
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/ranking/ui/RankScreen.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
+#include "vask/zuv/ranking/ui/RankScreen.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "RankScreenFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

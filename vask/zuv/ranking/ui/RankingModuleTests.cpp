@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvRankingScreensLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ManorClickSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/FormationInfoDTO.h"
 #include "vask/dto/RanklistDTO.h"
 #include "vask/dto/TeamInfoDTO.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvWareModuleLiterals.h"
-#include "Tests/FeatureTestSupport.h"
-#include "Tests/ManorClickSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/ware/module/WareConfig.h"

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "Tests/FighterTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/WareOneKeyStrengthenResultDTO.h"
 #include "vask/dto/WareStrengthenResultDTO.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/ware/WareEvents.h"
 #include "vask/zuv/ware/module/WareSOHandler.h"
 #include "vask/zuv/ware/module/WareStrengthenResult.h"
+#include "vask/zuv/ware/WareEvents.h"
 
 using namespace vask::zuv::ware;
 using vask::zuv::basal::domain::FightAbility;

@@ -5,7 +5,7 @@
 
 #include "Runtime/Kelto/System/Net/Sockets/Socket.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
-#include "Tests/KeltoTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 
 using namespace System;
 using namespace System::Net::Sockets;

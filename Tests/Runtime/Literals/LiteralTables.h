@@ -1,0 +1,179 @@
+// Every literals header of Runtime/Literals with the table of what the
+// scans read of it, for the tests that resolve a literal's name to its text
+// (the literal scan, and the content's check of the prefabs the game loads).
+#pragma once
+
+#include <span>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
+#include "Runtime/Literals/LudraContentLiterals.h"
+#include "Runtime/Literals/LudraCoreLiterals.h"
+#include "Runtime/Literals/LudraEngineApiLiterals.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
+#include "Runtime/Literals/LudraVaskSdkLiterals.h"
+#include "Runtime/Literals/LudraWebstreamLiterals.h"
+#include "Runtime/Literals/LudraWwwLiterals.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvActivityUiLiterals.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Runtime/Literals/ZuvCampaignFighterItemLiterals.h"
+#include "Runtime/Literals/ZuvCampaignLiterals.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvChatLiterals.h"
+#include "Runtime/Literals/ZuvColosseoLiterals.h"
+#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
+#include "Runtime/Literals/ZuvContentTipLiterals.h"
+#include "Runtime/Literals/ZuvContextLiterals.h"
+#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "Runtime/Literals/ZuvDramaLiterals.h"
+#include "Runtime/Literals/ZuvExpeditionLiterals.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvGameEntryLiterals.h"
+#include "Runtime/Literals/ZuvGuideLiterals.h"
+#include "Runtime/Literals/ZuvHandbookLiterals.h"
+#include "Runtime/Literals/ZuvHandbookScreensLiterals.h"
+#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvMailLiterals.h"
+#include "Runtime/Literals/ZuvMailScreensLiterals.h"
+#include "Runtime/Literals/ZuvMainAudioLiterals.h"
+#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
+#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
+#include "Runtime/Literals/ZuvMainConfigLiterals.h"
+#include "Runtime/Literals/ZuvMainDemandLiterals.h"
+#include "Runtime/Literals/ZuvMainFilterLiterals.h"
+#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
+#include "Runtime/Literals/ZuvMainIconLiterals.h"
+#include "Runtime/Literals/ZuvMainLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "Runtime/Literals/ZuvMainTextLiterals.h"
+#include "Runtime/Literals/ZuvMainTipsLiterals.h"
+#include "Runtime/Literals/ZuvMainUiLiterals.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvManorLiterals.h"
+#include "Runtime/Literals/ZuvManorSceneLiterals.h"
+#include "Runtime/Literals/ZuvManorUiLiterals.h"
+#include "Runtime/Literals/ZuvMissionLiterals.h"
+#include "Runtime/Literals/ZuvMissionScreensLiterals.h"
+#include "Runtime/Literals/ZuvPackageIconLiterals.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
+#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
+#include "Runtime/Literals/ZuvRankingLiterals.h"
+#include "Runtime/Literals/ZuvRankingScreensLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
+#include "Runtime/Literals/ZuvShopUiLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
+#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
+#include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
+#include "Runtime/Literals/ZuvTrialLiterals.h"
+#include "Runtime/Literals/ZuvTrialUiLiterals.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
+#include "Runtime/Literals/ZuvUnionUiLiterals.h"
+#include "Runtime/Literals/ZuvWareLiterals.h"
+#include "Runtime/Literals/ZuvWareModuleLiterals.h"
+#include "Runtime/Literals/ZuvWareScreensLiterals.h"
+
+namespace ludra_testing
+{
+// Every literals header of the folder and what the scan reads of it.
+struct Table
+{
+    const char* header;
+    std::span<const LudraLiterals::Literal> literals;
+};
+inline const Table kTables[] = {
+    {"LiteralRegistry.h", LudraLiterals::kLiteralRegistryLiterals},
+    {"LudraAssetwriterLiterals.h", LudraLiterals::kLudraAssetwriterLiterals},
+    {"LudraContentLiterals.h", LudraLiterals::kLudraContentLiterals},
+    {"LudraCoreLiterals.h", LudraLiterals::kLudraCoreLiterals},
+    {"LudraEngineApiLiterals.h", LudraLiterals::kLudraEngineApiLiterals},
+    {"LudraTweenkitLiterals.h", LudraLiterals::kLudraTweenkitLiterals},
+    {"LudraVaskSdkLiterals.h", LudraLiterals::kLudraVaskSdkLiterals},
+    {"LudraWebstreamLiterals.h", LudraLiterals::kLudraWebstreamLiterals},
+    {"LudraWwwLiterals.h", LudraLiterals::kLudraWwwLiterals},
+    {"VaskWidgetsLiterals.h", LudraLiterals::kVaskWidgetsLiterals},
+    {"ZuvActivityLiterals.h", LudraLiterals::kZuvActivityLiterals},
+    {"ZuvActivityUiLiterals.h", LudraLiterals::kZuvActivityUiLiterals},
+    {"ZuvAssetLiterals.h", LudraLiterals::kZuvAssetLiterals},
+    {"ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
+    {"ZuvBattleLiterals.h", LudraLiterals::kZuvBattleLiterals},
+    {"ZuvBattlestageLiterals.h", LudraLiterals::kZuvBattlestageLiterals},
+    {"ZuvCampaignFighterItemLiterals.h", LudraLiterals::kZuvCampaignFighterItemLiterals},
+    {"ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
+    {"ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
+    {"ZuvColosseoLiterals.h", LudraLiterals::kZuvColosseoLiterals},
+    {"ZuvColosseoUiLiterals.h", LudraLiterals::kZuvColosseoUiLiterals},
+    {"ZuvContentTipLiterals.h", LudraLiterals::kZuvContentTipLiterals},
+    {"ZuvContextLiterals.h", LudraLiterals::kZuvContextLiterals},
+    {"ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},
+    {"ZuvDramaLiterals.h", LudraLiterals::kZuvDramaLiterals},
+    {"ZuvExpeditionLiterals.h", LudraLiterals::kZuvExpeditionLiterals},
+    {"ZuvFighterLiterals.h", LudraLiterals::kZuvFighterLiterals},
+    {"ZuvFighterModelLiterals.h", LudraLiterals::kZuvFighterModelLiterals},
+    {"ZuvFighterScreensLiterals.h", LudraLiterals::kZuvFighterScreensLiterals},
+    {"ZuvFormationLiterals.h", LudraLiterals::kZuvFormationLiterals},
+    {"ZuvGameEntryLiterals.h", LudraLiterals::kZuvGameEntryLiterals},
+    {"ZuvGuideLiterals.h", LudraLiterals::kZuvGuideLiterals},
+    {"ZuvLoginEntryLiterals.h", LudraLiterals::kZuvLoginEntryLiterals},
+    {"ZuvLoginLiterals.h", LudraLiterals::kZuvLoginLiterals},
+    {"ZuvLuaLiterals.h", LudraLiterals::kZuvLuaLiterals},
+    {"ZuvMainAudioLiterals.h", LudraLiterals::kZuvMainAudioLiterals},
+    {"ZuvMainBoxesLiterals.h", LudraLiterals::kZuvMainBoxesLiterals},
+    {"ZuvMainCommonIconLiterals.h", LudraLiterals::kZuvMainCommonIconLiterals},
+    {"ZuvMainConfigLiterals.h", LudraLiterals::kZuvMainConfigLiterals},
+    {"ZuvMainDemandLiterals.h", LudraLiterals::kZuvMainDemandLiterals},
+    {"ZuvMainFilterLiterals.h", LudraLiterals::kZuvMainFilterLiterals},
+    {"ZuvMainHandlerLiterals.h", LudraLiterals::kZuvMainHandlerLiterals},
+    {"ZuvMainIconLiterals.h", LudraLiterals::kZuvMainIconLiterals},
+    {"ZuvMainLiterals.h", LudraLiterals::kZuvMainLiterals},
+    {"ZuvMainSharedLiterals.h", LudraLiterals::kZuvMainSharedLiterals},
+    {"ZuvMainTipsLiterals.h", LudraLiterals::kZuvMainTipsLiterals},
+    {"ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
+    {"ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
+    {"ZuvManorLiterals.h", LudraLiterals::kZuvManorLiterals},
+    {"ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
+    {"ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
+    {"ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},
+    {"ZuvMissionScreensLiterals.h", LudraLiterals::kZuvMissionScreensLiterals},
+    {"ZuvPackageIconLiterals.h", LudraLiterals::kZuvPackageIconLiterals},
+    {"ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
+    {"ZuvPackageScreensLiterals.h", LudraLiterals::kZuvPackageScreensLiterals},
+    {"ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
+    {"ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
+    {"ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},
+    {"ZuvRankingScreensLiterals.h", LudraLiterals::kZuvRankingScreensLiterals},
+    {"ZuvRoleLiterals.h", LudraLiterals::kZuvRoleLiterals},
+    {"ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
+    {"ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
+    {"ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
+    {"ZuvTotemsecretUiLiterals.h", LudraLiterals::kZuvTotemsecretUiLiterals},
+    {"ZuvTrialUiLiterals.h", LudraLiterals::kZuvTrialUiLiterals},
+    {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
+    {"ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
+    {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
+    {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
+    {"ZuvUnionUiLiterals.h", LudraLiterals::kZuvUnionUiLiterals},
+    {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
+    {"ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
+    {"ZuvMailScreensLiterals.h", LudraLiterals::kZuvMailScreensLiterals},
+    {"ZuvHandbookLiterals.h", LudraLiterals::kZuvHandbookLiterals},
+    {"ZuvHandbookScreensLiterals.h", LudraLiterals::kZuvHandbookScreensLiterals},
+    {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
+    {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
+    {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},
+    {"ZuvWareScreensLiterals.h", LudraLiterals::kZuvWareScreensLiterals},
+};
+}  // namespace ludra_testing
