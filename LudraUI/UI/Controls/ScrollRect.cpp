@@ -385,13 +385,22 @@ void ScrollRect::LateUpdate()
         return;
     EnsureLayoutHasRebuilt();
     UpdateBounds();
-    const float deltaTime = LudraEngine::Time::get_unscaledDeltaTime();
     Vector2 offset = CalculateOffset(kZero);
-    // A frame without time (the first one, a paused host) has no velocity
-    // to move by or to measure: dividing by it would put infinities into
-    // the velocity and the position.
-    const bool timePassed = deltaTime > 0.0f;
-    if (timePassed && !m_Dragging && (!Same(offset, kZero) || !Same(m_Velocity, kZero)))
+    // Only a glide or a drag's velocity reads the frame's time: a scroll
+    // rect at rest needs none. A frame without time (the first one, a
+    // paused host) has no velocity to move by or to measure: dividing by it
+    // would put infinities into the velocity and the position.
+    float deltaTime = 0.0f;
+    bool timeRead = false;
+    const auto timePassed = [&] {
+        if (!timeRead)
+        {
+            deltaTime = LudraEngine::Time::get_unscaledDeltaTime();
+            timeRead = true;
+        }
+        return deltaTime > 0.0f;
+    };
+    if (!m_Dragging && (!Same(offset, kZero) || !Same(m_Velocity, kZero)) && timePassed())
     {
         Vector2 position = m_Content->get_anchoredPosition();
         for (int32_t axis = 0; axis < 2; ++axis)
@@ -406,7 +415,7 @@ void ScrollRect::LateUpdate()
             SetContentAnchoredPosition(position);
         }
     }
-    if (timePassed && m_Dragging && m_Inertia)
+    if (m_Dragging && m_Inertia && timePassed())
     {
         // An exponential average of the drag's per-frame displacement.
         const Vector2 newVelocity = (m_Content->get_anchoredPosition() - m_PrevPosition) / deltaTime;
