@@ -14,10 +14,16 @@
 #include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "vask/dto/BattleFinishDTO.h"
+#include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/colosseo/ColosseoController.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
@@ -290,6 +296,33 @@ bool RoadSteps::DragTheCityTowards(LudraEngine::GameObject* target, double now)
     return true;
 }
 
+void RoadSteps::SetBattleSeed(uint64_t seed)
+{
+    m_Seed = seed;
+    m_Seeded = true;
+}
+
+void RoadSteps::SeedTheBattles()
+{
+    if (!m_Seeded)
+        return;
+    auto* service = vask::zuv::Zuv::GetService<vask::zuv::battle::LocalBattleService>();
+    if (service == nullptr)
+        return;
+    const uint64_t seed = m_Seed;
+    service->SetSeedSource(vask::zuv::battle::LocalBattleService::SeedSource::FromLambda([seed] { return seed; }));
+    m_Seeded = false;
+}
+
+void RoadSteps::PrintSettlement()
+{
+    const std::string text = m_SettlementPrinted ? std::string() : SettlementText();
+    if (text.empty())
+        return;
+    m_SettlementPrinted = true;
+    m_Writer.Noted("Settled: %s", text.c_str());
+}
+
 bool RoadSteps::RedDotShows(const std::string& building) const
 {
     for (const RedDot& dot : m_RedDots)
@@ -422,5 +455,75 @@ std::string WithoutMarkup(const std::string& text)
         plain += text[i];
     }
     return plain;
+}
+
+std::string TextOf(LudraEngine::GameObject* label)
+{
+    auto* widget = label != nullptr ? label->GetComponent<vask::widgets::UILabel>() : nullptr;
+    std::string text =
+        widget != nullptr && widget->get_text() != nullptr ? widget->get_text()->ToUTF8() : std::string();
+    for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at))
+    {
+        const size_t end = text.find(']', at);
+        const bool colour = end == at + 7 && text.find_first_not_of("0123456789abcdefABCDEF", at + 1) == at + 7;
+        if (end == std::string::npos || !(colour || (end == at + 2 && text[at + 1] == '-')))
+        {
+            ++at;
+            continue;
+        }
+        text.erase(at, end - at + 1);
+    }
+    return text;
+}
+
+std::string ShownOpponents(vask::zuv::colosseo::ColosseoController* arena)
+{
+    std::string rows;
+    auto* list = arena->playerList.Get();
+    for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* row = list->get_Item(i);
+        auto* opponent = row->GetComponent<vask::zuv::colosseo::ColosseoPlayerController>();
+        if (!row->get_activeInHierarchy() || opponent == nullptr || TextOf(opponent->name).empty())
+            continue;
+        rows += (rows.empty() ? "" : ", ") + TextOf(opponent->name) + " (" + TextOf(opponent->rank) + ")";
+    }
+    return rows;
+}
+
+// The amounts an award line shows, in its order ("x120 x30"); "none"
+// without a shown award.
+std::string ShownAwards(LudraEngine::GameObject* line)
+{
+    auto* list = line != nullptr ? line->GetComponent<vask::zuv::main::AwardItemListController>() : nullptr;
+    std::string amounts;
+    for (int32_t i = 0; list != nullptr && list->awardItemList != nullptr && i < list->awardItemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = list->awardItemList->get_Item(i);
+        auto* award = item->GetComponent<vask::zuv::main::AwardItemController>();
+        if (item->get_activeInHierarchy() && award != nullptr)
+            amounts += (amounts.empty() ? "" : " ") + TextOf(award->awardNum);
+    }
+    return amounts.empty() ? "none" : amounts;
+}
+
+std::string SettlementText()
+{
+    auto* service = vask::zuv::Zuv::GetService<vask::zuv::battle::LocalBattleService>();
+    dto::BattleFinishDTO* finish = service != nullptr ? service->get_LastSettlement() : nullptr;
+    if (finish == nullptr)
+        return std::string();
+    std::string text = "BattleFinishDTO(battlefieldID=" + std::to_string(finish->get_battlefieldID()) +
+                       "L, mark=" + std::to_string(finish->get_mark()) + ", battlerSettlements=[";
+    auto* settled = finish->get_battlerSettlements();
+    for (int32_t i = 0; settled != nullptr && i < settled->get_Count(); ++i)
+    {
+        dto::BattlerSettlementDTO* b = settled->get_Item(i);
+        text += std::string(i > 0 ? ", " : "") + "(battlerID=" + std::to_string(b->get_battlerID()) +
+                ", HP=" + std::to_string(b->get_HP()) + ", MP=" + std::to_string(b->get_MP()) +
+                ", live=" + (b->get_live() ? "true" : "false") + ", lowestHP=" + std::to_string(b->get_lowestHP()) +
+                ")";
+    }
+    return text + "], timeout=" + (finish->get_timeout() ? "true" : "false") + ")";
 }
 }  // namespace roads

@@ -24,6 +24,10 @@ namespace vask::zuv::manor
 {
 enum class ManorMenuType : int32_t;
 }
+namespace vask::zuv::colosseo
+{
+class ColosseoController;
+}
 namespace LudraEngine
 {
 class Camera;
@@ -38,6 +42,9 @@ constexpr int64_t kFinger = 1;
 // Names of the city the roads share.
 constexpr const char* kMenuButtonName = "MenuBtn";
 constexpr const char* kSmelterBuildingName = "Smelt";
+constexpr const char* kArenaBuildingName = "Colosseo";
+// The formation screen's button that starts the battle.
+constexpr const char* kOperationButtonName = "OperationBtn";
 // The header's background, which opens the player screen, and that screen's close button.
 constexpr const char* kHeaderButtonName = "HeaderBg";
 constexpr const char* kPlayerCloseButtonName = "PlayerCloseBtn";
@@ -101,6 +108,14 @@ public:
     // target shows (or no drag can bring it), so it is tapped next.
     bool DragTheCityTowards(LudraEngine::GameObject* target, double now);
 
+    // The battles a road plays replay: seeded as the scenario's settlement
+    // was made ("battle-seed=" of the login input), once the battle service
+    // is there.
+    void SetBattleSeed(uint64_t seed);
+    void SeedTheBattles();
+    // Once a battle of the road has settled, the settlement it sent, once.
+    void PrintSettlement();
+
     // Each building's red dot as it shows and goes, a note in the log.
     void NoteTheCitysRedDots();
     // Whether the building's dot was last seen shown.
@@ -123,6 +138,9 @@ private:
     bool m_Tapping = false;  // the tap's finger is down, to be lifted next frame
     CGPoint m_TapAt{};
     std::vector<RedDot> m_RedDots;
+    bool m_Seeded = false;
+    uint64_t m_Seed = 0;
+    bool m_SettlementPrinted = false;
     struct CityDrag
     {
         int tries = 0;
@@ -149,6 +167,19 @@ LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type);
 std::string LabelText(LudraEngine::GameObject* label);
 // A label's text without the colour markup of its pieces.
 std::string WithoutMarkup(const std::string& text);
+// A label's text as it reads on the screen, its colour markup ("[rrggbb]",
+// "[-]") left out; empty without a label.
+std::string TextOf(LudraEngine::GameObject* label);
+// The amounts an award line shows, in its order ("x120 x30"); "none"
+// without a shown award.
+std::string ShownAwards(LudraEngine::GameObject* line);
+// The arena's shown opponent rows, top to bottom: "name (rank)", comma
+// separated; empty while none shows.
+std::string ShownOpponents(vask::zuv::colosseo::ColosseoController* arena);
+// The battle's settlement as the fake game server's scenario spells the
+// request that carries it, so that a road's run records what its scenario
+// expects; empty before a battle has settled.
+std::string SettlementText();
 
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix);

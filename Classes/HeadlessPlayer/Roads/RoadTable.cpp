@@ -9,6 +9,10 @@ std::unique_ptr<Road> MakeGuildRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeChatRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeGuideRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeMemberCentreRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeFightersRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeInventoryRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeShopsRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeArenaScreensRoad(RoadSteps& steps);
 
 namespace
 {
@@ -22,6 +26,10 @@ constexpr RoadEntry kRoads[] = {
     {"road=chat", "Chat", &MakeChatRoad},
     {"road=new-player", "Guide", &MakeGuideRoad},
     {"road=member-centre", "Member centre", &MakeMemberCentreRoad, true},
+    {"road=fighters", "Fighters", &MakeFightersRoad},
+    {"road=inventory", "Inventory", &MakeInventoryRoad},
+    {"road=shops", "Shops", &MakeShopsRoad},
+    {"road=arena-screens", "Arena", &MakeArenaScreensRoad},
 };
 // clang-format on
 }  // namespace
