@@ -133,6 +133,7 @@
 #include <vector>
 
 #include "Classes/HeadlessPlayer/LoginTimes.h"
+#include "Classes/HeadlessPlayer/Roads/BattleFrame.h"
 #include "Classes/HeadlessPlayer/Roads/LoginRoad.h"
 #include "Classes/HeadlessPlayer/Roads/Road.h"
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
@@ -517,6 +518,13 @@ roads::RoadSteps gSteps(gWriter, gFrames);
 // The table's road the login input picked, once made.
 const roads::RoadEntry* gTabledRoad = nullptr;
 std::unique_ptr<roads::Road> gWalking;
+
+// A frame the command line asked for was not written: the last frame, the
+// screenshot or the battle's.
+bool Unwritten()
+{
+    return gUnwritten || gSteps.TheBattleFrame().Unwritten();
+}
 // The table's roads walked beside it, and the rename the login input asks
 // for, walked until they are done.
 std::vector<const roads::RoadEntry*> gBesideRoads;
@@ -735,15 +743,7 @@ bool SoundWaitOver()
     return false;
 }
 
-// The city's campaign, arena and smelter buildings and the formation
-// screen's operation button (tools/assetwriter/city-bundles.txt,
-// campaign-bundles.txt).
-constexpr const char* kCampaignBuildingName = "Campaign";
-using roads::kArenaBuildingName;
 using roads::kFinger;
-using roads::kOperationButtonName;
-using roads::kSmelterBuildingName;
-
 // The login against the channel: off without --channel-settings.
 struct LoginRun
 {
@@ -761,103 +761,26 @@ struct LoginRun
 };
 LoginRun gLogin;
 
-// A battle road after the entry into the main city, walked as a new player
-// would. The first battle's: the city's campaign building, the open level's
-// node on the map, the challenge panel's challenge button, the formation
-// screen's operation button; then the battle and its result back on the
-// map. The arena's: its building, the first opponent row's challenge, the
-// formation, the battle and its result, then the rank-rise box over the
-// arena. The expedition's: the smelter, the guard panel's challenge, the
-// formation, the battle and its result, then the award box asked for.
-enum class RoadKind
-{
-    FIRST_BATTLE,
-    ARENA,
-    EXPEDITION,
-    CAMPAIGN_SCREENS,
-    TABLED,  // one of the roads of Roads/ (gTabledRoad)
-};
 enum class RoadStep
 {
     OFF,
-    CITY,        // to tap the road's building
-    MAP,         // waiting for the map, then the open level's node
-    CHALLENGE,   // the challenge panel's button
-    ARENA,       // waiting for the arena's opponents, then the first one's challenge
-    EXPEDITION,  // waiting for the expedition's map, then the guard's challenge
-    FORMATION,   // the formation screen's operation button
-    BATTLE,      // waiting for the battle on the stage
-    BARS,        // the battle screen's bar-hiding button, so that every bar stays
-    SKILLS,      // the first battle: a skill button of the lord's bar, spread for the choice
-    SKILL_CHOSEN,  // waiting for the bar to gather on the tapped skill
-    RESULT,      // the victory screen's button
-    BACK,        // waiting for the map with the level passed
-    RANK_BOX,    // waiting for the rank-rise box over the arena
-    AWARD_BOX,   // waiting for the expedition's award box to be asked for
-    SCREENS,     // the campaign's screens, screen by screen (BattleRoad::screen)
-    TABLED,      // a road of Roads/, walked by its object (gWalking)
+    TABLED,  // a road of Roads/, walked by its object (gWalking)
     DONE,
 };
-struct BattleRoad
+// Where the run stands on its road.
+struct RoadRun
 {
-    RoadKind kind = RoadKind::FIRST_BATTLE;
     RoadStep step = RoadStep::OFF;
-    int32_t level = 0;  // the level the node opened
     long framesAtEnd = 0;
-    std::string battleFrame;   // the PNG of the battle's frame battleFrameAt, when asked
-    long battleFrameAt = 600;
-    bool battleFrameSaid = false;  // its line (written or why not) was printed
-    long battleFrom = -1;      // the frame the battle came on screen
-    long backFrom = -1;        // the frame the map came back with the level passed
-    long rankBoxAt = -1;       // the frame the rank-rise box showed
-    bool awardBoxAsked = false;  // the expedition's award box view was opened
-    int screen = 0;              // the campaign screens' step
-    bool namesSaid = false;      // the figures' name plates were read
-    int32_t tappedSkill = 0;     // the item id of the skill button tapped
 };
-constexpr long kStarsRedrawFrames = 120;
-
-// The name plates over the figures on the stage, in alphabetical order;
-// empty while one has still to be given its name.
-std::string ShownNamePlates()
-{
-    using vask::zuv::battlestage::AvatarUIController;
-    Kelto::Array<AvatarUIController*>* all = LudraEngine::Object::FindObjectsOfType<AvatarUIController>();
-    std::vector<std::string> names;
-    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
-    {
-        AvatarUIController* bar = (*all)[i];
-        if (bar == nullptr || !bar->get_gameObject()->get_activeInHierarchy())
-            continue;
-        System::String* name = bar->inited && bar->nameLabel != nullptr ? bar->nameLabel->get_text() : nullptr;
-        if (name == nullptr || name->ToUTF8().empty())
-            return std::string();
-        names.push_back(name->ToUTF8());
-    }
-    std::sort(names.begin(), names.end());
-    std::string shown;
-    for (const std::string& name : names)
-        shown += (shown.empty() ? "" : ", ") + name;
-    return shown;
-}
-
 // A road's limit, in the login's: the arena's battle alone plays about
 // 3,900 frames.
 constexpr long kRoadFrameFactor = 4;
-BattleRoad gRoad;
+RoadRun gRoad;
 
 const char* RoadName()
 {
-    return gRoad.kind == RoadKind::ARENA              ? "Arena"
-           : gRoad.kind == RoadKind::EXPEDITION       ? "Expedition"
-           : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "Campaign"
-           : gRoad.kind == RoadKind::TABLED           ? gTabledRoad->name
-                                                      : "First battle";
-}
-
-void PrintRoadStep(const std::string& milestone)
-{
-    Say("%s: %s", RoadName(), milestone.c_str());
+    return gTabledRoad->name;
 }
 
 // The road to the main city, timed (LoginTimes.h).
@@ -918,18 +841,8 @@ bool ReadLoginInput(const std::string& path)
             gBesideRoads.push_back(road);
         else if (road != nullptr)
         {
-            gRoad.kind = RoadKind::TABLED;
             gRoad.step = RoadStep::TABLED;
             gTabledRoad = road;
-        }
-        else if (text == "road=first-battle" || text == "road=arena" || text == "road=expedition" ||
-                 text == "road=campaign-screens")
-        {
-            gRoad.kind = text == "road=arena"              ? RoadKind::ARENA
-                         : text == "road=expedition"       ? RoadKind::EXPEDITION
-                         : text == "road=campaign-screens" ? RoadKind::CAMPAIGN_SCREENS
-                                                           : RoadKind::FIRST_BATTLE;
-            gRoad.step = RoadStep::CITY;
         }
         else if (text.rfind("battle-seed=", 0) == 0)
             gSteps.SetBattleSeed(std::strtoull(text.c_str() + 12, nullptr, 10));
@@ -957,161 +870,12 @@ bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
     return gSteps.SeenLongEnough(target, name);
 }
 
-bool PressBesideTheBox(const char* what, double now)
-{
-    return gSteps.PressBesideTheBox(what, now);
-}
-
 bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
 {
     return gSteps.PressOn(target, what, now);
 }
 
-bool RedDotShows(const std::string& building)
-{
-    return gSteps.RedDotShows(building);
-}
-
-using roads::OffTheScreenBy;
 using roads::ScreenPointOf;
-
-bool DragTheCityTowards(LudraEngine::GameObject* target, double now)
-{
-    return gSteps.DragTheCityTowards(target, now);
-}
-
-// The node of the map's open level (one to play, taking taps), or null.
-vask::zuv::campaign::CampaignNodeController* OpenLevelNode()
-{
-    using vask::zuv::campaign::CampaignNodeController;
-    Kelto::Array<CampaignNodeController*>* nodes = LudraEngine::Object::FindObjectsOfType<CampaignNodeController>();
-    for (int32_t i = 0; nodes != nullptr && i < nodes->get_Length(); ++i)
-    {
-        CampaignNodeController* node = (*nodes)[i];
-        vask::zuv::campaign::CampaignLevelInfo* level = node != nullptr ? node->get_CampaignLevelInfo() : nullptr;
-        auto* collider = node != nullptr ? node->get_gameObject()->GetComponent<LudraEngine::BoxCollider>() : nullptr;
-        if (level != nullptr && level->IsNormal() && collider != nullptr && collider->get_enabled() &&
-            node->get_gameObject()->get_activeInHierarchy())
-            return node;
-    }
-    return nullptr;
-}
-
-void SeedTheBattles()
-{
-    gSteps.SeedTheBattles();
-}
-
-// The victory screen's line: the grade, its stars and the drops.
-std::string ResultLine(vask::zuv::battle::BattleResult* result)
-{
-    using vask::zuv::basal::domain::BattleMark;
-    if (result == nullptr)
-        return "result unknown";
-    const BattleMark mark = result->Mark;
-    const int stars = mark == BattleMark::A ? 3 : mark == BattleMark::B ? 2 : mark == BattleMark::C ? 1 : 0;
-    std::string line = std::string(result->IsWin() ? "victory" : "defeat") + ", grade " +
-                       (mark == BattleMark::A ? "A" : mark == BattleMark::B ? "B" : mark == BattleMark::C ? "C" : "none") +
-                       ", " + std::to_string(stars) + " stars, drops";
-    auto* awards = result->get_OtherAwardList();
-    if (awards == nullptr || awards->get_Count() == 0)
-        return line + " none";
-    for (int32_t i = 0; i < awards->get_Count(); ++i)
-    {
-        vask::zuv::basal::domain::Award* award = awards->get_Item(i);
-        System::String* alias = award->get_Alias();
-        line += std::string(i > 0 ? "," : "") + " " + (alias != nullptr ? alias->ToUTF8() : std::to_string(award->get_ItemID())) +
-                " x" + std::to_string(award->get_Num());
-    }
-    return line;
-}
-
-// Where the battle's frame shows each fighter: its name, figure, camp and
-// formation place, and its figure's rectangle in the frame's pixels (from
-// the top left), which the frame's test looks for.
-void NoteTheFighters(int frameHeight)
-{
-    using namespace vask::zuv;
-    battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
-    battlestage::StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
-    battlestage::BattlefieldRoot* root = field != nullptr ? field->get_Root() : nullptr;
-    LudraEngine::Camera* camera = root != nullptr ? root->get_Camera() : nullptr;
-    if (camera == nullptr)
-        return;
-    auto* battlers = field->get_BattlerList();
-    for (int32_t i = 0; i < battlers->get_Count(); ++i)
-    {
-        battlestage::StageBattler* battler = battlers->get_Item(i);
-        battlestage::Avatar* avatar = battler->get_Avatar();
-        LudraEngine::SpriteRenderer* figure = avatar != nullptr ? avatar->render.Get() : nullptr;
-        if (figure == nullptr || !figure->get_gameObject()->get_activeInHierarchy())
-            continue;
-        LudraEngine::Sprite* picture = figure->get_sprite();
-        const auto* sprite = picture != nullptr ? static_cast<const ::Sprite*>(picture->m_CachedPtr) : nullptr;
-        if (sprite == nullptr)
-            continue;
-        // The sprite's box through the figure's transform, onto the screen.
-        const AABB box = sprite->GetBounds();
-        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-        for (float dx : {-1.0f, 1.0f})
-            for (float dy : {-1.0f, 1.0f})
-            {
-                const LudraEngine::Vector3 corner(box.m_Center.x + dx * box.m_Extent.x, box.m_Center.y + dy * box.m_Extent.y, 0);
-                const LudraEngine::Vector3 on = camera->WorldToScreenPoint(figure->get_transform()->TransformPoint(corner));
-                left = std::min(left, on.x);
-                right = std::max(right, on.x);
-                top = std::min(top, float(frameHeight) - on.y);
-                bottom = std::max(bottom, float(frameHeight) - on.y);
-            }
-        const basal::Position at = battler->get_Position();
-        Note("Battle frame: %s, %s, %s camp, row %d, column %d, figure at (%.0f, %.0f) to (%.0f, %.0f)",
-             battler->get_Name()->ToUTF8().c_str(), battler->get_AvatarID()->ToUTF8().c_str(),
-             battler->get_Camp() == battle::Camp::ATTACK ? "attack" : "defend", at.row, at.col, left, top, right,
-             bottom);
-    }
-}
-
-// The battle's frame the road was asked for, once, when the battle has
-// shown that many frames (the file name is the command line's).
-void WriteBattleFrame()
-{
-    if (gRoad.battleFrame.empty() || gRoad.battleFrom < 0 || gFrames - gRoad.battleFrom != gRoad.battleFrameAt)
-        return;
-    gRoad.battleFrameSaid = true;
-    if (gFrameStore == nullptr)
-    {
-        Say("The battle's frame is kept only in a headless run; %s was not written", gRoad.battleFrame.c_str());
-        return;
-    }
-    const HeadlessHost::Frame* frame = gFrameStore->GetCurrentFrame(UIScreen::MainScreen());
-    std::string problem;
-    if (frame != nullptr && WriteFramePNG(gRoad.battleFrame, frame->rgba.data(), frame->width, frame->height, problem))
-    {
-        Say("Wrote the battle's frame %ld (%dx%d) to %s", gRoad.battleFrameAt, frame->width, frame->height,
-            gRoad.battleFrame.c_str());
-        NoteTheFighters(frame->height);
-    }
-    else
-    {
-        Say("The battle's frame was not written to %s: %s", gRoad.battleFrame.c_str(),
-            frame != nullptr ? problem.c_str() : "no frame was presented");
-        gUnwritten = true;
-    }
-}
-
-// A battle's frame asked for that the run never came to: said at its end.
-void ReportBattleFrameNotReached()
-{
-    if (gRoad.battleFrame.empty() || gRoad.battleFrameSaid)
-        return;
-    if (gRoad.battleFrom < 0)
-        Say("The battle's frame %ld was not written to %s: no battle came on the screen", gRoad.battleFrameAt,
-            gRoad.battleFrame.c_str());
-    else
-        Say("The battle's frame %ld was not written to %s: the run ended at the battle's frame %ld",
-            gRoad.battleFrameAt, gRoad.battleFrame.c_str(), gFrames - gRoad.battleFrom);
-    gUnwritten = true;
-}
 
 // The frames a login's road reads: the one under each tap, kept while the
 // target shows, the battle's frame and the last frame. The others are
@@ -1122,15 +886,10 @@ void ReportBattleFrameNotReached()
 bool KeepLoginFrames(bool over, HeadlessHost* clock)
 {
     constexpr int kMostLastFrameTurns = 5;
-    // The battle's frame reads the one presented before it: the store is on
-    // for a few frames up to it.
-    constexpr long kBattleFrameLead = 4;
     if (clock == nullptr)
         return over;
     const bool lastFrame = over && !gFramePNG.empty();
-    const long intoBattle = gRoad.battleFrom >= 0 ? gFrames - gRoad.battleFrom : -1;
-    const bool battleFrame = !gRoad.battleFrame.empty() && intoBattle >= 0 &&
-                             intoBattle + kBattleFrameLead >= gRoad.battleFrameAt && intoBattle <= gRoad.battleFrameAt;
+    const bool battleFrame = gSteps.TheBattleFrame().Keeps(gFrames);
     clock->KeepFrames(gSteps.Watching() || battleFrame || lastFrame);
     if (lastFrame && clock->GetCurrentFrame(UIScreen::MainScreen()) == nullptr &&
         gLogin.lastFrameTurns < kMostLastFrameTurns)
@@ -1141,770 +900,10 @@ bool KeepLoginFrames(bool over, HeadlessHost* clock)
     return over;
 }
 
-// The stars the level's node on the map lights; -1 while it shows no node
-// of the level.
-int LitStarsOnTheMap(int32_t id)
-{
-    using namespace vask::zuv::campaign;
-    Kelto::Array<CampaignNodeController*>* nodes = LudraEngine::Object::FindObjectsOfType<CampaignNodeController>();
-    for (int32_t i = 0; nodes != nullptr && i < nodes->get_Length(); ++i)
-    {
-        CampaignNodeController* node = (*nodes)[i];
-        CampaignLevelInfo* level = node != nullptr ? node->get_CampaignLevelInfo() : nullptr;
-        if (level == nullptr || level->get_ItemID() != id || !node->get_gameObject()->get_activeInHierarchy())
-            continue;
-        CampaignStarController* bar = node->campaignStarController;
-        StarBarController* stars = bar != nullptr ? bar->starBarController.Get() : nullptr;
-        int lit = 0;
-        for (int32_t j = 0; stars != nullptr && j < stars->lightStarList->get_Count(); ++j)
-            lit += stars->lightStarList->get_Item(j)->get_activeInHierarchy() ? 1 : 0;
-        return lit;
-    }
-    return -1;
-}
-
-// The level's state as the campaign holds it and the stars its node
-// lights, for the road's last line.
-std::string LevelOutcome(int32_t id)
-{
-    using namespace vask::zuv::campaign;
-    auto* owner = vask::zuv::basal::domain::DomainUtil::GD<CampaignOwner>();
-    CampaignLevelInfo* level = owner != nullptr ? owner->GetCampaignLevelInfo(CampaignType::NORMAL, 1, id) : nullptr;
-    if (level == nullptr)
-        return "the map holds no level " + std::to_string(id);
-    return "the map shows level " + std::to_string(id) + (level->IsPass() ? " passed" : " not passed") + " with " +
-           std::to_string(level->GetStarNum()) + " stars, its node lighting " + std::to_string(LitStarsOnTheMap(id));
-}
-
 using roads::SettlementText;
 
-void PrintSettlement()
-{
-    gSteps.PrintSettlement();
-}
-
-using roads::TextOf;
-
-std::string SkillName(vask::zuv::battlestage::StageSkill* skill)
-{
-    System::String* name = skill->get_Model() != nullptr ? skill->get_Model()->get_Name() : nullptr;
-    return name != nullptr && !name->ToUTF8().empty() ? name->ToUTF8() : "skill " + std::to_string(skill->get_ItemID());
-}
-
-const char* SkillStateName(vask::zuv::battlestage::StageSkillState state)
-{
-    using State = vask::zuv::battlestage::StageSkillState;
-    switch (state)
-    {
-    case State::LOCKED: return "locked";
-    case State::SELECTABLE: return "selectable";
-    case State::SELECTED: return "selected";
-    case State::NOT_SELECTABLE: return "not selectable";
-    case State::LACK_OF_MP: return "lacking energy";
-    }
-    return "?";
-}
-
-// The shown battle screen and the player's lord on its battlefield; either
-// null while there is none.
-vask::zuv::battlestage::StageBattler* ShownLord(vask::zuv::battlestage::BattleWidgetUIController*& screen)
-{
-    screen = ShownOne<vask::zuv::battlestage::BattleWidgetUIController>();
-    vask::zuv::battlestage::StageBattlefield* field = screen != nullptr ? screen->battleField.Get() : nullptr;
-    return field != nullptr ? field->get_SelfLord() : nullptr;
-}
-
-// Whether the battle screen's skill bar stands spread for the lord's choice:
-// the lord not locked in, the energy shown, every button shown whole at its
-// place. `bar` lists the buttons ("<skill> <cost label> (<state>)"), `pick`
-// is the first selectable one.
-bool SkillBarSpread(vask::zuv::battlestage::BattleWidgetUIController* screen,
-                    vask::zuv::battlestage::StageBattler* lord, std::string& bar,
-                    vask::zuv::battlestage::StageSkillItemController*& pick)
-{
-    using vask::zuv::battlestage::StageSkillItemController;
-    auto* items = screen != nullptr ? screen->skillItemList.Get() : nullptr;
-    if (lord == nullptr || lord->get_LockedSkill() || items == nullptr || items->get_Count() == 0 ||
-        screen->energyBar == nullptr || !screen->energyBar->get_activeInHierarchy())
-        return false;
-    for (int32_t i = 0; i < items->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* item = items->get_Item(i);
-        auto* button = item != nullptr ? item->GetComponent<StageSkillItemController>() : nullptr;
-        if (button == nullptr || button->get_Skill() == nullptr || !item->get_activeInHierarchy() ||
-            button->get_Widget()->get_alpha() < 1.0f ||
-            item->get_transform()->get_localPosition().x != button->get_DestX())
-            return false;
-        const auto state = button->get_Skill()->get_State();
-        bar += (i == 0 ? "" : ", ") + SkillName(button->get_Skill()) + " " +
-               TextOf(button->costLabel != nullptr ? button->costLabel->get_gameObject() : nullptr) + " (" +
-               SkillStateName(state) + ")";
-        if (pick == nullptr && state == vask::zuv::battlestage::StageSkillState::SELECTABLE)
-            pick = button;
-    }
-    return true;
-}
-
-// Whether the skill bar stands gathered on the lord's chosen skill: every
-// button at the bar's end, only the selected one seen; `shown` names it.
-bool SkillBarGathered(vask::zuv::battlestage::BattleWidgetUIController* screen, std::string& shown)
-{
-    using vask::zuv::battlestage::StageSkillItemController;
-    auto* items = screen != nullptr ? screen->skillItemList.Get() : nullptr;
-    shown.clear();
-    for (int32_t i = 0; items != nullptr && i < items->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* item = items->get_Item(i);
-        auto* button = item != nullptr ? item->GetComponent<StageSkillItemController>() : nullptr;
-        if (button == nullptr || button->get_Skill() == nullptr || item->get_transform()->get_localPosition().x != 0.0f)
-            return false;
-        const bool selected = button->get_Skill()->get_State() == vask::zuv::battlestage::StageSkillState::SELECTED;
-        if (button->get_Widget()->get_alpha() != (selected ? 1.0f : 0.0f))
-            return false;
-        if (selected)
-            shown += (shown.empty() ? "" : ", ") + SkillName(button->get_Skill()) + " alone";
-    }
-    return !shown.empty();
-}
-
-using roads::ShownOpponents;
-
-using roads::ShownAwards;
-
-LudraEngine::GameObject* FirstChallengeButton(vask::zuv::colosseo::ColosseoController* arena)
-{
-    auto* list = arena->playerList.Get();
-    LudraEngine::GameObject* row = list != nullptr && list->get_Count() > 0 ? list->get_Item(0) : nullptr;
-    auto* opponent = row != nullptr ? row->GetComponent<vask::zuv::colosseo::ColosseoPlayerController>() : nullptr;
-    return opponent != nullptr ? opponent->challengeBtn.Get() : nullptr;
-}
-
-// The expedition map's line: the current level, the guard as its panel
-// shows it with what its team has left, and the revives left.
-std::string ExpeditionLine(vask::zuv::expedition::ExpeditionRightConController* guard)
-{
-    auto* owner = vask::zuv::basal::domain::DomainUtil::GD<vask::zuv::expedition::ExpeditionOwner>();
-    vask::zuv::expedition::ExpeditionLevelInfo* current = owner != nullptr ? owner->GetCurrentChallangeLevelsInfo() : nullptr;
-    if (current == nullptr)
-        return "expedition map without a current level";
-    return "expedition map, level " + std::to_string(current->Node) + " of " + std::to_string(owner->GetExpeditionCount()) +
-           " current, guard " + TextOf(guard->nameLabel) + ", " + TextOf(guard->powerLabel) + " power, health " +
-           std::to_string(current->GetCurrFighterFormationHP()) + " of " +
-           std::to_string(current->GetFighterFormationMaxHP()) + ", " + TextOf(guard->reviveTime);
-}
-
-// From the guard's challenge on, an opening of the expedition's award box
-// is noted for the road's last step.
-void WatchTheAwardBox()
-{
-    using Opened = vask::zuv::basal::ViewEvents::ArgsEvent;
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpen->Add(Opened::Handler::FromLambda([](Opened::Info* info) {
-        vask::zuv::basal::View* view = info != nullptr ? info->Sender.Get() : nullptr;
-        if (view != nullptr && view->get_Key()->ToUTF8() == vask::zuv::basal::ViewKeys::EXPEDITION_AWARD_BOX_VIEW)
-            gRoad.awardBoxAsked = true;
-    }));
-}
-
-// The campaign screens' road: the city's campaign building has opened the
-// map; its box button opens the star boxes, whose due box is claimed and its
-// reward pop-up confirmed; the boss level's node opens its challenge view,
-// whose details button slides out the level's details and enemies and whose
-// single mop-up opens the mop-up view, watched until its buttons show
-// and closed; the challenge view closed, the ranking button opens the star
-// ranking, closed again, and the back button leaves for the city. One step
-// a frame, each tap once its target has shown for a moment.
-constexpr int32_t kCampaignScreensBoss = 1004000101;
-
-// The boss level's node, taking taps, or null.
-LudraEngine::GameObject* BossLevelNode()
-{
-    using vask::zuv::campaign::CampaignNodeController;
-    Kelto::Array<CampaignNodeController*>* nodes = LudraEngine::Object::FindObjectsOfType<CampaignNodeController>();
-    for (int32_t i = 0; nodes != nullptr && i < nodes->get_Length(); ++i)
-    {
-        CampaignNodeController* node = (*nodes)[i];
-        if (!LudraEngine::Object::op_Implicit(node))
-            continue;
-        auto* collider = node->get_gameObject()->GetComponent<LudraEngine::BoxCollider>();
-        vask::zuv::campaign::CampaignLevelInfo* level = node->get_CampaignLevelInfo();
-        if (level != nullptr && level->ItemID == kCampaignScreensBoss && collider != nullptr && collider->get_enabled() &&
-            node->get_gameObject()->get_activeInHierarchy())
-            return node->get_gameObject();
-    }
-    return nullptr;
-}
-
-using roads::Showing;
-using roads::ShownPast;
-using roads::ShownRows;
-
-// "due 5, due 10, not reached 15": each shown box's state and threshold.
-std::string BoxStates(vask::zuv::campaign::CampaignBoxPanelController* panel)
-{
-    std::string states;
-    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* item = panel->itemList->get_Item(i);
-        auto* box = item->GetComponent<vask::zuv::campaign::CampaignBoxItemController>();
-        if (!item->get_activeInHierarchy() || box == nullptr)
-            continue;
-        const char* state = Showing(box->gainBtn) ? "due" : Showing(box->gain) ? "claimed" : "not reached";
-        states += (states.empty() ? "" : ", ") + std::string(state) + " " + std::to_string(box->CurBoxStarNum);
-    }
-    return states;
-}
-
-// The first due box's claim button, or null.
-LudraEngine::GameObject* DueClaimButton(vask::zuv::campaign::CampaignBoxPanelController* panel)
-{
-    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
-    {
-        auto* box = panel->itemList->get_Item(i)->GetComponent<vask::zuv::campaign::CampaignBoxItemController>();
-        if (box != nullptr && Showing(box->gainBtn))
-            return box->gainBtn;
-    }
-    return nullptr;
-}
-
-// "2 blocks: challenge 1 with 1 item, extra awards with 1 item".
-std::string MopUpBlocks(vask::zuv::campaign::CampaignMopUpPanelController* panel)
-{
-    using vask::zuv::campaign::CampaignMopUpAwardController;
-    std::string blocks;
-    int shown = 0;
-    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* block = panel->itemList->get_Item(i);
-        auto* awards = block->GetComponent<CampaignMopUpAwardController>();
-        if (!block->get_activeInHierarchy() || awards == nullptr)
-            continue;
-        ++shown;
-        int icons = 0;
-        for (int32_t j = 0; awards->awardObjList != nullptr && j < awards->awardObjList->get_Count(); ++j)
-            icons += awards->awardObjList->get_Item(j)->get_activeInHierarchy() ? 1 : 0;
-        const std::string header = Showing(awards->extendAwardInfo) ? "extra awards" : "challenge " + TextOf(awards->countLabel);
-        blocks += ", " + header + " with " + std::to_string(icons) + (icons == 1 ? " item" : " items");
-    }
-    return std::to_string(shown) + " blocks" + (blocks.empty() ? std::string() : ":" + blocks.substr(1));
-}
-
-// "item 0 Crow": each filled enemy item, in the grid's order; "none".
-std::string ShownEnemies(vask::zuv::campaign::CampaignDetailsPanelController* details)
-{
-    std::string enemies;
-    for (int32_t i = 0; details->fighterList != nullptr && i < details->fighterList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* go = details->fighterList->get_Item(i);
-        auto* item = go->GetComponent<vask::zuv::campaign::CampaignFighterItemController>();
-        if (!go->get_activeInHierarchy() || item == nullptr || item->get_Model() == nullptr)
-            continue;
-        System::String* name = item->get_Model()->get_Name();
-        enemies += (enemies.empty() ? "" : ", ") + std::string("item ") + std::to_string(i) + " " +
-                   (name != nullptr ? name->ToUTF8() : std::string());
-    }
-    return enemies.empty() ? "none" : enemies;
-}
-
-// The first shown enemy of the level details, or null.
-LudraEngine::GameObject* FirstEnemy(vask::zuv::campaign::CampaignDetailsPanelController* details)
-{
-    for (int32_t i = 0; details->fighterList != nullptr && i < details->fighterList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* go = details->fighterList->get_Item(i);
-        auto* item = go->GetComponent<vask::zuv::campaign::CampaignFighterItemController>();
-        if (go->get_activeInHierarchy() && item != nullptr && item->get_Model() != nullptr)
-            return go;
-    }
-    return nullptr;
-}
-
-// The first shown object of a list, or null.
-LudraEngine::GameObject* FirstShown(System::Collections::Generic::List<LudraEngine::GameObject*>* list)
-{
-    for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
-        if (LudraEngine::GameObject* shown = Showing(list->get_Item(i)))
-            return shown;
-    return nullptr;
-}
-
-// The challenge panel's preview awards by their items' names, in order.
-std::string PreviewAwards(vask::zuv::campaign::ChallengePanelController* challenge)
-{
-    std::string names;
-    for (int32_t i = 0; challenge->itemList != nullptr && i < challenge->itemList->get_Count(); ++i)
-    {
-        LudraEngine::GameObject* go = challenge->itemList->get_Item(i);
-        auto* icon = go->GetComponent<vask::zuv::package::PackageIconController>();
-        if (!go->get_activeInHierarchy() || icon == nullptr)
-            continue;
-        vask::zuv::basal::domain::ItemModel* row = nullptr;  // none for an item without a row
-        auto* rows = vask::zuv::basal::domain::DomainUtil::get_ItemModelOwner();
-        System::String* name = rows != nullptr && rows->TryGetModel(icon->get_ItemID(), row) ? row->get_Name() : nullptr;
-        names += (names.empty() ? "" : ", ") + (name != nullptr ? name->ToUTF8() : std::string("?"));
-    }
-    return names.empty() ? "none" : names;
-}
-
-// The pop-up boxes' dimmed background while a box shows, or null.
-LudraEngine::GameObject* TipBackground()
-{
-    auto* boxes = ShownOne<vask::zuv::main::PopBoxContainer>();
-    return boxes != nullptr ? Showing(boxes->bg) : nullptr;
-}
-
-void WalkTheCampaignScreens(double now)
-{
-    using namespace vask::zuv::campaign;
-    auto* bar = ShownOne<CampaignUIBtnController>();
-    auto* map = ShownOne<CampaignPanelController>();
-    auto step = [](const std::string& milestone) {
-        PrintRoadStep(milestone);
-        ++gRoad.screen;
-    };
-    switch (gRoad.screen)
-    {
-    case 0:
-    {
-        LudraEngine::GameObject* boxes = bar != nullptr && map != nullptr && !map->isLoadingMap ? Showing(bar->boxBtn) : nullptr;
-        if (!SeenLongEnough(boxes, "box button") || !PressOn(boxes, "the star boxes' button", now))
-            return;
-        return step("campaign map, chapter " + std::to_string(map->get_CurrChapter()) + " " + TextOf(bar->titleName) + ", stars " +
-                    TextOf(bar->starNumLabel) + (Showing(bar->redPoint) ? ", a box due" : ""));
-    }
-    case 1:
-    {
-        auto* panel = ShownOne<CampaignBoxPanelController>();
-        LudraEngine::GameObject* claim = panel != nullptr ? DueClaimButton(panel) : nullptr;
-        if (!SeenLongEnough(claim, "claim button") || !PressOn(claim, "the due box's claim button", now))
-            return;
-        return step("star boxes, stars " + TextOf(panel->starNumLabel) + ", " + BoxStates(panel));
-    }
-    case 2:
-    {
-        auto* reward = ShownOne<vask::zuv::mission::MissionGoodsRewardController>();
-        LudraEngine::GameObject* confirm = reward != nullptr ? Showing(reward->confirmBtn) : nullptr;
-        if (!SeenLongEnough(confirm, "reward confirm") || !PressOn(confirm, "the reward's confirm button", now))
-            return;
-        int icons = 0;
-        for (int32_t i = 0; reward->goodsItemList != nullptr && i < reward->goodsItemList->get_Count(); ++i)
-            icons += reward->goodsItemList->get_Item(i)->get_activeInHierarchy() ? 1 : 0;
-        return step("the box claimed, its reward shows " + std::to_string(icons) + " awards");
-    }
-    case 3:
-    {
-        auto* panel = ShownOne<CampaignBoxPanelController>();
-        LudraEngine::GameObject* close = panel != nullptr && ShownOne<vask::zuv::mission::MissionGoodsRewardController>() == nullptr
-                                             ? Showing(panel->closeBtn)
-                                             : nullptr;
-        if (!SeenLongEnough(close, "box close") || !PressOn(close, "the star boxes' close button", now))
-            return;
-        return step("star boxes closed, " + BoxStates(panel));
-    }
-    case 4:
-    {
-        LudraEngine::GameObject* node =
-            ShownOne<CampaignBoxPanelController>() == nullptr && map != nullptr ? BossLevelNode() : nullptr;
-        if (!SeenLongEnough(node, "boss node") || !PressOn(node, "the boss level's node", now))
-            return;
-        return step("the boss level " + std::to_string(kCampaignScreensBoss) + "'s node");
-    }
-    case 5:
-    {
-        auto* challenge = ShownOne<ChallengePanelController>();
-        LudraEngine::GameObject* details = challenge != nullptr ? Showing(challenge->detailsBtn) : nullptr;
-        if (!SeenLongEnough(details, "details button") || !PressOn(details, "the details button", now))
-            return;
-        return step("challenge view of " + TextOf(challenge->titleNameLabel) + ", " + TextOf(challenge->sweepCostLabel));
-    }
-    case 6:
-    {
-        // Once the two panels have slid apart.
-        auto* box = ShownOne<ChallengeBoxPanelController>();
-        auto* details = ShownOne<CampaignDetailsPanelController>();
-        auto* challenge = ShownOne<ChallengePanelController>();
-        const bool apart = box != nullptr && details != nullptr && challenge != nullptr &&
-                           box->challengePanel->get_transform()->get_localPosition().x == ChallengeBoxPanelController::kChallengeX;
-        LudraEngine::GameObject* enemy = apart ? FirstEnemy(details) : nullptr;
-        if (!SeenLongEnough(enemy, "first enemy") || !PressOn(enemy, "the first enemy", now))
-            return;
-        return step("level details, " + TextOf(details->descLabel) + ", enemies " + ShownEnemies(details));
-    }
-    case 7:
-    {
-        auto* tip = ShownOne<vask::zuv::main::CommonFighterTipController>();
-        if (!SeenLongEnough(tip != nullptr ? TipBackground() : nullptr, "the fighter tip") ||
-            !PressBesideTheBox("the background beside the enemy's tip", now))
-            return;
-        return step("the enemy's tip, " + TextOf(tip->nameLabel) + ", " + TextOf(tip->levelLabel));
-    }
-    case 8:
-    {
-        auto* challenge = ShownOne<vask::zuv::main::CommonFighterTipController>() == nullptr ? ShownOne<ChallengePanelController>()
-                                                                                             : nullptr;
-        LudraEngine::GameObject* award =
-            challenge != nullptr && TipBackground() == nullptr ? FirstShown(challenge->itemList) : nullptr;
-        if (!SeenLongEnough(award, "first preview award") || !PressOn(award, "the first preview award", now))
-            return;
-        return step("the enemy's tip closed, preview awards " + PreviewAwards(challenge));
-    }
-    case 9:
-    {
-        auto* tip = ShownOne<vask::zuv::main::CommonGoodsTipController>();
-        if (!SeenLongEnough(tip != nullptr ? TipBackground() : nullptr, "the item tip") ||
-            !PressBesideTheBox("the background beside the award's tip", now))
-            return;
-        return step("the award's tip, " + TextOf(tip->nameLabel));
-    }
-    case 10:
-    {
-        auto* challenge = ShownOne<vask::zuv::main::CommonGoodsTipController>() == nullptr ? ShownOne<ChallengePanelController>()
-                                                                                           : nullptr;
-        LudraEngine::GameObject* sweep =
-            challenge != nullptr && TipBackground() == nullptr ? Showing(challenge->singleSweepBtn) : nullptr;
-        if (!SeenLongEnough(sweep, "single mop-up") || !PressOn(sweep, "the single mop-up button", now))
-            return;
-        return step("the award's tip closed");
-    }
-    case 11:
-    {
-        auto* mopUp = ShownOne<CampaignMopUpPanelController>();
-        LudraEngine::GameObject* close = mopUp != nullptr ? Showing(mopUp->closeBtn) : nullptr;
-        if (!SeenLongEnough(close, "mop-up close") || !PressOn(close, "the mop-up view's close button", now))
-            return;
-        return step("mop-up view, " + MopUpBlocks(mopUp) + ", its buttons shown");
-    }
-    case 12:
-    {
-        auto* challenge = ShownOne<CampaignMopUpPanelController>() == nullptr ? ShownOne<ChallengePanelController>() : nullptr;
-        LudraEngine::GameObject* close = challenge != nullptr ? Showing(challenge->closeBtn) : nullptr;
-        if (!SeenLongEnough(close, "challenge close") || !PressOn(close, "the challenge view's close button", now))
-            return;
-        return step("challenge view closed, " + TextOf(challenge->sweepCostLabel));
-    }
-    case 13:
-    {
-        LudraEngine::GameObject* ranking =
-            bar != nullptr && ShownOne<ChallengePanelController>() == nullptr ? Showing(bar->rankingBtn) : nullptr;
-        if (!SeenLongEnough(ranking, "ranking button") || !PressOn(ranking, "the ranking button", now))
-            return;
-        return step("campaign map again, stars " + TextOf(bar->starNumLabel));
-    }
-    case 14:
-    {
-        auto* ranking = ShownOne<CampaignRankingPanelController>();
-        LudraEngine::GameObject* close = ranking != nullptr ? Showing(ranking->closeBtn) : nullptr;
-        if (!SeenLongEnough(close, "ranking close") || !PressOn(close, "the ranking's close button", now))
-            return;
-        return step("star ranking opened");
-    }
-    case 15:
-    {
-        LudraEngine::GameObject* back =
-            bar != nullptr && ShownOne<CampaignRankingPanelController>() == nullptr ? Showing(bar->backBtn) : nullptr;
-        if (!SeenLongEnough(back, "back button") || !PressOn(back, "the campaign's back button", now))
-            return;
-        return step("star ranking closed");
-    }
-    case 16:
-        if (map != nullptr)
-            return;
-        return step("back in the city");
-    default:
-        // The claimed box's dot goes at the red dots' next check.
-        if (RedDotShows(kCampaignBuildingName))
-            return;
-        gRoad.step = RoadStep::DONE;
-        gRoad.framesAtEnd = gFrames;
-        return;
-    }
-}
-
-// One step of the road a frame, each tap once what it taps has shown for a
-// moment.
-void WalkTheFirstBattleRoad(double now)
-{
-    using namespace vask::zuv;
-    if (gRoad.step == RoadStep::OFF || gRoad.step == RoadStep::DONE || !gLogin.entered)
-        return;
-    try
-    {
-        switch (gRoad.step)
-        {
-        case RoadStep::CITY:
-        {
-            SeedTheBattles();
-            const char* name = gRoad.kind == RoadKind::ARENA        ? kArenaBuildingName
-                               : gRoad.kind == RoadKind::EXPEDITION ? kSmelterBuildingName
-                                                                    : kCampaignBuildingName;
-            const std::string what = std::string("the ") + (gRoad.kind == RoadKind::ARENA        ? "arena"
-                                                            : gRoad.kind == RoadKind::EXPEDITION ? "smelter"
-                                                                                                 : "campaign") +
-                                     " building";
-            const RoadStep next = gRoad.kind == RoadKind::ARENA              ? RoadStep::ARENA
-                                  : gRoad.kind == RoadKind::EXPEDITION       ? RoadStep::EXPEDITION
-                                  : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? RoadStep::SCREENS
-                                                                             : RoadStep::MAP;
-            // The campaign screens' player sees the campaign's red dot (a
-            // star box due) before going in to claim it.
-            if (gRoad.kind == RoadKind::CAMPAIGN_SCREENS && !RedDotShows(name))
-                return;
-            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(name));
-            if (!SeenLongEnough(building, name) || DragTheCityTowards(building, now))
-                return;
-            if (OffTheScreenBy(building) != 0)
-            {
-                Say("%s cannot be dragged on the screen", what.c_str());
-                gRoad.step = RoadStep::DONE;
-                gLogin.timedOut = true;
-            }
-            else if (PressOn(building, what.c_str(), now))
-                gRoad.step = next;
-            return;
-        }
-        case RoadStep::SCREENS:
-            WalkTheCampaignScreens(now);
-            return;
-        case RoadStep::ARENA:
-        {
-            auto* arena = ShownOne<colosseo::ColosseoController>();
-            std::string opponents = arena != nullptr ? ShownOpponents(arena) : std::string();
-            LudraEngine::GameObject* button = opponents.empty() ? nullptr : FirstChallengeButton(arena);
-            if (!SeenLongEnough(button, "first opponent's challenge"))
-                return;
-            PrintRoadStep("arena, " + TextOf(arena->myRank) + ", " + TextOf(arena->highRank) + ", award " +
-                          ShownAwards(arena->awardList) + ", opponents " + opponents);
-            if (PressOn(button, "the first opponent's challenge button", now))
-                gRoad.step = RoadStep::FORMATION;
-            return;
-        }
-        case RoadStep::EXPEDITION:
-        {
-            auto* guard = ShownOne<expedition::ExpeditionRightConController>();
-            LudraEngine::GameObject* button = guard != nullptr && !TextOf(guard->nameLabel).empty()
-                                                  ? guard->challengeBtn.Get()
-                                                  : nullptr;
-            if (!SeenLongEnough(button, "guard's challenge"))
-                return;
-            PrintRoadStep(ExpeditionLine(guard));
-            WatchTheAwardBox();
-            if (PressOn(button, "the guard's challenge button", now))
-                gRoad.step = RoadStep::FORMATION;
-            return;
-        }
-        case RoadStep::MAP:
-        {
-            auto* panel = ShownOne<campaign::CampaignPanelController>();
-            campaign::CampaignNodeController* node =
-                panel != nullptr && !panel->isLoadingMap ? OpenLevelNode() : nullptr;
-            if (!SeenLongEnough(node != nullptr ? node->get_gameObject() : nullptr, "open level node"))
-                return;
-            gRoad.level = node->get_ItemID();
-            PrintRoadStep("campaign map, chapter " + std::to_string(panel->get_CurrChapter()) + ", level " +
-                          std::to_string(gRoad.level) + " open");
-            if (PressOn(node->get_gameObject(), "the open level's node", now))
-                gRoad.step = RoadStep::CHALLENGE;
-            return;
-        }
-        case RoadStep::CHALLENGE:
-        {
-            auto* panel = ShownOne<campaign::ChallengePanelController>();
-            LudraEngine::GameObject* button = panel != nullptr ? panel->changeBtn.Get() : nullptr;
-            if (SeenLongEnough(button, "challenge button") && PressOn(button, "the challenge button", now))
-                gRoad.step = RoadStep::FORMATION;
-            return;
-        }
-        case RoadStep::FORMATION:
-        {
-            auto* panel = ShownOne<formation::FormationRightPanelController>();
-            LudraEngine::GameObject* button =
-                panel != nullptr ? LudraEngine::GameObject::Find(Kelto::Str(kOperationButtonName)) : nullptr;
-            if (!SeenLongEnough(button, kOperationButtonName))
-                return;
-            auto* lineups = basal::domain::DomainUtil::GD<formation::FormationOwner>();
-            formation::FormationImpl* lineup = lineups != nullptr ? lineups->GetCurFormation() : nullptr;
-            PrintRoadStep("formation, power " + std::to_string(lineup != nullptr ? lineup->Power() : 0));
-            if (PressOn(button, "the formation's operation button", now))
-                gRoad.step = RoadStep::BATTLE;
-            return;
-        }
-        case RoadStep::BATTLE:
-        {
-            battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
-            auto* screen = ShownOne<battlestage::BattleWidgetUIController>();
-            if (stage == nullptr || screen == nullptr)
-                return;
-            PrintRoadStep("battle on the stage");
-            gRoad.battleFrom = gFrames;
-            gRoad.step = RoadStep::BARS;
-            return;
-        }
-        case RoadStep::BARS:
-        {
-            // A new player's bars hide and flash up on a change; the player
-            // switches that off, as one who wants to watch the battle would.
-            WriteBattleFrame();
-            // Once the first wave stands on the stage and the formation
-            // screen has gone: until then it covers the stage and takes the taps.
-            battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
-            battlestage::StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
-            const bool clear = field != nullptr && field->get_WaveReady() &&
-                               ShownOne<formation::FormationRightPanelController>() == nullptr;
-            auto* screen = clear ? ShownOne<battlestage::BattleWidgetUIController>() : nullptr;
-            vask::widgets::UIButton* bars = screen != nullptr ? screen->autoHideHPBarBtn.Get() : nullptr;
-            LudraEngine::GameObject* button =
-                bars != nullptr && bars->get_gameObject()->get_activeInHierarchy() ? bars->get_gameObject() : nullptr;
-            if (!SeenLongEnough(button, "bars button"))
-                return;
-            if (!gRoad.namesSaid)
-            {
-                const std::string names = ShownNamePlates();
-                if (names.empty())
-                    return;
-                PrintRoadStep("the figures' names: " + names);
-                gRoad.namesSaid = true;
-            }
-            if (PressOn(button, "the battle screen's bars button", now))
-                gRoad.step = gRoad.kind == RoadKind::FIRST_BATTLE ? RoadStep::SKILLS : RoadStep::RESULT;
-            return;
-        }
-        case RoadStep::SKILLS:
-        {
-            // While the lord waits for the player's choice the bar stands
-            // spread, each button at its place; the first selectable skill
-            // is tapped.
-            WriteBattleFrame();
-            battlestage::BattleWidgetUIController* screen = nullptr;
-            battlestage::StageBattler* lord = ShownLord(screen);
-            std::string bar;
-            battlestage::StageSkillItemController* pick = nullptr;
-            if (!SkillBarSpread(screen, lord, bar, pick) || pick == nullptr ||
-                !SeenLongEnough(pick->get_gameObject(), "skill button"))
-                return;
-            PrintRoadStep("the skill bar: " + bar + "; energy " + TextOf(screen->energyLabel->get_gameObject()));
-            gRoad.tappedSkill = pick->get_Skill()->get_ItemID();
-            if (PressOn(pick->get_gameObject(), "the skill bar's button", now))
-                gRoad.step = RoadStep::SKILL_CHOSEN;
-            return;
-        }
-        case RoadStep::SKILL_CHOSEN:
-        {
-            // The choice locks the lord's skill; the bar gathers on it and
-            // the energy hides until the next round's choice.
-            WriteBattleFrame();
-            battlestage::BattleWidgetUIController* screen = nullptr;
-            battlestage::StageBattler* lord = ShownLord(screen);
-            battlestage::StageSkill* chosen =
-                lord != nullptr && lord->get_LockedSkill() ? lord->get_SelectedSkill() : nullptr;
-            std::string shown;
-            if (chosen == nullptr || !SkillBarGathered(screen, shown))
-                return;
-            const bool tapped = chosen->get_ItemID() == gRoad.tappedSkill;
-            const bool energy = screen->energyBar->get_activeSelf();
-            PrintRoadStep("the tap chose " + SkillName(chosen) + (tapped ? "" : " (not the tapped skill)") +
-                          "; the bar shows " + shown + (energy ? " with the energy" : ", the energy hidden"));
-            gRoad.step = RoadStep::RESULT;
-            return;
-        }
-        case RoadStep::RESULT:
-        {
-            WriteBattleFrame();
-            PrintSettlement();
-            auto* won = ShownOne<battlestage::BattleResultWinUIController>();
-            LudraEngine::GameObject* button = won != nullptr ? won->sureBtn.Get() : nullptr;
-            if (!SeenLongEnough(button != nullptr && button->get_activeInHierarchy() ? button : nullptr, "victory button"))
-                return;
-            // The result the stage's root shows on its result screen.
-            battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
-            battlestage::StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
-            battlestage::BattlefieldRoot* root = field != nullptr ? field->get_Root() : nullptr;
-            PrintRoadStep(ResultLine(root != nullptr ? root->result.Get() : nullptr));
-            if (PressOn(button, "the victory screen's button", now))
-                gRoad.step = gRoad.kind == RoadKind::ARENA        ? RoadStep::RANK_BOX
-                             : gRoad.kind == RoadKind::EXPEDITION ? RoadStep::AWARD_BOX
-                                                                  : RoadStep::BACK;
-            return;
-        }
-        case RoadStep::RANK_BOX:
-        {
-            // The box shows once the stage has closed over the open arena;
-            // the frames of a second more show that no second box follows
-            // and that the arena was entered again.
-            int32_t boxes = 0;
-            colosseo::ColosseoRankHighController* box = nullptr;
-            Kelto::Array<colosseo::ColosseoRankHighController*>* all =
-                LudraEngine::Object::FindObjectsOfType<colosseo::ColosseoRankHighController>();
-            for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
-                if ((*all)[i] != nullptr && (*all)[i]->get_gameObject()->get_activeInHierarchy())
-                {
-                    ++boxes;
-                    box = (*all)[i];
-                }
-            if (box == nullptr || battlestage::BattleStage::GetCurrent() != nullptr)
-                return;
-            if (gRoad.rankBoxAt < 0)
-                gRoad.rankBoxAt = gFrames;
-            auto* arena = ShownOne<colosseo::ColosseoController>();
-            if (gFrames - gRoad.rankBoxAt < 60 || arena == nullptr)
-                return;
-            PrintRoadStep(std::to_string(boxes) + " rank-rise box, best rank " + TextOf(box->lastRankLabel) + " to " +
-                          TextOf(box->nowRankLabel) + ", award " + ShownAwards(box->awardItemList));
-            PrintRoadStep("arena again, " + TextOf(arena->myRank) + ", " + TextOf(arena->highRank) + ", award " +
-                          ShownAwards(arena->awardList) + ", opponents " + ShownOpponents(arena));
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-        case RoadStep::AWARD_BOX:
-        {
-            if (!gRoad.awardBoxAsked || battlestage::BattleStage::GetCurrent() != nullptr)
-                return;
-            PrintRoadStep("the stage closed on a win: the level's award box asked for");
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-        case RoadStep::BACK:
-        {
-            WriteBattleFrame();
-            auto* owner = basal::domain::DomainUtil::GD<campaign::CampaignOwner>();
-            campaign::CampaignLevelInfo* level =
-                owner != nullptr ? owner->GetCampaignLevelInfo(campaign::CampaignType::NORMAL, 1, gRoad.level) : nullptr;
-            auto* map = ShownOne<campaign::CampaignPanelController>();
-            const bool back = level != nullptr && level->IsPass() && battlestage::BattleStage::GetCurrent() == nullptr &&
-                              map != nullptr;
-            if (!back)
-            {
-                gRoad.backFrom = -1;
-                return;
-            }
-            // The node redraws its stars in the frames after the map shows the
-            // level's new state; what it lights after a while is the outcome.
-            if (gRoad.backFrom < 0)
-                gRoad.backFrom = gFrames;
-            if (LitStarsOnTheMap(gRoad.level) != level->GetStarNum() && gFrames - gRoad.backFrom < kStarsRedrawFrames)
-                return;
-            PrintRoadStep(LevelOutcome(gRoad.level));
-            gRoad.step = RoadStep::DONE;
-            gRoad.framesAtEnd = gFrames;
-            return;
-        }
-        default:
-            return;
-        }
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The %s road could not be walked", gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "campaign screens'" : "first battle");
-        gRoad.step = RoadStep::DONE;
-        gLogin.timedOut = true;
-    }
-}
-
 using roads::kMenuButtonName;
+using roads::ShownPast;
 
 // A new player's first minutes: each line of the opening story tapped once
 // it has shown for a moment and the story's battle watched on the stage,
@@ -2057,7 +1056,6 @@ void TapTheLoginScreen(double now)
     if (gLogin.entered)
     {
         gSteps.NoteTheCitysRedDots();
-        WalkTheFirstBattleRoad(now);
         WalkTheTabledRoad(now);
         WalkTheRoadsBeside(now);
         return;
@@ -2220,7 +1218,7 @@ void PrintSummary()
     if (gRecordingDevice)
         Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
     WriteLastFrame();
-    ReportBattleFrameNotReached();
+    gSteps.TheBattleFrame().ReportNotReached(gFrames, gWriter);
     ReportScreenshot();
     WriteInLogOrder([] { gWriter.Console().Flush(); });
     if (gMetalDevice)
@@ -2242,7 +1240,7 @@ void ExitAfterSummary(int status)
     std::fflush(nullptr);
     if (status == 0 && StoppedStatus() != 0)
         std::exit(StoppedStatus());
-    std::exit(status != 0 || !complete || gLogin.timedOut || gUnwritten ? (status != 0 ? status : 1) : 0);
+    std::exit(status != 0 || !complete || gLogin.timedOut || Unwritten() ? (status != 0 ? status : 1) : 0);
 }
 
 int Usage(const char* program)
@@ -2360,12 +1358,13 @@ int main(int argc, char** argv)
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--battle-frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
-            gRoad.battleFrame = argv[++i];
+            gSteps.TheBattleFrame().file = argv[++i];
         else if (std::strcmp(argv[i], "--battle-frame") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
-            gRoad.battleFrameAt = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || gRoad.battleFrameAt < 1 || gRoad.battleFrameAt > 100000)
+            roads::BattleFrame& battle = gSteps.TheBattleFrame();
+            battle.at = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || battle.at < 1 || battle.at > 100000)
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc)
@@ -2408,10 +1407,9 @@ int main(int argc, char** argv)
                      "--gfx-device metal draws no pixels: --frame-png and --screenshot need the OpenGL ES device\n");
         return 2;
     }
-    const bool battleRoad = gRoad.step != RoadStep::OFF && (gRoad.kind == RoadKind::FIRST_BATTLE ||
-                                                            gRoad.kind == RoadKind::ARENA ||
-                                                            gRoad.kind == RoadKind::EXPEDITION);
-    if (!gRoad.battleFrame.empty() && !battleRoad)
+    const std::string& battleFrame = gSteps.TheBattleFrame().file;
+    const bool battleRoad = gRoad.step == RoadStep::TABLED && gTabledRoad->battleFrame;
+    if (!battleFrame.empty() && !battleRoad)
     {
         std::fprintf(stderr, "--battle-frame-png needs a battle road in the login input (road=first-battle, arena or "
                              "expedition)\n");
@@ -2419,7 +1417,7 @@ int main(int argc, char** argv)
     }
     if ((!gFramePNG.empty() && !CanWrite("--frame-png", gFramePNG)) ||
         (!gScreenshot.empty() && !CanWrite("--screenshot", gScreenshot)) ||
-        (!gRoad.battleFrame.empty() && !CanWrite("--battle-frame-png", gRoad.battleFrame)))
+        (!battleFrame.empty() && !CanWrite("--battle-frame-png", battleFrame)))
         return 2;
     // The name as given is the one the failure line shows; the engine gets
     // it absolute, since it changes its current directory.
@@ -2558,7 +1556,7 @@ int main(int argc, char** argv)
     StopLogWriter();
     if (status == 0 && StoppedStatus() != 0)
         return StoppedStatus();
-    return status != 0                                                                                 ? status
-           : complete && !gSoundShort && !gLogin.timedOut && !gUnwritten && !netdemo::RoleFailed() ? 0
-                                                                                                     : 1;
+    return status != 0                                                                              ? status
+           : complete && !gSoundShort && !gLogin.timedOut && !Unwritten() && !netdemo::RoleFailed() ? 0
+                                                                                                    : 1;
 }

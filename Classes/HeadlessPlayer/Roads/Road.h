@@ -44,6 +44,8 @@ struct RoadEntry
     // Walked beside the run's road until its end, which the run does not
     // wait for.
     bool beside = false;
+    // It writes the battle's frame --battle-frame-png asks for.
+    bool battleFrame = false;
 };
 
 std::span<const RoadEntry> RoadTable();

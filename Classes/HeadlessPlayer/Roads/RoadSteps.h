@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/HeadlessPlayer/Roads/BattleFrame.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Object.h"
 #include "Platform/Native/UIKit/Geometry.h"
@@ -115,6 +116,10 @@ public:
     void SeedTheBattles();
     // Once a battle of the road has settled, the settlement it sent, once.
     void PrintSettlement();
+    // The battle's frame the command line asked for, and its writing in the
+    // battle's frame it names.
+    BattleFrame& TheBattleFrame() { return m_BattleFrame; }
+    void WriteBattleFrame() { m_BattleFrame.Write(m_Frames, m_FrameStore, m_Writer); }
 
     // Each building's red dot as it shows and goes, a note in the log.
     void NoteTheCitysRedDots();
@@ -141,6 +146,7 @@ private:
     bool m_Seeded = false;
     uint64_t m_Seed = 0;
     bool m_SettlementPrinted = false;
+    BattleFrame m_BattleFrame;
     struct CityDrag
     {
         int tries = 0;

@@ -13,6 +13,10 @@ std::unique_ptr<Road> MakeFightersRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeInventoryRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeShopsRoad(RoadSteps& steps);
 std::unique_ptr<Road> MakeArenaScreensRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeFirstBattleRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeArenaRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeExpeditionRoad(RoadSteps& steps);
+std::unique_ptr<Road> MakeCampaignScreensRoad(RoadSteps& steps);
 
 namespace
 {
@@ -30,6 +34,10 @@ constexpr RoadEntry kRoads[] = {
     {"road=inventory", "Inventory", &MakeInventoryRoad},
     {"road=shops", "Shops", &MakeShopsRoad},
     {"road=arena-screens", "Arena", &MakeArenaScreensRoad},
+    {.line = "road=first-battle", .name = "First battle", .make = &MakeFirstBattleRoad, .battleFrame = true},
+    {.line = "road=arena", .name = "Arena", .make = &MakeArenaRoad, .battleFrame = true},
+    {.line = "road=expedition", .name = "Expedition", .make = &MakeExpeditionRoad, .battleFrame = true},
+    {"road=campaign-screens", "Campaign", &MakeCampaignScreensRoad},
 };
 // clang-format on
 }  // namespace
