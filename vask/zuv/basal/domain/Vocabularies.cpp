@@ -56,13 +56,28 @@ KELTO_DEFINE_ENUM_MEMBERS(FighterType, ::Kelto::kGameAssembly, "vask.zuv.basal.d
 KELTO_DEFINE_ENUM_MEMBERS(Gender, ::Kelto::kGameAssembly, "vask.zuv.basal.domain", "Gender", Member("FEMALE", Gender::FEMALE),
                           Member("MALE", Gender::MALE))
 
+namespace
+{
+// A vocabulary's map: the one kept in its static field `slot`, else a new
+// one that `fill` fills and the field keeps.
+template <class Map, class Slot, class Fill>
+Map* Kept(Slot& slot, Fill fill)
+{
+    if (slot == nullptr)
+    {
+        auto* map = Kelto::New<Map>();
+        fill(map);
+        slot = map;
+    }
+    return slot;
+}
+}  // namespace
+
 // --- Fight attributes
 
 FightAbilitys::DescMap* FightAbilitys::GetDescMap()
 {
-    if (fightAbilityDescMap == nullptr)
-    {
-        auto* map = Kelto::New<DescMap>();
+    return Kept<DescMap>(fightAbilityDescMap, [](DescMap* map) {
         const auto add = [map](FightAbility type, const char* text) { map->set_Item(type, ED1<System::String*>::N(Kelto::Str(text))); };
         add(FightAbility::MAX_HP, "Health");
         add(FightAbility::HP, "Health");
@@ -93,9 +108,7 @@ FightAbilitys::DescMap* FightAbilitys::GetDescMap()
         add(FightAbility::MP_REVERT, "Energy regeneration");
         add(FightAbility::STAB, "Piercing");
         add(FightAbility::CRIT_DAM_PCT, "Critical damage bonus");
-        fightAbilityDescMap = map;
-    }
-    return fightAbilityDescMap;
+    });
 }
 
 System::String* FightAbilitys::GetDesc(FightAbility type)
@@ -183,16 +196,12 @@ ZuvAbilitys::Types* ZuvAbilitys::GetFighterAbility()
 
 BattleMarks::Map* BattleMarks::GetMap()
 {
-    if (dataMap == nullptr)
-    {
-        auto* map = Kelto::New<Map>();
+    return Kept<Map>(dataMap, [](Map* map) {
         map->set_Item(BattleMark::NO_PASS, ED2<int32_t, bool>::N(0, false));
         map->set_Item(BattleMark::C, ED2<int32_t, bool>::N(1, true));
         map->set_Item(BattleMark::B, ED2<int32_t, bool>::N(2, true));
         map->set_Item(BattleMark::A, ED2<int32_t, bool>::N(3, true));
-        dataMap = map;
-    }
-    return dataMap;
+    });
 }
 
 int32_t BattleMarks::GetStarNum(BattleMark mark)
@@ -207,16 +216,12 @@ bool BattleMarks::IsWin(BattleMark mark)
 
 FightAdepts::Map* FightAdepts::GetMap()
 {
-    if (indexMap == nullptr)
-    {
-        auto* map = Kelto::New<Map>();
+    return Kept<Map>(indexMap, [](Map* map) {
         map->set_Item(FightAdept::ALL, ED1<int32_t>::N(2));
         map->set_Item(FightAdept::SHIELDS, ED1<int32_t>::N(3));
         map->set_Item(FightAdept::AID, ED1<int32_t>::N(4));
         map->set_Item(FightAdept::OUTPUT, ED1<int32_t>::N(0));
-        indexMap = map;
-    }
-    return indexMap;
+    });
 }
 
 int32_t FightAdepts::GetIndex(FightAdept adept)
@@ -228,9 +233,7 @@ int32_t FightAdepts::GetIndex(FightAdept adept)
 
 ZuvColors::Map* ZuvColors::GetMap()
 {
-    if (zuvColorMap == nullptr)
-    {
-        auto* map = Kelto::New<Map>();
+    return Kept<Map>(zuvColorMap, [](Map* map) {
         const auto add = [map](ZuvColor color, int r, int g, int b) {
             map->set_Item(color, ED1<LudraEngine::Color>::N(LudraEngine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f)));
         };
@@ -253,9 +256,7 @@ ZuvColors::Map* ZuvColors::GetMap()
         add(ZuvColor::PALE_WHITE, 237, 231, 229);
         add(ZuvColor::PALE_BLUE, 2, 215, 253);
         add(ZuvColor::PALE_GREEN, 31, 229, 129);
-        zuvColorMap = map;
-    }
-    return zuvColorMap;
+    });
 }
 
 LudraEngine::Color ZuvColors::GetColor(ZuvColor color)
@@ -288,18 +289,14 @@ System::String* ZuvColors::GetColorValueBy16(ZuvColor color)
 
 Qualitys::Map* Qualitys::GetMap()
 {
-    if (qualityColorMap == nullptr)
-    {
-        auto* map = Kelto::New<Map>();
+    return Kept<Map>(qualityColorMap, [](Map* map) {
         map->set_Item(Quality::WHITE, ED1<ZuvColor>::N(ZuvColor::WHITE));
         map->set_Item(Quality::GREEN, ED1<ZuvColor>::N(ZuvColor::GREEN));
         map->set_Item(Quality::BLUE, ED1<ZuvColor>::N(ZuvColor::BLUE));
         map->set_Item(Quality::PURPLE, ED1<ZuvColor>::N(ZuvColor::PURPLE));
         map->set_Item(Quality::ORANGE, ED1<ZuvColor>::N(ZuvColor::ORANGE));
         map->set_Item(Quality::GOLD, ED1<ZuvColor>::N(ZuvColor::GOLD));
-        qualityColorMap = map;
-    }
-    return qualityColorMap;
+    });
 }
 
 ZuvColor Qualitys::GetZuvColor(Quality quality)
@@ -309,9 +306,7 @@ ZuvColor Qualitys::GetZuvColor(Quality quality)
 
 FighterQualitys::Map* FighterQualitys::GetMap()
 {
-    if (dataMap == nullptr)
-    {
-        auto* map = Kelto::New<Map>();
+    return Kept<Map>(dataMap, [](Map* map) {
         const char* steps[] = {"", "+1", "+2", "+3"};
         const auto add = [map, &steps](FighterQuality quality, ZuvColor color, int step, const char* name) {
             map->set_Item(quality, ED3<ZuvColor, System::String*, System::String*>::N(color, Kelto::Str(steps[step]), Kelto::Str(name)));
@@ -331,9 +326,7 @@ FighterQualitys::Map* FighterQualitys::GetMap()
         add(FighterQuality::ORANGE_2, ZuvColor::ORANGE, 2, "Orange, second step");
         add(FighterQuality::ORANGE_3, ZuvColor::ORANGE, 3, "Orange, third step");
         add(FighterQuality::GOLD, ZuvColor::GOLD, 0, "Gold");
-        dataMap = map;
-    }
-    return dataMap;
+    });
 }
 
 ZuvColor FighterQualitys::GetZuvColor(FighterQuality quality)

@@ -21,6 +21,18 @@ class FightAbilitysDTO;
 
 namespace vask::zuv::basal::domain
 {
+// What the static vocabulary classes below share: the map from an
+// enumeration's members to their entries, which each class makes on first
+// use into its own static field and keeps. It has no class line: a
+// vocabulary's record is its own, with System.Object as its parent, and its
+// class line names this by its injected name, KELTO_SCRIPT_CLASS(Vocabulary).
+template <class Key, class Entry>
+class Vocabulary : public System::Object
+{
+public:
+    using Map = System::Collections::Generic::Dictionary<Key, Entry*>;
+};
+
 enum class FightAbility : int32_t
 {
     MAX_HP = 1,
@@ -59,11 +71,11 @@ enum class FightAbility : int32_t
 };
 KELTO_ENUM(FightAbility)
 
-class FightAbilitys : public System::Object
+class FightAbilitys : public Vocabulary<FightAbility, ED1<System::String*>>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(Vocabulary)
 public:
-    using DescMap = System::Collections::Generic::Dictionary<FightAbility, ED1<System::String*>*>;
+    using DescMap = Map;
     // The display name; the four damage modifiers have none.
     KELTO_METHOD_DECL(static System::String*, GetDesc, (FightAbility type));
     static DescMap* GetDescMap();
@@ -122,11 +134,10 @@ enum class BattleMark : int32_t
 };
 KELTO_ENUM(BattleMark)
 
-class BattleMarks : public System::Object
+class BattleMarks : public Vocabulary<BattleMark, ED2<int32_t, bool>>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(Vocabulary)
 public:
-    using Map = System::Collections::Generic::Dictionary<BattleMark, ED2<int32_t, bool>*>;
     KELTO_METHOD_DECL(static int32_t, GetStarNum, (BattleMark mark));
     KELTO_METHOD_DECL(static bool, IsWin, (BattleMark mark));
     static Map* GetMap();
@@ -143,11 +154,10 @@ enum class FightAdept : int32_t
 };
 KELTO_ENUM(FightAdept)
 
-class FightAdepts : public System::Object
+class FightAdepts : public Vocabulary<FightAdept, ED1<int32_t>>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(Vocabulary)
 public:
-    using Map = System::Collections::Generic::Dictionary<FightAdept, ED1<int32_t>*>;
     // The role's place in the role lists.
     KELTO_METHOD_DECL(static int32_t, GetIndex, (FightAdept adept));
     static Map* GetMap();
@@ -179,11 +189,10 @@ enum class ZuvColor : int32_t
 KELTO_ENUM(ZuvColor)
 
 // The game's palette.
-class ZuvColors : public System::Object
+class ZuvColors : public Vocabulary<ZuvColor, ED1<LudraEngine::Color>>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(Vocabulary)
 public:
-    using Map = System::Collections::Generic::Dictionary<ZuvColor, ED1<LudraEngine::Color>*>;
     // 0 to 1 a channel.
     KELTO_METHOD_DECL(static LudraEngine::Color, GetColor, (ZuvColor color));
     // 0 to 255 a channel.
@@ -206,11 +215,10 @@ enum class Quality : int32_t
 };
 KELTO_ENUM(Quality)
 
-class Qualitys : public System::Object
+class Qualitys : public Vocabulary<Quality, ED1<ZuvColor>>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(Vocabulary)
 public:
-    using Map = System::Collections::Generic::Dictionary<Quality, ED1<ZuvColor>*>;
     KELTO_METHOD_DECL(static ZuvColor, GetZuvColor, (Quality quality));
     static Map* GetMap();
     KELTO_STATIC_MEMBER(Map*, qualityColorMap);
@@ -239,11 +247,10 @@ enum class FighterQuality : int32_t
 KELTO_ENUM(FighterQuality)
 inline constexpr int32_t kFighterQualityCount = 15;
 
-class FighterQualitys : public System::Object
+class FighterQualitys : public Vocabulary<FighterQuality, ED3<ZuvColor, System::String*, System::String*>>
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(Vocabulary)
 public:
-    using Map = System::Collections::Generic::Dictionary<FighterQuality, ED3<ZuvColor, System::String*, System::String*>*>;
     KELTO_METHOD_DECL(static ZuvColor, GetZuvColor, (FighterQuality quality));
     // The sub-step's text; empty for a grade's first step.
     KELTO_METHOD_DECL(static System::String*, GetFighterQualityNumDesc, (FighterQuality quality));
