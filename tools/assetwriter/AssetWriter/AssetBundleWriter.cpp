@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 #include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Math/Quaternion.h"
@@ -313,6 +314,42 @@ struct StoredElement
     }
 };
 
+// A value of as many floats as I counts, as Value (a vector, a colour, a
+// rectangle) stores them.
+template <class Value, class T, size_t... I>
+void TransferFloats(T& transfer, const float* v, const char* name, uint32_t flags, std::index_sequence<I...>)
+{
+    Value value(v[I]...);
+    transfer.Transfer(value, name, flags);
+}
+
+// A list field in a type tree, laid out as the engine's own vectors are:
+// one element "data", a number of its own type, anything else of `type`.
+template <class Element>
+void TransferListLayout(ProxyTransfer& transfer, const char* name, uint32_t flags, Element& element, const char* type)
+{
+    int32_t count = 0;
+    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, flags);
+    transfer.BeginArrayTransfer("Array", "Array", count, 0);
+    if constexpr (std::is_arithmetic_v<Element>)
+        transfer.Transfer(element, "data");
+    else
+        transfer.TransferWithTypeString(element, "data", type, 0);
+    transfer.EndArrayTransfer();
+    transfer.EndTransfer();
+}
+
+// A list field's stored values: the count, then each element as `each`
+// writes it.
+template <class T, class List, class Each>
+void TransferListValues(T& transfer, List& list, Each each)
+{
+    int32_t count = int32_t(list.size());
+    transfer.Transfer(count, "size");
+    for (auto& element : list)
+        each(element);
+}
+
 template <class T>
 void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
 {
@@ -349,35 +386,20 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                 break;
             }
             case ScriptFieldValue::Kind::Vector2:
-            {
-                Vector2f value(v[0], v[1]);
-                transfer.Transfer(value, name, kScriptField);
+                TransferFloats<Vector2f>(transfer, v, name, kScriptField, std::make_index_sequence<2>{});
                 break;
-            }
             case ScriptFieldValue::Kind::Vector3:
-            {
-                Vector3f value(v[0], v[1], v[2]);
-                transfer.Transfer(value, name, kScriptField);
+                TransferFloats<Vector3f>(transfer, v, name, kScriptField, std::make_index_sequence<3>{});
                 break;
-            }
             case ScriptFieldValue::Kind::Vector4:
-            {
-                Vector4f value(v[0], v[1], v[2], v[3]);
-                transfer.Transfer(value, name, kScriptField);
+                TransferFloats<Vector4f>(transfer, v, name, kScriptField, std::make_index_sequence<4>{});
                 break;
-            }
             case ScriptFieldValue::Kind::Color:
-            {
-                ColorRGBAf value(v[0], v[1], v[2], v[3]);
-                transfer.Transfer(value, name, kScriptField);
+                TransferFloats<ColorRGBAf>(transfer, v, name, kScriptField, std::make_index_sequence<4>{});
                 break;
-            }
             case ScriptFieldValue::Kind::Rect:
-            {
-                Rectf value(v[0], v[1], v[2], v[3]);
-                transfer.Transfer(value, name, kScriptField);
+                TransferFloats<Rectf>(transfer, v, name, kScriptField, std::make_index_sequence<4>{});
                 break;
-            }
             case ScriptFieldValue::Kind::Object:
             {
                 if (field.elements.empty())
@@ -397,24 +419,14 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                 {
                     const std::string type = "PPtr<$" + field.referenceClass + ">";
                     ObjectRef element;
-                    int32_t count = 0;
-                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
-                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
-                    transfer.TransferWithTypeString(element, "data", type.c_str(), 0);
-                    transfer.EndArrayTransfer();
-                    transfer.EndTransfer();
+                    TransferListLayout(transfer, name, kScriptField, element, type.c_str());
                 }
                 else
-                {
-                    int32_t count = int32_t(field.elements.size());
-                    transfer.Transfer(count, "size");
-                    for (const ScriptFieldValue::Element& e : field.elements)
-                    {
+                    TransferListValues(transfer, field.elements, [&](const ScriptFieldValue::Element& e) {
                         ObjectRef ref = Local<ObjectRef>(e.members.front().reference);
                         ref.fileID = e.members.front().referenceFile;
                         transfer.Transfer(ref, "data");
-                    }
-                }
+                    });
                 transfer.Align();
                 break;
             }
@@ -435,23 +447,13 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                 {
                     ScriptFieldValue::Style layout;
                     StoredStyle element{&layout};
-                    int32_t count = 0;
-                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
-                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
-                    transfer.TransferWithTypeString(element, "data", "GUIStyle", 0);
-                    transfer.EndArrayTransfer();
-                    transfer.EndTransfer();
+                    TransferListLayout(transfer, name, kScriptField, element, "GUIStyle");
                 }
                 else
-                {
-                    int32_t count = int32_t(field.styles.size());
-                    transfer.Transfer(count, "size");
-                    for (ScriptFieldValue::Style& style : field.styles)
-                    {
+                    TransferListValues(transfer, field.styles, [&](ScriptFieldValue::Style& style) {
                         StoredStyle element{&style};
                         transfer.Transfer(element, "data");
-                    }
-                }
+                    });
                 transfer.Align();
                 break;
             }
@@ -460,20 +462,12 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                 // The engine's own vector layout: a count, then the values.
                 if constexpr (std::is_same_v<T, ProxyTransfer>)
                 {
-                    int32_t count = 0, element = 0;
-                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
-                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
-                    transfer.Transfer(element, "data");
-                    transfer.EndArrayTransfer();
-                    transfer.EndTransfer();
+                    int32_t element = 0;
+                    TransferListLayout(transfer, name, kScriptField, element, nullptr);
                 }
                 else
-                {
-                    int32_t count = int32_t(field.int32s.size());
-                    transfer.Transfer(count, "size");
-                    for (int32_t& value : field.int32s)
-                        transfer.Transfer(value, "data");
-                }
+                    TransferListValues(transfer, field.int32s,
+                                       [&](int32_t& value) { transfer.Transfer(value, "data"); });
                 transfer.Align();
                 break;
             }
@@ -486,23 +480,13 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                     if (!field.elements.empty())
                         layout = field.elements.front().members;
                     StoredElement element{&layout};
-                    int32_t count = 0;
-                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
-                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
-                    transfer.TransferWithTypeString(element, "data", field.elementClass.c_str(), 0);
-                    transfer.EndArrayTransfer();
-                    transfer.EndTransfer();
+                    TransferListLayout(transfer, name, kScriptField, element, field.elementClass.c_str());
                 }
                 else
-                {
-                    int32_t count = int32_t(field.elements.size());
-                    transfer.Transfer(count, "size");
-                    for (ScriptFieldValue::Element& e : field.elements)
-                    {
+                    TransferListValues(transfer, field.elements, [&](ScriptFieldValue::Element& e) {
                         StoredElement element{&e.members};
                         transfer.Transfer(element, "data");
-                    }
-                }
+                    });
                 transfer.Align();
                 break;
             }
