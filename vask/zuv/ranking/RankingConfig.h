@@ -5,9 +5,8 @@
 // columns unregistered, rather than a pipeline that waits for ever.
 #pragma once
 
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/context/DomainPhase.h"
 
 namespace vask::zuv::ranking
 {
@@ -15,16 +14,8 @@ class RankingConfig : public basal::Config
 {
     KELTO_SCRIPT_CLASS(basal::Config)
 public:
-    using Action = Kelto::Delegate<void()>;
-    using Pending = System::Collections::Generic::List<System::Object*>;
-
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
-    // The worker's part: rows loaded, owners made into the list (key, domain, ...).
-    static void LoadDomains(Pending* made);
-    KELTO_STATIC_MEMBER(Action*, domainAction);
-    KELTO_STATIC_MEMBER(Pending*, pending);
-
-private:
-    Kelto::Enumerator DoConfigDomain();
+    // The domain phase's work: rows loaded, owners made and registered.
+    static void LoadDomains(DomainPhase::Registration* registration);
 };
 }  // namespace vask::zuv::ranking
