@@ -5,6 +5,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -273,6 +274,90 @@ TEST_P(JobSystemTest, WorkHandedOutWhileEveryWorkerSleepsReachesEachOfThem)
         // Well past the workers' spin, so that each of them sleeps.
         Thread::Sleep(0.01);
         EXPECT_EQ(BurstReachingTheWorkers(workers), workers) << "round " << round;
+    }
+}
+
+// Each worker's own processor set, read inside a job that holds the worker
+// until every one of them has read its own.
+struct WorkerSets
+{
+    Blocker blocker;
+    std::mutex mutex;
+    std::vector<cpu_set_t> sets;
+};
+
+void ReadWorkerSet(void* data, unsigned)
+{
+    WorkerSets* w = static_cast<WorkerSets*>(data);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    {
+        std::lock_guard<std::mutex> lock(w->mutex);
+        w->sets.push_back(set);
+    }
+    BlockUntilOpen(&w->blocker, 0);
+}
+
+// A process given cores of its own keeps each worker to one of them, apart
+// from each other; on the machine's whole set the scheduler places them.
+TEST(JobQueueWorkersTest, WorkersKeepToACoreEachOnlyInASetOfTheProcesssOwn)
+{
+    cpu_set_t whole;
+    CPU_ZERO(&whole);
+    ASSERT_EQ(sched_getaffinity(0, sizeof whole, &whole), 0);
+    if (CPU_COUNT(&whole) < 4)
+        GTEST_SKIP() << "needs four cores";
+    cpu_set_t three;
+    CPU_ZERO(&three);
+    for (int core = 0, taken = 0; core < CPU_SETSIZE && taken < 3; ++core)
+    {
+        if (CPU_ISSET(core, &whole))
+        {
+            CPU_SET(core, &three);
+            ++taken;
+        }
+    }
+    const struct
+    {
+        const cpu_set_t* given;
+        bool kept;
+    } cases[] = {{&three, true}, {&whole, false}};
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(sched_setaffinity(0, sizeof(cpu_set_t), c.given), 0);
+        CreateJobSystem(3);
+        WorkerSets w;
+        JobFence fence;
+        ScheduleJobForEachInternal(fence, ReadWorkerSet, &w, 2, nullptr, JobPriority_High);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (w.blocker.started.load() != 2 && std::chrono::steady_clock::now() < deadline)
+            Thread::Sleep(0.0001);
+        w.blocker.open.store(true);
+        CompleteFenceInternal(fence);
+        DestroyJobSystem();
+        sched_setaffinity(0, sizeof whole, &whole);
+        ASSERT_EQ(w.sets.size(), 2u) << "kept " << c.kept;
+        if (!c.kept)
+        {
+            for (const cpu_set_t& set : w.sets)
+                EXPECT_TRUE(CPU_EQUAL(&set, &whole));
+            continue;
+        }
+        std::set<int> cores;
+        for (const cpu_set_t& set : w.sets)
+        {
+            ASSERT_EQ(CPU_COUNT(&set), 1);
+            for (int core = 0; core < CPU_SETSIZE; ++core)
+            {
+                if (CPU_ISSET(core, &set))
+                {
+                    EXPECT_TRUE(CPU_ISSET(core, &three)) << core;
+                    cores.insert(core);
+                }
+            }
+        }
+        EXPECT_EQ(cores.size(), 2u);
     }
 }
 

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <new>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
@@ -46,6 +49,52 @@ void DeleteThreadObject(T* object)
 JobGroup* GroupOfNode(const AtomicNode* node)
 {
     return static_cast<JobGroup*>(node->Data(0));
+}
+
+// The creating thread's core when this process was given cores of its own
+// (its affinity narrower than the machine, as a launcher's or a container's
+// set) with room for every worker beside that thread; -1 otherwise. Left to
+// the scheduler, workers woken in a burst are often put two to a core while
+// other cores of the set sit idle, and stay paired for as long as they keep
+// busy (a thread that runs is not moved); a frame's jobs then take about half
+// as long again. On cores shared with the rest of the machine the scheduler
+// places them, free to move a worker off a core another process takes.
+int CoreToLeaveToTheCreator(unsigned workerCount)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (workerCount == 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return -1;
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    const int count = CPU_COUNT(&allowed);
+    if (count >= online || unsigned(count) <= workerCount)
+        return -1;
+    const int core = sched_getcpu();
+    return core >= 0 && CPU_ISSET(core, &allowed) ? core : -1;
+}
+
+// Keeps the calling worker (1 to the worker count) to the index-th core of
+// its set other than the creator's.
+void KeepToOwnCore(unsigned index, int creatorCore)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    unsigned seen = 0;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+    {
+        if (!CPU_ISSET(core, &allowed) || core == creatorCore)
+            continue;
+        if (++seen == index)
+        {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(core, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+    }
 }
 
 JobInfo* TakeJobNode()
@@ -102,6 +151,8 @@ JobQueue::JobQueue(unsigned workerCount, int firstProcessor, uint32_t flags, con
         g_GroupPool->Push(node);
         g_JobPool->Push(NewThreadObject<JobInfo>());
     }
+    if (firstProcessor < 0)
+        m_CreatorCore = CoreToLeaveToTheCreator(workerCount);
     void* memory = malloc_internal(sizeof(Thread) * workerCount, 16, kMemThread, 0, "", __LINE__);
     m_Workers = static_cast<Thread*>(memory);
     for (unsigned i = 0; i < workerCount; ++i)
@@ -322,6 +373,8 @@ void* JobQueue::WorkLoop(void* data)
 {
     JobQueue* queue = static_cast<JobQueue*>(data);
     t_WorkerIndex = queue->m_StartedWorkers.fetch_add(1) + 1;
+    if (queue->m_CreatorCore >= 0)
+        KeepToOwnCore(t_WorkerIndex, queue->m_CreatorCore);
     // Whether the worker spins once it finds no job: after a job ran since
     // it last spun, or after it slept until woken. Signals stored while it
     // was busy then only cost a look at the queue each, not another spin.

@@ -126,6 +126,9 @@ private:
     std::atomic<unsigned> m_StartedWorkers {0};
     // Wake-ups a scheduling call left to the worker it woke.
     std::atomic<unsigned> m_WakesOwed {0};
+    // The core the creating thread ran on when each worker is kept to a core
+    // of its own beside it; -1 when the scheduler places them.
+    int m_CreatorCore = -1;
     uint32_t m_Flags = 0;
 
 public:
