@@ -670,7 +670,7 @@ ludra_library(zuv_lua
   FOLDERS
     vask/zuv/core/lua
   PUBLIC
-    LuaAccessible.h LuaBinding.h LuaInterpreter.h VaskLib.h
+    LuaAccessible.h LuaBinding.h LuaInterpreter.h VaskLib.h ZuvLuaLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_scripting PkgConfig::LUA)
 
 # The game server's tag-based binary message format (vask.core) and the
@@ -814,7 +814,7 @@ ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
   PUBLIC
-    DomainPhase.h EventSets.h GameInitiator.h Zuv.h ZuvEventHandler.h
+    DomainPhase.h EventSets.h GameInitiator.h Zuv.h ZuvEventHandler.h ZuvContextLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_view zuv_main zuv_main_shared zuv_server zuv_util
        vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
@@ -850,7 +850,7 @@ ludra_library(zuv_package
   FOLDERS
     vask/zuv/modules/package
   PUBLIC
-    Equip.h Goods.h GoodsModel.h GoodsTypes.h PackageConfig.h PackageEvents.h PackagesGoods.h
+    Equip.h Goods.h GoodsModel.h GoodsTypes.h PackageConfig.h PackageEvents.h PackagesGoods.h ZuvPackageLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_main_shared zuv_manor zuv_fighter_model vask_core vask_dto vask_widgets
   TEST_DEPS ludra_fake_servers)
@@ -862,7 +862,7 @@ ludra_library(zuv_mission
   FOLDERS
     vask/zuv/mission
   PUBLIC
-    Mission.h MissionConfig.h MissionEventHandler.h MissionEvents.h MissionGoodsReward.h MissionModel.h MissionTypes.h
+    Mission.h MissionConfig.h MissionEventHandler.h MissionEvents.h MissionGoodsReward.h MissionModel.h MissionTypes.h ZuvMissionLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
        zuv_server zuv_util zuv_view zuv_asset vask_core vask_dto vask_zuv zuv_main_shared zuv_main_common_icon zuv_common
        vask_widgets
@@ -876,7 +876,7 @@ ludra_library(zuv_ware
   FOLDERS
     vask/zuv/ware
   PUBLIC
-    Ware.h WareEvents.h WareModel.h WareSetModels.h WareStore.h
+    Ware.h WareEvents.h WareModel.h WareSetModels.h WareStore.h ZuvWareLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_main_shared zuv_package
        zuv_util vask_dto)
 
@@ -888,7 +888,7 @@ ludra_library(zuv_ware_module
   FOLDERS
     vask/zuv/ware/module
   PUBLIC
-    WareConfig.h WareStrengthenResult.h
+    WareConfig.h WareStrengthenResult.h ZuvWareModuleLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber
        zuv_netx zuv_server zuv_util zuv_view zuv_ware zuv_fighter vask_dto
   TEST_DEPS ludra_fake_servers)
@@ -903,7 +903,7 @@ ludra_library(zuv_fighter
     vask/zuv/fighter/module
   PUBLIC
     Fighter.h FighterAvatarManager.h FighterConfig.h FighterEventHandler.h FighterEvents.h FighterOwner.h
-    FighterReceiveManager.h FighterUpgradeManager.h
+    FighterReceiveManager.h FighterUpgradeManager.h ZuvFighterLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_util zuv_domain zuv_lua zuv_fiber zuv_netx
        zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle
        zuv_package zuv_ware zuv_player_events zuv_manor vask_dto
@@ -931,7 +931,7 @@ ludra_library(zuv_package_icon
   FOLDERS
     vask/zuv/package/icon
   PUBLIC
-    PackageIconController.h PackageIconManager.h
+    PackageIconController.h PackageIconManager.h ZuvPackageIconLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_fighter zuv_fighter_model zuv_package vask_widgets
   TEST_DEPS ludra_screen_harness)
@@ -944,7 +944,7 @@ ludra_library(zuv_package_screens
   FOLDERS
     vask/zuv/package/ui
   PUBLIC
-    PackagePanelController.h GoodsDetails.h GoodsPanes.h PackageBoxes.h PackageSell.h PackageSceneClasses.h
+    PackagePanelController.h GoodsDetails.h GoodsPanes.h PackageBoxes.h PackageSell.h PackageSceneClasses.h ZuvPackageScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_common
        zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_mission zuv_campaign zuv_campaign_ui
        zuv_fighter_model zuv_fighter_screens zuv_util vask_dto vask_widgets
@@ -958,7 +958,7 @@ ludra_library(zuv_mission_screens
   FOLDERS
     vask/zuv/mission/ui
   PUBLIC
-    MissionOperationTypes.h MissionPanel.h MissionRewardBox.h MissionSceneClasses.h
+    MissionOperationTypes.h MissionPanel.h MissionRewardBox.h MissionSceneClasses.h ZuvMissionScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_domain zuv_view zuv_context zuv_common
        zuv_netx zuv_server zuv_util zuv_asset zuv_main_shared zuv_main_ui zuv_main_common_icon zuv_mission zuv_campaign
        zuv_fighter_model zuv_shop zuv_trial zuv_player vask_widgets
@@ -1029,7 +1029,7 @@ ludra_library(zuv_formation
     vask/zuv/formation
   PUBLIC
     Formation.h FormationConfig.h FormationEvents.h FormationIDS.h FormationLineup.h FormationModel.h
-    FormationOwner.h FormationSceneClasses.h
+    FormationOwner.h FormationSceneClasses.h ZuvFormationLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_main_shared zuv_fighter
        zuv_fighter_model zuv_campaign zuv_totemsecret zuv_context zuv_server zuv_netx zuv_view zuv_fiber zuv_asset
        zuv_battle zuv_common zuv_main_ui vask_dto vask_widgets
@@ -1041,7 +1041,7 @@ ludra_library(zuv_role
   FOLDERS
     vask/zuv/role
   PUBLIC
-    PlayerChangedNamePanelController.h PlayerCreateNamePanelController.h RoleNameProvider.h
+    PlayerChangedNamePanelController.h PlayerCreateNamePanelController.h RoleNameProvider.h ZuvRoleLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_fiber zuv_netx zuv_server zuv_asset
        zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_player_events zuv_player vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
@@ -1241,7 +1241,7 @@ ludra_library(zuv_main_config
   PUBLIC
     MainConfig.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_domain zuv_view
-       zuv_context zuv_main_boxes zuv_main_demand zuv_main_filter zuv_main_handler zuv_main_shared zuv_util vask_dto
+       zuv_context zuv_main_boxes zuv_main_demand zuv_main_filter zuv_main_handler zuv_main_shared zuv_util vask_dto zuv_activity
   TEST_DEPS ludra_object_bindings zuv_main vask_zuv)
 
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
@@ -1257,7 +1257,7 @@ ludra_library(zuv_battle
     BattlefieldModel.h Battler.h BattlerMark.h DropAward.h FighterTypes.h FireBout.h LocalBattleService.h SkillFirer.h
     ZuvBattleBuff.h ZuvBattlefield.h ZuvBattler.h builder eventargs skill/BuffModel.h skill/BuffStatusType.h
     skill/EffectModel.h skill/SimpleSkill.h skill/SkillConfig.h skill/SkillEnums.h skill/SkillShake.h
-    skill/TargetFilters.h skill/ZuvSkillModel.h
+    skill/TargetFilters.h skill/ZuvSkillModel.h ZuvBattleLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
        zuv_util vask_core vask_dto zuv_context zuv_fiber zuv_netx zuv_server
   TEST_DEPS ludra_fake_servers zuv_view zuv_main
@@ -1296,7 +1296,7 @@ ludra_library(zuv_shop
   FOLDERS
     vask/zuv/shop
   PUBLIC
-    ShopConfig.h ShopEventHandler.h ShopEvents.h ShopModel.h ShopOwner.h ShopSOHandler.h ShopTypes.h ShopUtil.h
+    ShopConfig.h ShopEventHandler.h ShopEvents.h ShopModel.h ShopOwner.h ShopSOHandler.h ShopTypes.h ShopUtil.h ZuvShopLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_package vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -1309,7 +1309,7 @@ ludra_library(zuv_shop_ui
   FOLDERS
     vask/zuv/shop/ui
   PUBLIC
-    ExchangeController.h ShopSceneClasses.h ShopScreens.h
+    ExchangeController.h ShopSceneClasses.h ShopScreens.h ZuvShopUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_asset
        zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_player zuv_shop zuv_util vask_dto
        vask_widgets
@@ -1336,7 +1336,7 @@ ludra_library(zuv_treasurebox_ui
   FOLDERS
     vask/zuv/treasurebox/ui
   PUBLIC
-    TreasureBoxScreens.h TreasureBoxSceneClasses.h
+    TreasureBoxScreens.h TreasureBoxSceneClasses.h ZuvTreasureboxUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_asset zuv_server zuv_main_shared zuv_main_tips zuv_fighter zuv_fighter_model zuv_package zuv_player
        zuv_treasurebox zuv_util vask_widgets
@@ -1390,7 +1390,7 @@ ludra_library(zuv_trial_ui
   FOLDERS
     vask/zuv/trial/ui
   PUBLIC
-    TrialScreens.h TrialSceneClasses.h
+    TrialScreens.h TrialSceneClasses.h ZuvTrialUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_main_shared
        zuv_main_tips zuv_package_icon zuv_formation zuv_trial zuv_util vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_asset vask_dto vask_zuv)
@@ -1405,10 +1405,10 @@ ludra_library(zuv_activity
     vask/zuv/activity
   PUBLIC
     ActivityConfig.h ActivityEventHandler.h ActivityEvents.h ActivitySOHandler.h ActivitySwitch.h ActivityTypes.h
-    Announcement.h Fund.h Sign.h SwitchValue.h
+    Announcement.h Fund.h Sign.h SwitchValue.h ZuvActivityLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission zuv_player_events vask_dto vask_zuv
-  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox zuv_trial zuv_totemsecret zuv_lua)
+  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox zuv_trial zuv_totemsecret zuv_lua zuv_chat zuv_guide)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,
@@ -1470,7 +1470,7 @@ ludra_library(zuv_manor
   FOLDERS
     vask/zuv/modules/manor
   PUBLIC
-    ManorActivityOwner.h ManorConfig.h ManorEvents.h ManorTypes.h
+    ManorActivityOwner.h ManorConfig.h ManorEvents.h ManorTypes.h ZuvManorLiterals.h
   DEPS ludra_kelto ludra_literals zuv_core zuv_fiber zuv_context zuv_domain zuv_player_events)
 
 # Red dots (vask.zuv.contentTip): the notice kinds and their checks (over the
@@ -1480,7 +1480,7 @@ ludra_library(zuv_content_tip
   FOLDERS
     vask/zuv/contentTip
   PUBLIC
-    ContentTip.h
+    ContentTip.h ZuvContentTipLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_netx
        zuv_context zuv_main_shared zuv_manor zuv_mission zuv_activity zuv_util vask_dto zuv_shop zuv_campaign
        zuv_treasurebox zuv_fighter)
@@ -1494,7 +1494,7 @@ ludra_library(zuv_activity_ui
   FOLDERS
     vask/zuv/activity/ui
   PUBLIC
-    ActivityScreens.h ActivitySceneClasses.h
+    ActivityScreens.h ActivitySceneClasses.h ZuvActivityUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_asset zuv_server zuv_netx zuv_main_shared zuv_main_ui zuv_main_tips zuv_main_common_icon zuv_package_icon
        zuv_package zuv_mission zuv_mission_screens zuv_content_tip zuv_player zuv_manor zuv_activity zuv_util vask_widgets
@@ -1507,9 +1507,9 @@ ludra_library(zuv_manor_scene
   FOLDERS
     vask/zuv/manor/scene
   PUBLIC
-    ManorController.h
+    ManorController.h ZuvManorSceneLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_main_shared
-       zuv_manor zuv_content_tip zuv_shop vask_widgets zuv_guide zuv_util
+       zuv_manor zuv_content_tip zuv_shop vask_widgets zuv_guide zuv_util zuv_formation zuv_package
   TEST_DEPS zuv_player_events ludra_screen_harness zuv_asset)
 
 # The main city's header and resource counters (vask.zuv.manor): the
@@ -1531,7 +1531,7 @@ ludra_library(zuv_manor_ui
   FOLDERS
     vask/zuv/manor/ui
   PUBLIC
-    ManorUI.h
+    ManorUI.h ZuvManorUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context
        zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets
        zuv_guide zuv_battlestage
@@ -1563,7 +1563,7 @@ ludra_library(zuv_drama
   FOLDERS
     vask/zuv/drama
   PUBLIC
-    DramaActions.h DramaBoxes.h DramaConfig.h DramaCriterias.h DramaKinds.h DramaManager.h DramaModels.h
+    DramaActions.h DramaBoxes.h DramaConfig.h DramaCriterias.h DramaKinds.h DramaManager.h DramaModels.h ZuvDramaLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_view
        zuv_context zuv_util zuv_player zuv_main_shared zuv_asset zuv_catcher zuv_battle zuv_battlestage zuv_main_ui
        zuv_formation zuv_player_events vask_widgets vask_dto
@@ -1578,7 +1578,7 @@ ludra_library(zuv_guide
   FOLDERS
     vask/zuv/guide
   PUBLIC
-    GuideCriterias.h GuideManager.h GuideModel.h GuideScreens.h ZuvOperation.h
+    GuideCriterias.h GuideManager.h GuideModel.h GuideScreens.h ZuvOperation.h ZuvGuideLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_util zuv_lua zuv_server
        zuv_view zuv_context zuv_catcher zuv_netx zuv_main_shared zuv_main_ui zuv_common zuv_treasurebox zuv_shop zuv_trial
        zuv_fighter zuv_fighter_model zuv_formation zuv_battle zuv_battlestage zuv_campaign zuv_player zuv_player_events
@@ -1591,7 +1591,7 @@ ludra_library(zuv_ranking
   FOLDERS
     vask/zuv/ranking
   PUBLIC
-    Ranking.h RankingConfig.h RankingRecords.h
+    Ranking.h RankingConfig.h RankingRecords.h ZuvRankingLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_context zuv_util vask_dto)
 
 # The arena module (vask.zuv.colosseo): rank, cool-down and opponents, the
@@ -1604,12 +1604,12 @@ ludra_library(zuv_colosseo
     vask/zuv/colosseo
   PUBLIC
     Colosseo.h ColosseoConfig.h ColosseoController.h ColosseoEvents.h ColosseoRankHighController.h ColosseoSOHandler.h
-    ColosseoSceneClasses.h
+    ColosseoSceneClasses.h ZuvColosseoLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_context zuv_fighter_model zuv_ranking zuv_view zuv_asset zuv_manor zuv_battlestage zuv_main_shared
        zuv_formation zuv_fighter zuv_player zuv_content_tip zuv_shop zuv_common zuv_main_common_icon vask_widgets vask_dto
        vask_zuv
-  TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events ludra_screen_harness ludra_fake_servers)
+  TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events ludra_screen_harness ludra_fake_servers zuv_activity)
 
 # The ranking module's screens and wiring (vask.zuv.ranking in
 # vask/zuv/ranking/ui): the rank-list replies, the helpers other modules
@@ -1621,7 +1621,7 @@ ludra_library(zuv_ranking_screens
   FOLDERS
     vask/zuv/ranking/ui
   PUBLIC
-    RankingModule.h RankScreen.h
+    RankingModule.h RankScreen.h ZuvRankingScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context zuv_ranking zuv_colosseo zuv_formation zuv_fighter zuv_fighter_model zuv_common
        zuv_main_shared zuv_main_ui zuv_manor vask_widgets vask_dto vask_zuv
@@ -1634,7 +1634,7 @@ ludra_library(zuv_mail_screens
   FOLDERS
     vask/zuv/mail/ui
   PUBLIC
-    MailScreens.h
+    MailScreens.h ZuvMailScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_mail zuv_common zuv_main_shared zuv_main_common_icon zuv_mission vask_widgets vask_zuv
   TEST_DEPS zuv_fighter zuv_fighter_model zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events ludra_fake_servers
@@ -1650,7 +1650,7 @@ ludra_library(zuv_expedition
     vask/zuv/expedition
   PUBLIC
     ExpeditionAwardScreens.h ExpeditionConfig.h ExpeditionMapScreen.h ExpeditionOwner.h ExpeditionRightConController.h
-    ExpeditionSceneClasses.h ExpeditionSync.h
+    ExpeditionSceneClasses.h ExpeditionSync.h ZuvExpeditionLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fighter_model
        zuv_fighter zuv_fiber zuv_context zuv_lua zuv_netx zuv_server zuv_util zuv_view zuv_asset zuv_manor zuv_battle
        zuv_battlestage zuv_formation zuv_main_shared zuv_main_tips zuv_common zuv_shop zuv_package_icon vask_widgets vask_zuv
@@ -1694,7 +1694,7 @@ ludra_library(zuv_colosseo_ui
   FOLDERS
     vask/zuv/colosseo/ui
   PUBLIC
-    ColosseoRankScreens.h ColosseoRecordScreens.h ColosseoScreensConfig.h
+    ColosseoRankScreens.h ColosseoRecordScreens.h ColosseoScreensConfig.h ZuvColosseoUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_fiber zuv_server
        zuv_view zuv_context zuv_asset zuv_common zuv_main_shared zuv_main_common_icon zuv_fighter_model zuv_player
        zuv_ranking zuv_ranking_screens zuv_chat zuv_colosseo zuv_union_ui vask_widgets vask_zuv
@@ -1720,7 +1720,7 @@ ludra_library(zuv_chat
   FOLDERS
     vask/zuv/chat
   PUBLIC
-    ChatConfig.h ChatDomain.h ChatEvents.h ChatMessageProcessor.h ChatPromptsController.h ChatSOHandler.h ChatSceneClasses.h
+    ChatConfig.h ChatDomain.h ChatEvents.h ChatMessageProcessor.h ChatPromptsController.h ChatSOHandler.h ChatSceneClasses.h ZuvChatLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_main_text zuv_content_tip vask_dto vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
@@ -1733,7 +1733,7 @@ ludra_library(zuv_chat_screens
     vask/zuv/chat/ui
   PUBLIC
     ChatMessageLayout.h ChatMessageRows.h ChatScreen.h ChatScreenClasses.h ChatSendMessageController.h ChatUIController.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
        zuv_main_shared zuv_common zuv_chat zuv_content_tip zuv_player vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_asset)
 
@@ -1744,7 +1744,7 @@ ludra_library(zuv_mail
   FOLDERS
     vask/zuv/mail
   PUBLIC
-    MailDomain.h MailModule.h
+    MailDomain.h MailModule.h ZuvMailLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_main_text zuv_content_tip zuv_manor zuv_mission vask_dto vask_zuv vask_widgets
   TEST_DEPS ludra_fake_servers)
@@ -1755,7 +1755,7 @@ ludra_library(zuv_handbook
   FOLDERS
     vask/zuv/handbook
   PUBLIC
-    Handbook.h
+    Handbook.h ZuvHandbookLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -1767,7 +1767,7 @@ ludra_library(zuv_handbook_screens
   FOLDERS
     vask/zuv/handbook/ui
   PUBLIC
-    HandbookScreens.h
+    HandbookScreens.h ZuvHandbookScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
        zuv_handbook zuv_fighter zuv_fighter_model zuv_fighter_screens zuv_package zuv_common zuv_main_shared zuv_main_tips
        zuv_asset vask_widgets
@@ -1797,7 +1797,7 @@ ludra_library(ludra_content
     ContentDescription.h
   DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core zuv_lua
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
-            zuv_main ludra_serialize zuv_domain zuv_fighter_model)
+            zuv_main ludra_serialize zuv_domain zuv_fighter_model zuv_activity zuv_manor)
 
 # The canvas interface: hit tests and pixel snapping of rect transforms, and
 # the batching of canvas elements into shared meshes.

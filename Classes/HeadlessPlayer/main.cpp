@@ -342,7 +342,6 @@
 #include "vask/zuv/login/dev/VaskAuthController.h"
 #include "vask/zuv/devscenes/DevSceneScripts.h"
 #endif
-#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "tools/netdemo/NetDemo/NetDemoRole.h"
 #include "tools/netdemo/NetDemo/NetDemoScripts.h"
@@ -352,6 +351,7 @@
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h"
 #include "vask/zuv/common/hosts/MainSceneClasses.h"
 #include "vask/zuv/common/hosts/PopBoxContainer.h"
 #include "vask/zuv/main/boxes/CoinBox.h"

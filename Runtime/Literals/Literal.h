@@ -10,8 +10,10 @@
 // spelled as a string literal anywhere else in the project's C++ sources; a
 // value too generic to scan for ("add", "N") says so in its entry.
 //
-// This header holds the entry every literals header lists its texts in;
-// each library's texts are in Runtime/Literals/<Library>Literals.h.
+// This header holds the entry every literals header lists its texts in. The
+// engine's texts are in Runtime/Literals/<Library>Literals.h; each game
+// library's in <Library>Literals.h in its own folder, so that a game text
+// changes no file of the engine. Tests/Runtime/Literals/LiteralTables.h lists them all.
 #pragma once
 
 namespace LudraLiterals

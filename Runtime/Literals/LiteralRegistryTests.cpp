@@ -104,6 +104,9 @@ std::string ReadAll(const fs::path& path)
 }
 
 const fs::path kRoot = LUDRA_SOURCE_ROOT;
+
+// The folders the project's C++ sources are in.
+const char* const kSourceTops[] = {"Runtime", "LudraEngine", "vask", "Classes", "Platform", "tools", "Tests", "bench"};
 }  // namespace
 
 TEST(LiteralRegistryTest, TheScanFindsARegistryLiteralSpelledOutInTheFixture)
@@ -119,11 +122,14 @@ TEST(LiteralRegistryTest, TheScanFindsARegistryLiteralSpelledOutInTheFixture)
 
 TEST(LiteralRegistryTest, NoSourceOfTheProjectSpellsARegistryLiteral)
 {
-    const fs::path literals = kRoot / "Runtime/Literals";
+    // The literals headers spell their texts; every other source names them.
+    std::set<std::string> headers = {"Runtime/Literals/Literal.h"};
+    for (const Table& table : kTables)
+        headers.insert(table.header);
     const fs::path fixtures = kRoot / "Tests/fixtures";
     std::string found;
     int files = 0;
-    for (const char* top : {"Runtime", "LudraEngine", "vask", "Classes", "Platform", "tools", "Tests", "bench"})
+    for (const char* top : kSourceTops)
     {
         if (!fs::is_directory(kRoot / top))
             continue;
@@ -133,12 +139,13 @@ TEST(LiteralRegistryTest, NoSourceOfTheProjectSpellsARegistryLiteral)
             const std::string ext = path.extension().string();
             if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".hpp" && ext != ".inl"))
                 continue;
-            if ((path.parent_path() == literals && ext == ".h") || path.string().rfind(fixtures.string() + "/", 0) == 0)
+            const std::string relative = fs::relative(path, kRoot).string();
+            if (headers.count(relative) || path.string().rfind(fixtures.string() + "/", 0) == 0)
                 continue;
             ++files;
             for (const Hit& hit : RegistryLiteralsIn(ReadAll(path)))
-                found += fs::relative(path, kRoot).string() + ":" + std::to_string(hit.line) + ": spells " +
-                         hit.name + "; name it from its header in Runtime/Literals\n";
+                found += relative + ":" + std::to_string(hit.line) + ": spells " + hit.name +
+                         "; name it from its literals header\n";
         }
     }
     EXPECT_GT(files, 100);
@@ -161,17 +168,28 @@ TEST(LiteralRegistryTest, EachTextIsNamedOnceAndEveryExemptionSaysWhy)
         }
 }
 
-TEST(LiteralRegistryTest, EveryLiteralsHeaderOfTheFolderIsScanned)
+TEST(LiteralRegistryTest, EveryLiteralsHeaderIsScanned)
 {
     std::set<std::string> listed;
     for (const Table& table : kTables)
         listed.insert(table.header);
+    // The engine's headers in Runtime/Literals, and each library's
+    // <Library>Literals.h in its own folder.
     std::string missing;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kRoot / "Runtime/Literals"))
+    for (const char* top : kSourceTops)
     {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".h" && name != "Literal.h" && !listed.count(name))
-            missing += name + " ";
+        if (!fs::is_directory(kRoot / top))
+            continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kRoot / top))
+        {
+            const fs::path& path = entry.path();
+            const std::string name = path.filename().string();
+            const std::string relative = fs::relative(path, kRoot).string();
+            const bool engine = path.parent_path() == kRoot / "Runtime/Literals" && name != "Literal.h";
+            const bool named = name.size() > 10 && name.ends_with("Literals.h");
+            if (entry.is_regular_file() && path.extension() == ".h" && (engine || named) && !listed.count(relative))
+                missing += relative + " ";
+        }
     }
-    EXPECT_EQ(missing, "") << "add each to kTables of this file";
+    EXPECT_EQ(missing, "") << "add each to kTables of Tests/Runtime/Literals/LiteralTables.h";
 }

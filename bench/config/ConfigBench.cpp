@@ -22,9 +22,9 @@
 
 #include "bench/MeasureInChild.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Tests/vask/zuv/util/ConfigTableRows.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/context/ZuvContextLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/JsonUtil.h"
 

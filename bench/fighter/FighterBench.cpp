@@ -15,9 +15,7 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"
@@ -29,7 +27,9 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 
 using namespace vask::zuv;
 namespace L = LudraLiterals;

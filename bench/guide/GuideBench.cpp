@@ -11,13 +11,13 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvGuideLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
+#include "vask/zuv/guide/ZuvGuideLiterals.h"
 
 using namespace vask::zuv::basal;
 namespace L = LudraLiterals;

@@ -17,7 +17,6 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/MessageMapping.h"
@@ -37,6 +36,7 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
 

@@ -1,6 +1,7 @@
-// Every literals header of Runtime/Literals with the table of what the
-// scans read of it, for the tests that resolve a literal's name to its text
-// (the literal scan, and the content's check of the prefabs the game loads).
+// Every literals header (the engine's in Runtime/Literals, each other
+// library's in its own folder) with the table of what the scans read of it,
+// for the tests that resolve a literal's name to its text (the literal scan,
+// and the content's check of the prefabs the game loads).
 #pragma once
 
 #include <span>
@@ -15,36 +16,18 @@
 #include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Literals/LudraWwwLiterals.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
-#include "Runtime/Literals/ZuvActivityLiterals.h"
-#include "Runtime/Literals/ZuvActivityUiLiterals.h"
 #include "Runtime/Literals/ZuvAssetLiterals.h"
 #include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Runtime/Literals/ZuvCampaignFighterItemLiterals.h"
 #include "Runtime/Literals/ZuvCampaignLiterals.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
-#include "Runtime/Literals/ZuvColosseoLiterals.h"
-#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
-#include "Runtime/Literals/ZuvContentTipLiterals.h"
-#include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
-#include "Runtime/Literals/ZuvDramaLiterals.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvGameEntryLiterals.h"
-#include "Runtime/Literals/ZuvGuideLiterals.h"
-#include "Runtime/Literals/ZuvHandbookLiterals.h"
-#include "Runtime/Literals/ZuvHandbookScreensLiterals.h"
 #include "Runtime/Literals/ZuvLoginEntryLiterals.h"
 #include "Runtime/Literals/ZuvLoginLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Runtime/Literals/ZuvMailLiterals.h"
-#include "Runtime/Literals/ZuvMailScreensLiterals.h"
 #include "Runtime/Literals/ZuvMainAudioLiterals.h"
 #include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
@@ -59,121 +42,140 @@
 #include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvManorLiterals.h"
-#include "Runtime/Literals/ZuvManorSceneLiterals.h"
-#include "Runtime/Literals/ZuvManorUiLiterals.h"
-#include "Runtime/Literals/ZuvMissionLiterals.h"
-#include "Runtime/Literals/ZuvMissionScreensLiterals.h"
-#include "Runtime/Literals/ZuvPackageIconLiterals.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
-#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
-#include "Runtime/Literals/ZuvRankingLiterals.h"
-#include "Runtime/Literals/ZuvRankingScreensLiterals.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
-#include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
 #include "Runtime/Literals/ZuvTreasureboxLiterals.h"
-#include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
-#include "Runtime/Literals/ZuvTrialUiLiterals.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Runtime/Literals/ZuvUnionUiLiterals.h"
-#include "Runtime/Literals/ZuvWareLiterals.h"
-#include "Runtime/Literals/ZuvWareModuleLiterals.h"
 #include "Runtime/Literals/ZuvWareScreensLiterals.h"
+#include "vask/zuv/activity/ui/ZuvActivityUiLiterals.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
+#include "vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h"
+#include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
+#include "vask/zuv/contentTip/ZuvContentTipLiterals.h"
+#include "vask/zuv/context/ZuvContextLiterals.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
+#include "vask/zuv/guide/ZuvGuideLiterals.h"
+#include "vask/zuv/handbook/ui/ZuvHandbookScreensLiterals.h"
+#include "vask/zuv/handbook/ZuvHandbookLiterals.h"
+#include "vask/zuv/mail/ui/ZuvMailScreensLiterals.h"
+#include "vask/zuv/mail/ZuvMailLiterals.h"
+#include "vask/zuv/manor/scene/ZuvManorSceneLiterals.h"
+#include "vask/zuv/manor/ui/ZuvManorUiLiterals.h"
+#include "vask/zuv/mission/ui/ZuvMissionScreensLiterals.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
+#include "vask/zuv/modules/manor/ZuvManorLiterals.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
+#include "vask/zuv/package/icon/ZuvPackageIconLiterals.h"
+#include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
+#include "vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h"
+#include "vask/zuv/ranking/ZuvRankingLiterals.h"
+#include "vask/zuv/role/ZuvRoleLiterals.h"
+#include "vask/zuv/shop/ui/ZuvShopUiLiterals.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
+#include "vask/zuv/treasurebox/ui/ZuvTreasureboxUiLiterals.h"
+#include "vask/zuv/trial/ui/ZuvTrialUiLiterals.h"
+#include "vask/zuv/ware/module/ZuvWareModuleLiterals.h"
+#include "vask/zuv/ware/ZuvWareLiterals.h"
 
 namespace ludra_testing
 {
-// Every literals header of the folder and what the scan reads of it.
+// A literals header (its path from the top of the tree) and what the scan
+// reads of it.
 struct Table
 {
     const char* header;
     std::span<const LudraLiterals::Literal> literals;
 };
 inline const Table kTables[] = {
-    {"LiteralRegistry.h", LudraLiterals::kLiteralRegistryLiterals},
-    {"LudraAssetwriterLiterals.h", LudraLiterals::kLudraAssetwriterLiterals},
-    {"LudraContentLiterals.h", LudraLiterals::kLudraContentLiterals},
-    {"LudraCoreLiterals.h", LudraLiterals::kLudraCoreLiterals},
-    {"LudraEngineApiLiterals.h", LudraLiterals::kLudraEngineApiLiterals},
-    {"LudraTweenkitLiterals.h", LudraLiterals::kLudraTweenkitLiterals},
-    {"LudraVaskSdkLiterals.h", LudraLiterals::kLudraVaskSdkLiterals},
-    {"LudraWebstreamLiterals.h", LudraLiterals::kLudraWebstreamLiterals},
-    {"LudraWwwLiterals.h", LudraLiterals::kLudraWwwLiterals},
-    {"VaskWidgetsLiterals.h", LudraLiterals::kVaskWidgetsLiterals},
-    {"ZuvActivityLiterals.h", LudraLiterals::kZuvActivityLiterals},
-    {"ZuvActivityUiLiterals.h", LudraLiterals::kZuvActivityUiLiterals},
-    {"ZuvAssetLiterals.h", LudraLiterals::kZuvAssetLiterals},
-    {"ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
-    {"ZuvBattleLiterals.h", LudraLiterals::kZuvBattleLiterals},
-    {"ZuvBattlestageLiterals.h", LudraLiterals::kZuvBattlestageLiterals},
-    {"ZuvCampaignFighterItemLiterals.h", LudraLiterals::kZuvCampaignFighterItemLiterals},
-    {"ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
-    {"ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
-    {"ZuvColosseoLiterals.h", LudraLiterals::kZuvColosseoLiterals},
-    {"ZuvColosseoUiLiterals.h", LudraLiterals::kZuvColosseoUiLiterals},
-    {"ZuvContentTipLiterals.h", LudraLiterals::kZuvContentTipLiterals},
-    {"ZuvContextLiterals.h", LudraLiterals::kZuvContextLiterals},
-    {"ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},
-    {"ZuvDramaLiterals.h", LudraLiterals::kZuvDramaLiterals},
-    {"ZuvExpeditionLiterals.h", LudraLiterals::kZuvExpeditionLiterals},
-    {"ZuvFighterLiterals.h", LudraLiterals::kZuvFighterLiterals},
-    {"ZuvFighterModelLiterals.h", LudraLiterals::kZuvFighterModelLiterals},
-    {"ZuvFighterScreensLiterals.h", LudraLiterals::kZuvFighterScreensLiterals},
-    {"ZuvFormationLiterals.h", LudraLiterals::kZuvFormationLiterals},
-    {"ZuvGameEntryLiterals.h", LudraLiterals::kZuvGameEntryLiterals},
-    {"ZuvGuideLiterals.h", LudraLiterals::kZuvGuideLiterals},
-    {"ZuvLoginEntryLiterals.h", LudraLiterals::kZuvLoginEntryLiterals},
-    {"ZuvLoginLiterals.h", LudraLiterals::kZuvLoginLiterals},
-    {"ZuvLuaLiterals.h", LudraLiterals::kZuvLuaLiterals},
-    {"ZuvMainAudioLiterals.h", LudraLiterals::kZuvMainAudioLiterals},
-    {"ZuvMainBoxesLiterals.h", LudraLiterals::kZuvMainBoxesLiterals},
-    {"ZuvMainCommonIconLiterals.h", LudraLiterals::kZuvMainCommonIconLiterals},
-    {"ZuvMainConfigLiterals.h", LudraLiterals::kZuvMainConfigLiterals},
-    {"ZuvMainDemandLiterals.h", LudraLiterals::kZuvMainDemandLiterals},
-    {"ZuvMainFilterLiterals.h", LudraLiterals::kZuvMainFilterLiterals},
-    {"ZuvMainHandlerLiterals.h", LudraLiterals::kZuvMainHandlerLiterals},
-    {"ZuvMainIconLiterals.h", LudraLiterals::kZuvMainIconLiterals},
-    {"ZuvMainLiterals.h", LudraLiterals::kZuvMainLiterals},
-    {"ZuvMainSharedLiterals.h", LudraLiterals::kZuvMainSharedLiterals},
-    {"ZuvMainTipsLiterals.h", LudraLiterals::kZuvMainTipsLiterals},
-    {"ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
-    {"ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
-    {"ZuvManorLiterals.h", LudraLiterals::kZuvManorLiterals},
-    {"ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
-    {"ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
-    {"ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},
-    {"ZuvMissionScreensLiterals.h", LudraLiterals::kZuvMissionScreensLiterals},
-    {"ZuvPackageIconLiterals.h", LudraLiterals::kZuvPackageIconLiterals},
-    {"ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
-    {"ZuvPackageScreensLiterals.h", LudraLiterals::kZuvPackageScreensLiterals},
-    {"ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
-    {"ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
-    {"ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},
-    {"ZuvRankingScreensLiterals.h", LudraLiterals::kZuvRankingScreensLiterals},
-    {"ZuvRoleLiterals.h", LudraLiterals::kZuvRoleLiterals},
-    {"ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
-    {"ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
-    {"ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
-    {"ZuvTotemsecretUiLiterals.h", LudraLiterals::kZuvTotemsecretUiLiterals},
-    {"ZuvTrialUiLiterals.h", LudraLiterals::kZuvTrialUiLiterals},
-    {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
-    {"ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
-    {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
-    {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
-    {"ZuvUnionUiLiterals.h", LudraLiterals::kZuvUnionUiLiterals},
-    {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
-    {"ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
-    {"ZuvMailScreensLiterals.h", LudraLiterals::kZuvMailScreensLiterals},
-    {"ZuvHandbookLiterals.h", LudraLiterals::kZuvHandbookLiterals},
-    {"ZuvHandbookScreensLiterals.h", LudraLiterals::kZuvHandbookScreensLiterals},
-    {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
-    {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
-    {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},
-    {"ZuvWareScreensLiterals.h", LudraLiterals::kZuvWareScreensLiterals},
+    {"Runtime/Literals/LiteralRegistry.h", LudraLiterals::kLiteralRegistryLiterals},
+    {"Runtime/Literals/LudraAssetwriterLiterals.h", LudraLiterals::kLudraAssetwriterLiterals},
+    {"Runtime/Literals/LudraContentLiterals.h", LudraLiterals::kLudraContentLiterals},
+    {"Runtime/Literals/LudraCoreLiterals.h", LudraLiterals::kLudraCoreLiterals},
+    {"Runtime/Literals/LudraEngineApiLiterals.h", LudraLiterals::kLudraEngineApiLiterals},
+    {"Runtime/Literals/LudraTweenkitLiterals.h", LudraLiterals::kLudraTweenkitLiterals},
+    {"Runtime/Literals/LudraVaskSdkLiterals.h", LudraLiterals::kLudraVaskSdkLiterals},
+    {"Runtime/Literals/LudraWebstreamLiterals.h", LudraLiterals::kLudraWebstreamLiterals},
+    {"Runtime/Literals/LudraWwwLiterals.h", LudraLiterals::kLudraWwwLiterals},
+    {"Runtime/Literals/VaskWidgetsLiterals.h", LudraLiterals::kVaskWidgetsLiterals},
+    {"vask/zuv/activity/ZuvActivityLiterals.h", LudraLiterals::kZuvActivityLiterals},
+    {"vask/zuv/activity/ui/ZuvActivityUiLiterals.h", LudraLiterals::kZuvActivityUiLiterals},
+    {"Runtime/Literals/ZuvAssetLiterals.h", LudraLiterals::kZuvAssetLiterals},
+    {"Runtime/Literals/ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
+    {"vask/zuv/battle/ZuvBattleLiterals.h", LudraLiterals::kZuvBattleLiterals},
+    {"Runtime/Literals/ZuvBattlestageLiterals.h", LudraLiterals::kZuvBattlestageLiterals},
+    {"Runtime/Literals/ZuvCampaignFighterItemLiterals.h", LudraLiterals::kZuvCampaignFighterItemLiterals},
+    {"Runtime/Literals/ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
+    {"Runtime/Literals/ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
+    {"vask/zuv/colosseo/ZuvColosseoLiterals.h", LudraLiterals::kZuvColosseoLiterals},
+    {"vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h", LudraLiterals::kZuvColosseoUiLiterals},
+    {"vask/zuv/contentTip/ZuvContentTipLiterals.h", LudraLiterals::kZuvContentTipLiterals},
+    {"vask/zuv/context/ZuvContextLiterals.h", LudraLiterals::kZuvContextLiterals},
+    {"Runtime/Literals/ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},
+    {"vask/zuv/drama/ZuvDramaLiterals.h", LudraLiterals::kZuvDramaLiterals},
+    {"vask/zuv/expedition/ZuvExpeditionLiterals.h", LudraLiterals::kZuvExpeditionLiterals},
+    {"vask/zuv/fighter/module/ZuvFighterLiterals.h", LudraLiterals::kZuvFighterLiterals},
+    {"Runtime/Literals/ZuvFighterModelLiterals.h", LudraLiterals::kZuvFighterModelLiterals},
+    {"Runtime/Literals/ZuvFighterScreensLiterals.h", LudraLiterals::kZuvFighterScreensLiterals},
+    {"vask/zuv/formation/ZuvFormationLiterals.h", LudraLiterals::kZuvFormationLiterals},
+    {"Runtime/Literals/ZuvGameEntryLiterals.h", LudraLiterals::kZuvGameEntryLiterals},
+    {"vask/zuv/guide/ZuvGuideLiterals.h", LudraLiterals::kZuvGuideLiterals},
+    {"Runtime/Literals/ZuvLoginEntryLiterals.h", LudraLiterals::kZuvLoginEntryLiterals},
+    {"Runtime/Literals/ZuvLoginLiterals.h", LudraLiterals::kZuvLoginLiterals},
+    {"vask/zuv/core/lua/ZuvLuaLiterals.h", LudraLiterals::kZuvLuaLiterals},
+    {"Runtime/Literals/ZuvMainAudioLiterals.h", LudraLiterals::kZuvMainAudioLiterals},
+    {"Runtime/Literals/ZuvMainBoxesLiterals.h", LudraLiterals::kZuvMainBoxesLiterals},
+    {"Runtime/Literals/ZuvMainCommonIconLiterals.h", LudraLiterals::kZuvMainCommonIconLiterals},
+    {"Runtime/Literals/ZuvMainConfigLiterals.h", LudraLiterals::kZuvMainConfigLiterals},
+    {"Runtime/Literals/ZuvMainDemandLiterals.h", LudraLiterals::kZuvMainDemandLiterals},
+    {"Runtime/Literals/ZuvMainFilterLiterals.h", LudraLiterals::kZuvMainFilterLiterals},
+    {"Runtime/Literals/ZuvMainHandlerLiterals.h", LudraLiterals::kZuvMainHandlerLiterals},
+    {"Runtime/Literals/ZuvMainIconLiterals.h", LudraLiterals::kZuvMainIconLiterals},
+    {"Runtime/Literals/ZuvMainLiterals.h", LudraLiterals::kZuvMainLiterals},
+    {"Runtime/Literals/ZuvMainSharedLiterals.h", LudraLiterals::kZuvMainSharedLiterals},
+    {"Runtime/Literals/ZuvMainTipsLiterals.h", LudraLiterals::kZuvMainTipsLiterals},
+    {"Runtime/Literals/ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
+    {"Runtime/Literals/ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
+    {"vask/zuv/modules/manor/ZuvManorLiterals.h", LudraLiterals::kZuvManorLiterals},
+    {"vask/zuv/manor/scene/ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
+    {"vask/zuv/manor/ui/ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
+    {"vask/zuv/mission/ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},
+    {"vask/zuv/mission/ui/ZuvMissionScreensLiterals.h", LudraLiterals::kZuvMissionScreensLiterals},
+    {"vask/zuv/package/icon/ZuvPackageIconLiterals.h", LudraLiterals::kZuvPackageIconLiterals},
+    {"vask/zuv/modules/package/ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
+    {"vask/zuv/package/ui/ZuvPackageScreensLiterals.h", LudraLiterals::kZuvPackageScreensLiterals},
+    {"Runtime/Literals/ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
+    {"Runtime/Literals/ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
+    {"vask/zuv/ranking/ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},
+    {"vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h", LudraLiterals::kZuvRankingScreensLiterals},
+    {"vask/zuv/role/ZuvRoleLiterals.h", LudraLiterals::kZuvRoleLiterals},
+    {"vask/zuv/shop/ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
+    {"vask/zuv/shop/ui/ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
+    {"Runtime/Literals/ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
+    {"Runtime/Literals/ZuvTotemsecretUiLiterals.h", LudraLiterals::kZuvTotemsecretUiLiterals},
+    {"vask/zuv/trial/ui/ZuvTrialUiLiterals.h", LudraLiterals::kZuvTrialUiLiterals},
+    {"Runtime/Literals/ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
+    {"vask/zuv/treasurebox/ui/ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
+    {"Runtime/Literals/ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
+    {"Runtime/Literals/ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
+    {"Runtime/Literals/ZuvUnionUiLiterals.h", LudraLiterals::kZuvUnionUiLiterals},
+    {"vask/zuv/chat/ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
+    {"vask/zuv/mail/ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
+    {"vask/zuv/mail/ui/ZuvMailScreensLiterals.h", LudraLiterals::kZuvMailScreensLiterals},
+    {"vask/zuv/handbook/ZuvHandbookLiterals.h", LudraLiterals::kZuvHandbookLiterals},
+    {"vask/zuv/handbook/ui/ZuvHandbookScreensLiterals.h", LudraLiterals::kZuvHandbookScreensLiterals},
+    {"Runtime/Literals/ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
+    {"vask/zuv/ware/ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
+    {"vask/zuv/ware/module/ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},
+    {"Runtime/Literals/ZuvWareScreensLiterals.h", LudraLiterals::kZuvWareScreensLiterals},
 };
 }  // namespace ludra_testing

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::testing

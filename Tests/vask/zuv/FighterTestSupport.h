@@ -10,9 +10,7 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -40,9 +38,11 @@
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/modules/package/Equip.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/WareSetModels.h"
 
@@ -57,7 +57,7 @@ inline constexpr int32_t kCy = 1013000003;
 inline constexpr int32_t kTotem = 1058000001;
 inline constexpr int32_t kPill30 = 1037000001;
 inline constexpr int32_t kTotemPill = 1037000002;
-inline constexpr int32_t kHelmGoods = 1037000010;   // use level 10, composed of 3 chips
+inline constexpr int32_t kHelmGoods = 1037000010;  // use level 10, composed of 3 chips
 inline constexpr int32_t kArmorGoods = 1037000011;  // use level 1
 inline constexpr int32_t kHelmChip = 1037000012;
 inline constexpr int32_t kSoulA = 1037000020;

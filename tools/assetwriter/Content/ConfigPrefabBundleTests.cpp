@@ -17,11 +17,9 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Literals/ZuvLoginEntryLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvMainConfigLiterals.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
@@ -31,6 +29,7 @@
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 #include "tools/assetwriter/Content/ConfigPrefabWriter.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
@@ -39,6 +38,7 @@
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()

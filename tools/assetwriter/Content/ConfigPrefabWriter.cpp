@@ -9,12 +9,12 @@
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Literals/LudraContentLiterals.h"
 #include "Runtime/Literals/ZuvLoginEntryLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "vask/core/ProtoHelper.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Runtime/Literals/LudraContentLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvManorLiterals.h"
+#include "vask/zuv/modules/manor/ZuvManorLiterals.h"
 
 namespace fs = std::filesystem;
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "vask/zuv/activity/ActivityEventHandler.h"
 #include "vask/zuv/activity/ActivitySOHandler.h"
 #include "vask/zuv/activity/ActivitySwitch.h"
 #include "vask/zuv/activity/Announcement.h"
-#include "vask/zuv/activity/Sign.h"
-#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/activity/Fund.h"
+#include "vask/zuv/activity/Sign.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"

@@ -1,6 +1,6 @@
 #include "vask/zuv/activity/ActivityEvents.h"
 
-#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 
 namespace vask::zuv::activity
 {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/MemoryLocalStore.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -23,6 +22,7 @@
 #include "vask/zuv/activity/ActivityTypes.h"
 #include "vask/zuv/activity/Announcement.h"
 #include "vask/zuv/activity/Sign.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"

@@ -3,17 +3,17 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "vask/dto/ActivitySwitchDTO.h"
 #include "vask/dto/ActivitySwitchListDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityEvents.h"
 #include "vask/zuv/activity/ActivitySOHandler.h"
 #include "vask/zuv/activity/ActivityTypes.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::activity
 {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/FundAwardDTO.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/activity/ActivityTypes.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/activity/SwitchValue.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvActivityLiterals.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityTypes.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
@@ -14,6 +13,7 @@
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "vask/zuv/util/LocalData.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::activity
 {

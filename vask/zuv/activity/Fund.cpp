@@ -6,10 +6,10 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "vask/dto/FundAwardDTO.h"
 #include "vask/dto/FundDTO.h"
 #include "vask/dto/FundInfoDTO.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/util/Enums.h"

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvActivityLiterals.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/activity/Fund.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
@@ -26,6 +25,7 @@
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/ZuvClock.h"
 

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
-#include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
+#include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/JsonUtil.h"
 

@@ -16,15 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Tests/Runtime/Core/LogCapture.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
-#include "Tests/vask/core/ProtoTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/vask/core/ProtoTestSupport.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/BattleFinishDTO.h"
@@ -43,9 +41,11 @@
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 namespace
 {

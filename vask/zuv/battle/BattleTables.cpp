@@ -1,6 +1,6 @@
 #include "vask/zuv/battle/BattleTables.h"
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 
 namespace vask::zuv::battle::tables
 {

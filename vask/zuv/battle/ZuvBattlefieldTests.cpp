@@ -13,7 +13,6 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/battle/BattleTestSupport.h"
@@ -26,6 +25,7 @@
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/battle/BattleTestSupport.h"
@@ -16,6 +15,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 
 using namespace vask::zuv::battle;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -13,6 +12,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/chat/ChatSOHandler.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"

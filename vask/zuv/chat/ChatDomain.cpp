@@ -4,14 +4,14 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/JsonUtil.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::chat
 {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
 #include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/chat/ChatDomain.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -4,15 +4,15 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/chat/ChatMessageProcessor.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::chat

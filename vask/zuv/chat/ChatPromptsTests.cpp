@@ -12,10 +12,9 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/GameObjectTree.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ChannelDTO.h"
 #include "vask/dto/ChatDTO.h"
@@ -28,6 +27,7 @@
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/chat/ChatPromptsController.h"
 #include "vask/zuv/chat/ChatSOHandler.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace prompttest

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvChatLiterals.h"
-#include "Tests/Runtime/Core/LogCapture.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ChannelDTO.h"
 #include "vask/dto/ChatDTO.h"
@@ -27,6 +26,7 @@
 #include "vask/zuv/chat/ChatEvents.h"
 #include "vask/zuv/chat/ChatMessageProcessor.h"
 #include "vask/zuv/chat/ChatSOHandler.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/ZuvClock.h"
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
+#include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/formation/Formation.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoEventHandler.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
+#include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::colosseo

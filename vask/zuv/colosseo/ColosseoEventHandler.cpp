@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/Properties.h"
@@ -14,6 +13,7 @@
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
+#include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/manor/ManorTypes.h"
 #include "vask/zuv/ZuvClock.h"

@@ -1,7 +1,7 @@
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 
-#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
 
 namespace vask::zuv::colosseo
 {

@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -12,6 +11,7 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 

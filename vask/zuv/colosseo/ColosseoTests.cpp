@@ -11,11 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvActivityLiterals.h"
-#include "Runtime/Literals/ZuvColosseoLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
@@ -29,6 +26,7 @@
 #include "vask/dto/LuckyGuyDTO.h"
 #include "vask/dto/LuckyGuyRankDTO.h"
 #include "vask/dto/RemindDTO.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
@@ -38,8 +36,10 @@
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
+#include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/ranking/Ranking.h"
 
 using namespace vask::zuv::colosseo;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/MemoryLocalStore.h"
 #include "vask/dto/RemindDTO.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/contentTip/ZuvContentTipLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/manor/ManorActivityOwner.h"
 #include "vask/zuv/shop/ShopOwner.h"

@@ -9,9 +9,8 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
-#include "Runtime/Literals/ZuvContextLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/GameHostTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/context/ZuvContextLiterals.h"
 #include "vask/zuv/Logging.h"
 
 using vask::zuv::Zuv;

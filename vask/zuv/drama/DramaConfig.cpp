@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvDramaLiterals.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaManager.h"
 #include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::drama

@@ -13,13 +13,12 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvDramaLiterals.h"
+#include "Tests/vask/zuv/AssetTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestDefinitions.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/Runtime/Core/LogCapture.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
-#include "Tests/vask/zuv/AssetTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestDefinitions.h"
-#include "Tests/vask/zuv/BattleConfigTestSupport.h"
-#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaConfig.h"
 #include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace

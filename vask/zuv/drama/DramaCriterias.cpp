@@ -1,6 +1,5 @@
 #include "vask/zuv/drama/DramaCriterias.h"
 
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaModels.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::drama

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvDramaLiterals.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaActions.h"
 #include "vask/zuv/drama/DramaCriterias.h"
 #include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
 
 namespace vask::zuv::drama
 {

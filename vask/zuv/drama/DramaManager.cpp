@@ -5,7 +5,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/Time.h"
-#include "Runtime/Literals/ZuvDramaLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
@@ -14,6 +13,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaKinds.h"
 #include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/util/JsonUtil.h"
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvDramaLiterals.h"
-#include "Tests/Runtime/Core/LogCapture.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/drama/DramaTestKinds.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/drama/DramaManager.h"
 #include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::drama::FlagCriteria, "Tests", "DramaFlagCriteria")

@@ -9,8 +9,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButton.h"
@@ -31,7 +29,9 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 

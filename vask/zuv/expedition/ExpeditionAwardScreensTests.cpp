@@ -14,8 +14,6 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
@@ -44,8 +42,10 @@
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace expedition_award_tests

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
@@ -14,6 +13,7 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionSOHandler.h"
 #include "vask/zuv/expedition/ExpeditionSync.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 
 namespace vask::zuv::expedition
 {

@@ -9,7 +9,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UICamera.h"
@@ -38,6 +37,7 @@
 #include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -18,7 +18,6 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
@@ -46,6 +45,7 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ExpeditionScreenFiberRoot")
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
@@ -34,10 +32,12 @@
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/modules/manor/ManorTypes.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ExpeditionMapNeverLoadedRoot")

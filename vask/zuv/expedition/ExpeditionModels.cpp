@@ -3,10 +3,10 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 
 namespace vask::zuv::expedition
 {

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 
 using namespace vask::zuv::expedition;
 using vask::zuv::basal::domain::ItemModelOwner;

@@ -6,16 +6,16 @@
 
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionModels.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::expedition
 {

@@ -12,11 +12,10 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UI2DSprite.h"
@@ -38,6 +37,7 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 
 namespace expedition_prefabs_tests
 {

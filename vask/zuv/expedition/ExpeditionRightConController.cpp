@@ -3,8 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvExpeditionLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -19,8 +17,10 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
+#include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 
 namespace vask::zuv::expedition
 {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/dto/FormationDTO.h"
 #include "vask/zuv/basal/Attr.h"
@@ -11,6 +10,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationModel.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::formation

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
 #include "vask/zuv/trial/Trial.h"

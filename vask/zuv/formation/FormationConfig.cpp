@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -12,6 +11,7 @@
 #include "vask/zuv/fighter/module/FighterAvatarManager.h"
 #include "vask/zuv/formation/FormationModel.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 
 namespace vask::zuv::formation
 {

@@ -1,6 +1,6 @@
 #include "vask/zuv/formation/FormationEvents.h"
 
-#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 
 namespace vask::zuv::formation
 {

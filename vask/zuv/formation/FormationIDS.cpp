@@ -2,7 +2,6 @@
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "vask/dto/EmbattleDTO.h"
@@ -16,6 +15,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/util/Enums.h"
 

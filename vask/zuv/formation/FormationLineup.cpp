@@ -13,7 +13,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/text/UILabel.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 
 namespace vask::zuv::formation
 {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/dto/FormationDTO.h"
 #include "vask/zuv/basal/Attr.h"
@@ -13,10 +12,11 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/formation/Formation.h"
+#include "vask/zuv/formation/Formationer.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationModel.h"
-#include "vask/zuv/formation/Formationer.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 
 namespace vask::zuv::formation
 {

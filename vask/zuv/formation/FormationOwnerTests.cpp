@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
@@ -26,6 +25,7 @@
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -5,7 +5,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/formation/Formationer.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::formation

@@ -12,7 +12,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
@@ -36,6 +35,7 @@
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/FormationScreen.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FormationScreenFiberRoot")

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvFormationLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/FightStatusDTO.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationModel.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 
 using namespace vask::zuv::formation;
 using namespace vask::zuv::testing::fighterfix;

@@ -1,8 +1,8 @@
 #include "vask/zuv/guide/GuideCriterias.h"
 
-#include "Runtime/Literals/ZuvDramaLiterals.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 #include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
 

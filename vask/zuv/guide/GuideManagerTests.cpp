@@ -12,12 +12,9 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvDramaLiterals.h"
-#include "Runtime/Literals/ZuvGuideLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/zuv/basal/server/RemoteDBManager.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -26,10 +23,13 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/drama/ZuvDramaLiterals.h"
 #include "vask/zuv/guide/GuideCriterias.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
+#include "vask/zuv/guide/ZuvGuideLiterals.h"
 #include "vask/zuv/player/module/Player.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "GuideFiberRoot")

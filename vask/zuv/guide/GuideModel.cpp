@@ -4,13 +4,13 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvGuideLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/guide/GuideManager.h"
+#include "vask/zuv/guide/ZuvGuideLiterals.h"
 #include "vask/zuv/guide/ZuvOperation.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -4,7 +4,6 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvGuideLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -12,6 +11,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
+#include "vask/zuv/guide/ZuvGuideLiterals.h"
 
 namespace vask::zuv::basal
 {

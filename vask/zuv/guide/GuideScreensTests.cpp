@@ -11,10 +11,9 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvGuideLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/guide/GuideScreens.h"
+#include "vask/zuv/guide/ZuvGuideLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace guidescreens

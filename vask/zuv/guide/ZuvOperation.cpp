@@ -2,7 +2,6 @@
 
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"

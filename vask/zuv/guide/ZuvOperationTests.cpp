@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
@@ -19,6 +18,7 @@
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/guide/ZuvOperation.h"
 #include "vask/zuv/player/module/Player.h"

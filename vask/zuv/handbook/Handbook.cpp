@@ -2,7 +2,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvHandbookLiterals.h"
 #include "vask/dto/HandBookCollectDTO.h"
 #include "vask/dto/HandBookDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/handbook/ZuvHandbookLiterals.h"
 
 namespace vask::zuv::handbook
 {

@@ -4,14 +4,14 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvMailLiterals.h"
 #include "vask/widgets/text/WexoText.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/mail/ZuvMailLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::mail
 {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvMailLiterals.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/GainAllMailResultDTO.h"
 #include "vask/dto/MailBoxDTO.h"
@@ -23,6 +22,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/mail/ZuvMailLiterals.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/modules/manor/ManorTypes.h"
 

@@ -15,14 +15,13 @@
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "Runtime/Literals/ZuvMissionLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/IconPictures.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
@@ -35,6 +34,7 @@
 #include "vask/zuv/main/tips/TipsTestSupport.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace rewardtiptest

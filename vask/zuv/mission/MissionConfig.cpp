@@ -1,6 +1,5 @@
 #include "vask/zuv/mission/MissionConfig.h"
 
-#include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -10,6 +9,7 @@
 #include "vask/zuv/mission/MissionEventHandler.h"
 #include "vask/zuv/mission/MissionModel.h"
 #include "vask/zuv/mission/MissionSOHandler.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 
 namespace vask::zuv::mission
 {

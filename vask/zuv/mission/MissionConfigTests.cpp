@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/mission/MissionConfig.h"
 #include "vask/zuv/mission/MissionModel.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 
 using namespace vask::zuv::mission;
 using vask::zuv::basal::domain::DomainUtil;

@@ -3,7 +3,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIPanel.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 
 namespace vask::zuv::mission
 {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvMissionLiterals.h"
-#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::mission

@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Runtime/Literals/ZuvMissionLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/MissionAlterDTO.h"
@@ -27,10 +25,12 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/MissionModel.h"
 #include "vask/zuv/mission/MissionSOHandler.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 
 using namespace vask::zuv::mission;
 using vask::zuv::basal::domain::DomainHost;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvRankingLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/ranking/ZuvRankingLiterals.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/util/JsonUtil.h"
 

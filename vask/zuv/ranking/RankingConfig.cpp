@@ -1,9 +1,9 @@
 #include "vask/zuv/ranking/RankingConfig.h"
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvRankingLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/ranking/Ranking.h"
+#include "vask/zuv/ranking/ZuvRankingLiterals.h"
 
 namespace vask::zuv::ranking
 {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvRankingLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/ranking/Ranking.h"
+#include "vask/zuv/ranking/ZuvRankingLiterals.h"
 
 using namespace vask::zuv::ranking;
 using vask::zuv::basal::domain::DomainUtil;

@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
@@ -19,6 +18,7 @@
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/role/RoleNameProvider.h"
+#include "vask/zuv/role/ZuvRoleLiterals.h"
 
 namespace vask::zuv::role
 {

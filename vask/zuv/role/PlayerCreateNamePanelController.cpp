@@ -1,7 +1,6 @@
 #include "vask/zuv/role/PlayerCreateNamePanelController.h"
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
@@ -9,6 +8,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/role/RoleNameProvider.h"
+#include "vask/zuv/role/ZuvRoleLiterals.h"
 
 namespace vask::zuv::role
 {

@@ -8,7 +8,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Random.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/context/DomainPhase.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/role/ZuvRoleLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::role

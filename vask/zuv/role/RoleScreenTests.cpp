@@ -12,9 +12,8 @@
 #include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/DemandResultDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
@@ -31,6 +30,7 @@
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/role/PlayerCreateNamePanelController.h"
 #include "vask/zuv/role/RoleNameProvider.h"
+#include "vask/zuv/role/ZuvRoleLiterals.h"
 
 namespace
 {

@@ -10,13 +10,13 @@
 
 #include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/role/RoleNameProvider.h"
+#include "vask/zuv/role/ZuvRoleLiterals.h"
 
 using namespace vask::zuv::role;
 using vask::zuv::basal::domain::Gender;

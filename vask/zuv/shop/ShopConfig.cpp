@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/shop/ShopSOHandler.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/util/JsonUtil.h"
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/Properties.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::shop

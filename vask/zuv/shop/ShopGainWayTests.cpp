@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopTypes.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 
 using vask::zuv::basal::ViewKeys;
 using vask::zuv::basal::domain::FuncSysModel;

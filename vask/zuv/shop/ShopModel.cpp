@@ -5,16 +5,16 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
-#include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/util/JsonUtil.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::shop
 {

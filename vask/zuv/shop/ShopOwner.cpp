@@ -4,7 +4,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/dto/ShopGoodsDTO.h"
 #include "vask/dto/ShopInfoDTO.h"
 #include "vask/dto/ShopStateDTO.h"
@@ -21,6 +20,7 @@
 #include "vask/zuv/shop/ShopEvents.h"
 #include "vask/zuv/shop/ShopModel.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::shop

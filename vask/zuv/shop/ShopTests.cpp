@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -21,6 +19,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopEventHandler.h"
@@ -29,6 +28,7 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopSOHandler.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

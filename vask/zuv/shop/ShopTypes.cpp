@@ -2,8 +2,8 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 
 namespace vask::zuv::shop
 {

@@ -1,7 +1,6 @@
 #include "vask/zuv/shop/ShopUtil.h"
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/Properties.h"
@@ -10,6 +9,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/shop/ShopModel.h"
 #include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 
 namespace vask::zuv::shop
 {

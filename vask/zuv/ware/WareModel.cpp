@@ -6,13 +6,13 @@
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvWareLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ware/ZuvWareLiterals.h"
 
 namespace vask::zuv::ware
 {

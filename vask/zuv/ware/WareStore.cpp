@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvWareLiterals.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareEvents.h"
 #include "vask/zuv/ware/WareModel.h"
+#include "vask/zuv/ware/ZuvWareLiterals.h"
 
 namespace vask::zuv::ware
 {

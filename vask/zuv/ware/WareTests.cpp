@@ -8,10 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Runtime/Literals/ZuvWareLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/GoodsAlterDTO.h"
@@ -20,6 +18,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/ware/Ware.h"
@@ -27,6 +26,7 @@
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/WareSetModels.h"
 #include "vask/zuv/ware/WareStore.h"
+#include "vask/zuv/ware/ZuvWareLiterals.h"
 
 using namespace vask::zuv::ware;
 using vask::zuv::basal::domain::DomainHost;

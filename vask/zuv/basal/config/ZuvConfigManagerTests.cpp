@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 using Kelto::testing::RaisedClass;
 using vask::core::ByteArray;

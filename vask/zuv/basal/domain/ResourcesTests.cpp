@@ -10,10 +10,9 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/core/ProtoTestSupport.h"
-#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/BaseDTO.h"
@@ -29,6 +28,7 @@
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 using namespace vask::zuv::basal::domain;
 using Kelto::testing::RaisedClass;

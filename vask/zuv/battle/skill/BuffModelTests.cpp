@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/SkillModel.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/battle/skill/BuffType.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 
 using namespace vask::zuv::skill;
 using vask::zuv::basal::domain::DomainUtil;

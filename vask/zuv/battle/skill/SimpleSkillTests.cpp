@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 
 using namespace vask::zuv::skill;
 using vask::zuv::basal::domain::DomainUtil;

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::skill

@@ -6,10 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/core/ProtoTestSupport.h"
-#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
@@ -17,6 +16,7 @@
 #include "vask/zuv/battle/skill/SkillRanges.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 using namespace vask::zuv::skill;

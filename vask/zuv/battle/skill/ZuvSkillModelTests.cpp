@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
-#include "Tests/Runtime/Core/LogCapture.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/Runtime/Core/LogCapture.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battle/ZuvBattleLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 using namespace vask::zuv::skill;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/CampaignChapterDTO.h"
@@ -33,6 +32,7 @@
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "CampaignBattleEndToEndIdentity")
 

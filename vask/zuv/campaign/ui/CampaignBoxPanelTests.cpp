@@ -11,7 +11,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
@@ -37,6 +36,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/util/LocalData.h"
 

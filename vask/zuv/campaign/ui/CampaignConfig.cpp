@@ -4,7 +4,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvManorUiLiterals.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/manor/ui/ZuvManorUiLiterals.h"
 
 namespace vask::zuv::campaign
 {

@@ -7,7 +7,6 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -28,6 +27,7 @@
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/shop/ShopTypes.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 
 namespace vask::zuv::campaign
 {

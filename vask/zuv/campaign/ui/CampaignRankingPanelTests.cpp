@@ -13,14 +13,13 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/GameObjectTree.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -44,6 +43,7 @@
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/shop/ShopTypes.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 
 namespace rankingtest
 {

@@ -17,7 +17,6 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvGameEntryLiterals.h"
-#include "Runtime/Literals/ZuvManorLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
@@ -41,6 +40,7 @@
 #include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/modules/manor/ZuvManorLiterals.h"
 
 namespace buttonstest
 {

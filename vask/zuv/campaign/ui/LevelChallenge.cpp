@@ -2,7 +2,6 @@
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/GoodsTypes.h"

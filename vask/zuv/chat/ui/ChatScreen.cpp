@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UITable.h"
@@ -21,6 +20,7 @@
 #include "vask/zuv/chat/ui/ChatMessageRows.h"
 #include "vask/zuv/chat/ui/ChatScreenParts.h"
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"

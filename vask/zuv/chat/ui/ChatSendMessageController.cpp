@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvChatLiterals.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/text/UILabel.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ui/ChatScreenParts.h"
+#include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -19,6 +18,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ui/ColosseoScreenParts.h"
+#include "vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"

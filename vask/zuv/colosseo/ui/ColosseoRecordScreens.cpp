@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/colosseo/ui/ColosseoScreenParts.h"
+#include "vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"

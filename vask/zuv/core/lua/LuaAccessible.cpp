@@ -1,6 +1,6 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 
-#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 namespace vask::core
 {

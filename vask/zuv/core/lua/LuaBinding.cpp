@@ -10,9 +10,9 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 namespace vask::core
 {

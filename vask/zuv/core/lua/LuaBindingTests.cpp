@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 using namespace vask::core;
 namespace L = LudraLiterals;

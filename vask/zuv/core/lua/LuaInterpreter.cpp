@@ -14,9 +14,9 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "vask/zuv/core/lua/LuaPatterns.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 namespace vask::core::luaimpl
 {

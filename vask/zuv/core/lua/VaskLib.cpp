@@ -4,9 +4,9 @@
 #include <lua.h>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 
 namespace vask::core
 {

@@ -1,6 +1,5 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/GrowthModel.h"
@@ -14,6 +13,7 @@
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 
 namespace vask::zuv::fighter
 {

@@ -1,6 +1,5 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"
@@ -17,6 +16,7 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

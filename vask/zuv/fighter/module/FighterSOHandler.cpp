@@ -1,7 +1,6 @@
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
@@ -19,6 +18,7 @@
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 
 namespace vask::zuv::fighter
 {

@@ -1,7 +1,6 @@
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
 
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/SkillUpgradeRequestDTO.h"
@@ -19,6 +18,7 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsTypes.h"
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/CostGoodsDTO.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 
 using namespace vask::zuv::fighter;
 using namespace vask::zuv::testing::fighterfix;

@@ -16,15 +16,13 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvHandbookLiterals.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/GameObjectTree.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
@@ -40,10 +38,12 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/handbook/Handbook.h"
 #include "vask/zuv/handbook/ui/HandbookScreens.h"
+#include "vask/zuv/handbook/ZuvHandbookLiterals.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "HandbookFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvMailScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIPanel.h"
@@ -24,6 +23,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/mail/ui/ZuvMailScreensLiterals.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"

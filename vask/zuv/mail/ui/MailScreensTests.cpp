@@ -13,9 +13,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvMailLiterals.h"
-#include "Runtime/Literals/ZuvMailScreensLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -23,6 +20,7 @@
 #include "Tests/vask/zuv/GameObjectTree.h"
 #include "Tests/vask/zuv/HeardSounds.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ServerTestSupport.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
@@ -41,6 +39,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/mail/MailDomain.h"
 #include "vask/zuv/mail/ui/MailScreens.h"
+#include "vask/zuv/mail/ui/ZuvMailScreensLiterals.h"
+#include "vask/zuv/mail/ZuvMailLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "MailScreensSounds")

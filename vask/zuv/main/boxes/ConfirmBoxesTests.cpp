@@ -5,7 +5,6 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -19,6 +18,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/player/module/VIPOwner.h"

@@ -8,7 +8,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
-#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
 #include "Runtime/Literals/ZuvMainConfigLiterals.h"
 #include "Runtime/Literals/ZuvMainDemandLiterals.h"
@@ -17,6 +16,7 @@
 #include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/dto/ResourcesBuyDTO.h"
 #include "vask/dto/ResourcesBuyListDTO.h"
+#include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

@@ -12,12 +12,11 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvRoleLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/IconPictures.h"
 #include "Tests/vask/zuv/MemoryLocalStore.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -36,6 +35,7 @@
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/role/RoleNameProvider.h"
+#include "vask/zuv/role/ZuvRoleLiterals.h"
 #include "vask/zuv/util/LocalData.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "HeaderNeverLoadedRoot")

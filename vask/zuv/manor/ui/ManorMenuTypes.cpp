@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvManorUiLiterals.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/manor/ui/ZuvManorUiLiterals.h"
 #include "vask/zuv/modules/manor/ManorActivityOwner.h"
 
 namespace vask::zuv::manor

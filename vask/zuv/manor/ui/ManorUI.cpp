@@ -5,7 +5,6 @@
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvManorUiLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -24,6 +23,7 @@
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
+#include "vask/zuv/manor/ui/ZuvManorUiLiterals.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"
 
 namespace vask::zuv::manor

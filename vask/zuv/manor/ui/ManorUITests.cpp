@@ -18,10 +18,9 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/ZuvManorLiterals.h"
+#include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
-#include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButton.h"
@@ -46,6 +45,7 @@
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/modules/manor/ManorActivityOwner.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"
+#include "vask/zuv/modules/manor/ZuvManorLiterals.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 
 namespace

@@ -2,7 +2,6 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvMissionScreensLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/mission/ui/MissionPanel.h"
+#include "vask/zuv/mission/ui/ZuvMissionScreensLiterals.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopTypes.h"

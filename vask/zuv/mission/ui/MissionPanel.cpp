@@ -7,7 +7,6 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvMissionScreensLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/ui/MissionOperationTypes.h"
+#include "vask/zuv/mission/ui/ZuvMissionScreensLiterals.h"
 
 namespace vask::zuv::mission
 {

@@ -3,7 +3,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMissionScreensLiterals.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
@@ -17,6 +16,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/mission/MissionModel.h"
+#include "vask/zuv/mission/ui/ZuvMissionScreensLiterals.h"
 
 namespace vask::zuv::mission
 {

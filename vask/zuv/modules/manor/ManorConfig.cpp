@@ -1,8 +1,8 @@
 #include "vask/zuv/modules/manor/ManorConfig.h"
 
-#include "Runtime/Literals/ZuvManorLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/manor/ManorActivityOwner.h"
+#include "vask/zuv/modules/manor/ZuvManorLiterals.h"
 
 namespace vask::zuv::manor
 {

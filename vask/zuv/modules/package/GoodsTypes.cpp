@@ -4,12 +4,12 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::package

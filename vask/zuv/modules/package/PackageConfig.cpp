@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 
 namespace vask::zuv::package
 {

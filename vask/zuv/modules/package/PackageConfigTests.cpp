@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvPackageLiterals.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/PackageConfig.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 

@@ -1,9 +1,9 @@
 #include "vask/zuv/modules/package/PackagesGoods.h"
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 
 #include "vask/dto/AwardListDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"

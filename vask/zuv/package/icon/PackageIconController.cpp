@@ -8,7 +8,6 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvPackageIconLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -29,6 +28,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/PackageEvents.h"
+#include "vask/zuv/package/icon/ZuvPackageIconLiterals.h"
 
 namespace vask::zuv::package
 {

@@ -10,10 +10,9 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvPackageIconLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/IconPictures.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -24,6 +23,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/icon/ZuvPackageIconLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "PackageIconPictures")
 

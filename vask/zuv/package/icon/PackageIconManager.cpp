@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvPackageIconLiterals.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
@@ -11,6 +10,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/package/PackageConfig.h"
+#include "vask/zuv/package/icon/ZuvPackageIconLiterals.h"
 
 namespace vask::zuv::packageicons
 {

@@ -8,7 +8,6 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
@@ -35,6 +34,7 @@
 #include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
+#include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::package

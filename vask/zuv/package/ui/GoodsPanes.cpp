@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
+#include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
 
 namespace vask::zuv::package
 {

@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "vask/dto/GoodsCompositeOrderDTO.h"
 #include "vask/dto/GoodsCompositeOrderListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
+#include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
 
 namespace vask::zuv::package
 {

@@ -2,7 +2,6 @@
 
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -11,6 +10,7 @@
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
 
 namespace vask::zuv::package::screenparts
 {

@@ -14,15 +14,13 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvPackageLiterals.h"
-#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/IconPictures.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/dto/GoodsCompositeOrderDTO.h"
 #include "vask/dto/GoodsCompositeOrderListDTO.h"
@@ -56,6 +54,7 @@
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/PackageEvents.h"
 #include "vask/zuv/modules/package/PackagesGoods.h"
+#include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/icon/PackageIconManager.h"
 #include "vask/zuv/package/ui/GoodsDetails.h"
@@ -65,6 +64,7 @@
 #include "vask/zuv/package/ui/PackageSceneClasses.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 #include "vask/zuv/package/ui/PackageSell.h"
+#include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
 
 namespace package_screens_tests
 {

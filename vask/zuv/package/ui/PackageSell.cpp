@@ -5,7 +5,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "vask/dto/GoodsSaleOrderDTO.h"
 #include "vask/dto/GoodsSaleOrderListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -23,6 +22,7 @@
 #include "vask/zuv/modules/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
+#include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
 
 namespace vask::zuv::package
 {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -14,6 +13,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/PlayerHeads.h"

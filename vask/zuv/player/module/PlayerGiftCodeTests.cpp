@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvMissionLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
+#include "vask/zuv/mission/ZuvMissionLiterals.h"
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")

@@ -6,7 +6,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvRankingScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -31,6 +30,7 @@
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
+#include "vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h"
 
 namespace vask::zuv::ranking
 {

@@ -12,12 +12,10 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvRankingLiterals.h"
-#include "Runtime/Literals/ZuvRankingScreensLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/GameObjectTree.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/RankDTO.h"
 #include "vask/dto/RanklistDTO.h"
 #include "vask/dto/RanklistRankFieldDTO.h"
@@ -35,6 +33,8 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 #include "vask/zuv/ranking/ui/RankScreen.h"
+#include "vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h"
+#include "vask/zuv/ranking/ZuvRankingLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "RankScreenFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

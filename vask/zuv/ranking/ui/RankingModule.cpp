@@ -5,7 +5,6 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvRankingScreensLiterals.h"
 #include "vask/dto/RankDTO.h"
 #include "vask/dto/RanklistDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
@@ -33,6 +32,7 @@
 #include "vask/zuv/modules/manor/ManorTypes.h"
 #include "vask/zuv/ranking/RankingRecords.h"
 #include "vask/zuv/ranking/ui/RankScreen.h"
+#include "vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h"
 
 namespace vask::zuv::ranking
 {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvRankingScreensLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/FormationInfoDTO.h"
@@ -21,6 +20,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
+#include "vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h"
 
 using namespace vask::zuv::ranking;
 using vask::zuv::testing::FeatureTestContext;

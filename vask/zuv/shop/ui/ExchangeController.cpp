@@ -5,7 +5,6 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -23,6 +22,7 @@
 #include "vask/zuv/shop/ShopUtil.h"
 #include "vask/zuv/shop/ui/ShopScreenParts.h"
 #include "vask/zuv/shop/ui/ShopScreens.h"
+#include "vask/zuv/shop/ui/ZuvShopUiLiterals.h"
 
 namespace vask::zuv::shop
 {

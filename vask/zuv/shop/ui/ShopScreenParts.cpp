@@ -1,6 +1,5 @@
 #include "vask/zuv/shop/ui/ShopScreenParts.h"
 
-#include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -9,6 +8,7 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ui/ExchangeController.h"
 #include "vask/zuv/shop/ui/ShopScreens.h"
+#include "vask/zuv/shop/ui/ZuvShopUiLiterals.h"
 
 namespace vask::zuv::shop::screenparts
 {

@@ -6,7 +6,6 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "vask/dto/GoodsSaleOrderDTO.h"
 #include "vask/dto/GoodsSaleOrderListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopUtil.h"
 #include "vask/zuv/shop/ui/ShopScreenParts.h"
+#include "vask/zuv/shop/ui/ZuvShopUiLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::shop

@@ -12,10 +12,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Runtime/Literals/ZuvShopLiterals.h"
-#include "Runtime/Literals/ZuvShopUiLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
@@ -23,6 +19,7 @@
 #include "Tests/vask/zuv/GameObjectTree.h"
 #include "Tests/vask/zuv/IconPictures.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ScreenTestSteps.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/DemandResultDTO.h"
@@ -52,6 +49,7 @@
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/modules/package/Goods.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
@@ -65,6 +63,8 @@
 #include "vask/zuv/shop/ui/ExchangeController.h"
 #include "vask/zuv/shop/ui/ShopSceneClasses.h"
 #include "vask/zuv/shop/ui/ShopScreens.h"
+#include "vask/zuv/shop/ui/ZuvShopUiLiterals.h"
+#include "vask/zuv/shop/ZuvShopLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ShopScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "ShopScreensIconPictures")

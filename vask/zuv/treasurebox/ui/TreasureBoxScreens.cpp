@@ -13,7 +13,6 @@
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "Runtime/Literals/ZuvMainBoxesLiterals.h"
-#include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -40,6 +39,7 @@
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/modules/package/GoodsTypes.h"
 #include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/treasurebox/ui/ZuvTreasureboxUiLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::treasurebox

@@ -15,12 +15,11 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/GameObjectTree.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ScreenTestSteps.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
@@ -42,6 +41,7 @@
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 #include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"
+#include "vask/zuv/treasurebox/ui/ZuvTreasureboxUiLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "BoxScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "BoxScreensNeverLoadedRoot")

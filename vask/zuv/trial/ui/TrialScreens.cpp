@@ -8,7 +8,6 @@
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
-#include "Runtime/Literals/ZuvTrialUiLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"
+#include "vask/zuv/trial/ui/ZuvTrialUiLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::trial

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvWareModuleLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/ware/module/WareSOHandler.h"
+#include "vask/zuv/ware/module/WareStrengthenResult.h"
+#include "vask/zuv/ware/module/ZuvWareModuleLiterals.h"
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/WareSetModels.h"
 #include "vask/zuv/ware/WareStore.h"
-#include "vask/zuv/ware/module/WareSOHandler.h"
-#include "vask/zuv/ware/module/WareStrengthenResult.h"
 
 namespace vask::zuv::ware
 {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvWareModuleLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/ware/module/WareConfig.h"
+#include "vask/zuv/ware/module/ZuvWareModuleLiterals.h"
 #include "vask/zuv/ware/WareModel.h"
 
 using vask::zuv::testing::ClickBuilding;

@@ -8,7 +8,6 @@
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvWareLiterals.h"
 #include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
@@ -44,6 +43,7 @@
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/WareStore.h"
+#include "vask/zuv/ware/ZuvWareLiterals.h"
 
 namespace vask::zuv::ware
 {

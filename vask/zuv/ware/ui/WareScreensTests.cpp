@@ -15,9 +15,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvLuaLiterals.h"
-#include "Runtime/Literals/ZuvWareLiterals.h"
-#include "Runtime/Literals/ZuvWareModuleLiterals.h"
 #include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
@@ -57,8 +54,10 @@
 #include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/ware/module/WareStrengthenResult.h"
+#include "vask/zuv/ware/module/ZuvWareModuleLiterals.h"
 #include "vask/zuv/ware/ui/WareFetters.h"
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
@@ -72,6 +71,7 @@
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/WareSetModels.h"
 #include "vask/zuv/ware/WareStore.h"
+#include "vask/zuv/ware/ZuvWareLiterals.h"
 
 namespace ware_screens_tests
 {

@@ -31,8 +31,9 @@ inline constexpr const char* kShopBlackMarketLevelKey = "BlackMarketOpenLevel";
 inline constexpr const char* kShopMysticalLevelKey = "MysticalShopOpenLevel";
 inline constexpr const char* kShopBlackMarketBuildingKey = "BlackMarketBuildingID";
 inline constexpr const char* kShopMysticalBuildingKey = "MysticalShopBuildingID";
-inline constexpr const char* kShopTabDescs[7] = {"Shop", "Black market", "Mystical shop", "Expedition exchange",
-                                                 "Arena exchange", "Guild exchange", "Totem exchange"};
+inline constexpr const char* kShopTabDescs[7] = {
+    "Shop",           "Black market",   "Mystical shop", "Expedition exchange",
+    "Arena exchange", "Guild exchange", "Totem exchange"};
 inline constexpr const char* kShopLevelTip = "This shop opens at player level {0}";
 inline constexpr const char* kShopRefreshConfirm = "Refresh the goods for {0} {3}? Refreshed {1} times so far.{2}";
 inline constexpr const char* kShopFirstRefreshNote = " The first refresh of the day is the cheapest.";

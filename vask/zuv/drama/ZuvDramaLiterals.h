@@ -38,12 +38,14 @@ inline constexpr const char* kDramaActionPlayAudio = "PLAY_AUDIO";
 // The kinds' names below share their words with battle enums, so the scan
 // leaves them out.
 inline constexpr const char* kDramaActionNames[15] = {
-    "DIALOG", "SCENE_EFFECT", "PAUSE_BATTLE", "RESUME_BATTLE", "TRIGGER_AVATAR", "CREATE_BATTLE",
-    "CLOSE_BATTLE", "CHANGE_BATTLEFIELD_BG", "SHOW_CURTAIN", "CLOSE_CURTAIN", "CHANGE_BATTLEFIELD_BGM",
-    "SHOW_BATTLE", "PLAY_AUDIO", "PRELOAD_AVATAR", "CHANGE_BATTLE_OPUI_VISIBLE"};
+    "DIALOG",        "SCENE_EFFECT",           "PAUSE_BATTLE",
+    "RESUME_BATTLE", "TRIGGER_AVATAR",         "CREATE_BATTLE",
+    "CLOSE_BATTLE",  "CHANGE_BATTLEFIELD_BG",  "SHOW_CURTAIN",
+    "CLOSE_CURTAIN", "CHANGE_BATTLEFIELD_BGM", "SHOW_BATTLE",
+    "PLAY_AUDIO",    "PRELOAD_AVATAR",         "CHANGE_BATTLE_OPUI_VISIBLE"};
 inline constexpr const char* kDramaCriteriaNames[10] = {
-    "BATTLE_START", "GUIDE_APPEARING", "GUIDE_DISAPPEARED", "USE_SKILL_START", "USE_SKILL_END",
-    "ROUND_START", "ROUND_END", "CHALLENGE_CAMPAIGN", "WAIT_SELECT_SKILL_START", "PLAYER_NAME_CREATED"};
+    "BATTLE_START", "GUIDE_APPEARING", "GUIDE_DISAPPEARED",  "USE_SKILL_START",         "USE_SKILL_END",
+    "ROUND_START",  "ROUND_END",       "CHALLENGE_CAMPAIGN", "WAIT_SELECT_SKILL_START", "PLAYER_NAME_CREATED"};
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvDramaLiterals[] = {

@@ -22,10 +22,10 @@ inline constexpr const char* kGuideStepLuaClass = "GuideStepCondition";
 inline constexpr const char* kGuideConditionPrefix = "Condition_";
 inline constexpr const char* kGuideCompletedPrefix = "Completed_";
 inline constexpr const char* kGuideJudgeNames[18] = {
-    "JudgePlayerLevel", "JudgeDrama", "JudgeDramaFinished", "JudgeUpgradeQuality", "JudgeBattleClosed",
-    "JudgeBattleCreated", "JudgeInManor", "JudgeMenuOpend", "JudgeTrailOpend", "JudgePlayerUpgradeStar",
-    "JugdeShopOpend", "JudgeChapterOpend", "JudgeViewOpened", "JudgeGuideCompleted", "JudgeCampaignLevelOpened",
-    "JudgeHasFormationed", "JudgeInBattle", "JudgeBattleFail"};
+    "JudgePlayerLevel",    "JudgeDrama",        "JudgeDramaFinished", "JudgeUpgradeQuality", "JudgeBattleClosed",
+    "JudgeBattleCreated",  "JudgeInManor",      "JudgeMenuOpend",     "JudgeTrailOpend",     "JudgePlayerUpgradeStar",
+    "JugdeShopOpend",      "JudgeChapterOpend", "JudgeViewOpened",    "JudgeGuideCompleted", "JudgeCampaignLevelOpened",
+    "JudgeHasFormationed", "JudgeInBattle",     "JudgeBattleFail"};
 
 // --- The hint of a tap beside the guide's pointer.
 inline constexpr const char* kGuideBgTapHint = "Tap the marked spot to go on";

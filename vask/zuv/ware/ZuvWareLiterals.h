@@ -14,8 +14,8 @@ namespace LudraLiterals
 // --- star-upgrade coins and diamonds, enchanting coins and diamonds, the
 // --- next quality's and the next star's experience.
 inline constexpr const char* kWareRulesClass = "WareRule";
-inline constexpr const char* kWareRulePrefixes[7] = {"StrengthenCost",  "UpgradeStarCost",   "UpgradeStarDiamond",
-                                                     "EnchantingCost",  "EnchantingDiamond", "NextQualityExp",
+inline constexpr const char* kWareRulePrefixes[7] = {"StrengthenCost", "UpgradeStarCost",   "UpgradeStarDiamond",
+                                                     "EnchantingCost", "EnchantingDiamond", "NextQualityExp",
                                                      "NextStarExp"};
 
 // --- Wares: the texts of the three ways to obtain one, the chips' purchase
