@@ -642,8 +642,8 @@ ludra_library(zuv_core
   FOLDERS
     vask/zuv/core
   PUBLIC
-    AppContext.h Event.h
-  DEPS ludra_kelto)
+    AppContext.h Event.h ZuvCoreLiterals.h
+  DEPS ludra_kelto ludra_literals)
 
 # The top of the game's script tree (vask.zuv): so far the named loggers.
 ludra_library(vask_zuv
@@ -660,7 +660,7 @@ ludra_library(zuv_basal
     vask/zuv/basal
   PUBLIC
     Area.h Attr.h BattleType.h Builder.h CResult.h Callbacks.h CommonUtil.h ED.h JRandom.h Position.h Properties.h
-    Service.h Strings.h Times.h XEnum.h
+    Service.h Strings.h Times.h XEnum.h ZuvBasalLiterals.h
   DEPS ludra_literals ludra_kelto zuv_core vask_zuv)
 
 # Lua rules (vask.core): the one sandboxed Lua 5.2 interpreter, classes,
@@ -696,8 +696,8 @@ ludra_library(zuv_main
   FOLDERS
     vask/zuv/basal/config
   PUBLIC
-    ZuvConfigManager.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core vask_zuv)
+    ZuvConfigManager.h ZuvMainLiterals.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core vask_zuv zuv_core)
 
 # The message catalogue (namespace dto): the message base, the registry and
 # the 145 message classes that dto_generator writes from one table. The
@@ -739,7 +739,7 @@ ludra_library(zuv_main_shared
     vask/zuv/basal/shared
   PUBLIC
     AccessModels.h AccessTokens.h AudioManager.h ConfirmBoxManager.h IconManager.h MainAssetBundleName.h
-    MainEvents.h MainTypes.h ZuvAudioName.h ZuvDTOs.h
+    MainEvents.h MainTypes.h ZuvAudioName.h ZuvDTOs.h ZuvMainSharedLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_util vask_dto
   TEST_DEPS ludra_object_bindings ludra_fake_servers)
 
@@ -792,7 +792,7 @@ ludra_library(zuv_server
     vask/zuv/basal/server
   PUBLIC
     DTOHandler.h RemoteDBManager.h SOHandler.h Services.h ZuvAuthorizer.h ZuvServer.h
-  DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
+  DEPS ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
   TEST_DEPS vask_core ludra_fake_servers)
 
 # The shared domain models (vask.zuv.basal.domain): the item registry found
@@ -804,7 +804,7 @@ ludra_library(zuv_domain
     vask/zuv/basal/domain
   PUBLIC
     Awards.h BasePlayer.h DomainHost.h DomainUtil.h FuncSys.h ItemModel.h ItemModelOwner.h ItemTypes.h
-    ModelPackage.h ResourceModel.h Resources.h Vocabularies.h ZuvActions.h ZuvProtoExIDs.h
+    ModelPackage.h ResourceModel.h Resources.h Vocabularies.h ZuvActions.h ZuvProtoExIDs.h ZuvDomainLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_util zuv_lua zuv_server zuv_main_shared vask_core vask_dto vask_zuv
   TEST_DEPS zuv_netx ludra_fake_servers)
 
@@ -838,7 +838,7 @@ ludra_library(zuv_fighter_model
     vask/zuv/basal/rows
   PUBLIC
     CampaignEnums.h CampaignLevelsModel.h FighterFormation.h FighterModel.h FighterSkillInfo.h FormationRecords.h
-    GrowthModel.h SkillModel.h ZuvCampaignLevelsModel.h ZuvFighterModel.h ZuvMonsterTeamModel.h
+    GrowthModel.h SkillModel.h ZuvCampaignLevelsModel.h ZuvFighterModel.h ZuvMonsterTeamModel.h ZuvFighterModelLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core vask_dto)
 
 # The inventory module (vask.zuv.package): goods rows and types, the stacks
@@ -917,10 +917,10 @@ ludra_library(zuv_fighter_screens
     vask/zuv/fighter/screens
   PUBLIC
     FighterChipBox.h FighterCompositePanel.h FighterItem.h FighterPanels.h FighterReceiveView.h
-    FighterSceneClasses.h FighterScreens.h FighterSkillPanel.h FighterTotemPanel.h ScreenParts.h
+    FighterSceneClasses.h FighterScreens.h FighterSkillPanel.h FighterTotemPanel.h ScreenParts.h ZuvFighterScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_asset zuv_netx zuv_server zuv_main_shared zuv_main_ui zuv_fighter zuv_fighter_model zuv_package zuv_player
-       zuv_battle zuv_battlestage zuv_campaign zuv_util vask_dto vask_widgets
+       zuv_battle zuv_battlestage zuv_campaign zuv_util vask_dto vask_widgets zuv_campaign_fighter_item
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_lua zuv_ware zuv_player_events)
 
 # The goods icon (vask.zuv.package): one configured item in its quality
@@ -973,7 +973,7 @@ ludra_library(zuv_ware_screens
   FOLDERS
     vask/zuv/ware/ui
   PUBLIC
-    WareGrids.h WareIcons.h WareMaterials.h WareScreen.h WareScreensConfig.h WareStrengthenPanel.h WareWearBox.h
+    WareGrids.h WareIcons.h WareMaterials.h WareScreen.h WareScreensConfig.h WareStrengthenPanel.h WareWearBox.h ZuvWareScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context
        zuv_common zuv_asset zuv_fiber zuv_netx zuv_server zuv_util zuv_main_shared zuv_fighter zuv_fighter_model
        zuv_fighter_screens zuv_battlestage zuv_package zuv_package_icon zuv_shop zuv_ware zuv_ware_module zuv_main_ui
@@ -986,7 +986,7 @@ ludra_library(zuv_campaign_fighter_item
   FOLDERS
     vask/zuv/campaign/fighteritem
   PUBLIC
-    CampaignFighterItemController.h
+    CampaignFighterItemController.h ZuvCampaignFighterItemLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_fighter_model zuv_util vask_widgets)
 
@@ -998,7 +998,7 @@ ludra_library(zuv_player
     vask/zuv/player/module
   PUBLIC
     Player.h PlayerConfig.h PlayerEventHandler.h PlayerHeadController.h PlayerHeads.h PlayerSysSet.h
-    PlayerSysSetScreen.h VIPOwner.h VIPScreen.h
+    PlayerSysSetScreen.h VIPOwner.h VIPScreen.h ZuvPlayerLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
        zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
        vask_widgets zuv_mission zuv_common
@@ -1013,7 +1013,7 @@ ludra_library(zuv_campaign
   FOLDERS
     vask/zuv/campaign/module
   PUBLIC
-    CampaignEvents.h CampaignSOHandler.h CampaignState.h CampaignSync.h
+    CampaignEvents.h CampaignSOHandler.h CampaignState.h CampaignSync.h ZuvCampaignLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_domain zuv_fighter_model zuv_netx zuv_server vask_dto
        zuv_package
   TEST_DEPS ludra_fake_servers)
@@ -1054,7 +1054,7 @@ ludra_library(zuv_player_screens
   FOLDERS
     vask/zuv/player/screens
   PUBLIC
-    PlayerFightersPower.h PlayerScreens.h
+    PlayerFightersPower.h PlayerScreens.h ZuvPlayerScreensLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_server zuv_view zuv_context zuv_main_shared
        zuv_player zuv_player_events zuv_role zuv_util zuv_common zuv_asset zuv_fighter vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_fiber)
@@ -1067,7 +1067,7 @@ ludra_library(zuv_login
     vask/zuv/login
   PUBLIC
     AccessService.h AuthController.h ChannelTypes.h EntryControllers.h LoginProgress.h VaskBridge.h
-    VaskSDKAuthController.h ZuvLoginIdentity.h
+    VaskSDKAuthController.h ZuvLoginIdentity.h ZuvLoginLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_catcher zuv_domain zuv_netx zuv_util zuv_context
        zuv_main_shared zuv_server zuv_view vask_zuv vask_widgets
   TEST_DEPS ludra_object_bindings ludra_graphics_bindings ludra_fake_servers)
@@ -1079,7 +1079,7 @@ ludra_library(zuv_main_system
     vask/zuv/main/system
   PUBLIC
     SystemConfig.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_asset zuv_view
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_fiber zuv_netx zuv_server zuv_asset zuv_view
        zuv_context zuv_main_audio zuv_main_shared vask_core vask_dto vask_zuv
   TEST_DEPS ludra_screen_harness zuv_login ludra_fake_servers)
 
@@ -1092,13 +1092,13 @@ ludra_library(zuv_login_entry
     vask/zuv/login/entry
   PUBLIC
     AuthEntry.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_netx zuv_server zuv_asset zuv_context zuv_main
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_netx zuv_server zuv_asset zuv_context zuv_main
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module zuv_ware_screens
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
        zuv_colosseo zuv_union zuv_union_ui zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
        zuv_ranking_screens zuv_colosseo_ui
-  TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events zuv_campaign zuv_main_demand zuv_ware vask_dto)
+  TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events zuv_campaign zuv_main_demand zuv_ware vask_dto zuv_main_ui)
 
 # The developer login (vask.zuv.login): the login controller of the channels
 # without an account SDK and the developer scenes' login screen, both straight
@@ -1141,7 +1141,7 @@ ludra_library(zuv_main_filter
   FOLDERS
     vask/zuv/basal/filter
   PUBLIC
-    ShieldWordUtil.h
+    ShieldWordUtil.h ZuvMainFilterLiterals.h
   DEPS ludra_kelto ludra_literals zuv_domain zuv_main_shared zuv_util vask_zuv)
 
 # The audio manager (vask.zuv.main): music and sound effects by name over
@@ -1152,8 +1152,8 @@ ludra_library(zuv_main_audio
   FOLDERS
     vask/zuv/main/audio
   PUBLIC
-    ZuvAudioClip.h ZuvAudioManager.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_main_shared zuv_util vask_zuv
+    ZuvAudioClip.h ZuvAudioManager.h ZuvMainAudioLiterals.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_main_shared zuv_util vask_zuv zuv_core
   TEST_DEPS ludra_screen_harness)
 
 # The demand types and system errors (vask.zuv.main): the table of what an
@@ -1162,7 +1162,7 @@ ludra_library(zuv_main_demand
   FOLDERS
     vask/zuv/basal/demand
   PUBLIC
-    DemandTypes.h
+    DemandTypes.h ZuvMainDemandLiterals.h
   DEPS ludra_kelto ludra_literals zuv_basal zuv_domain zuv_util vask_core)
 
 # The main module's event handler (vask.zuv.main): failed requests as tips,
@@ -1172,7 +1172,7 @@ ludra_library(zuv_main_handler
   FOLDERS
     vask/zuv/main/handler
   PUBLIC
-    MainEventHandler.h
+    MainEventHandler.h ZuvMainHandlerLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_netx zuv_server zuv_domain
        zuv_view zuv_context zuv_main_demand zuv_main_shared zuv_main_ui zuv_battlestage zuv_content_tip zuv_player
        zuv_util vask_dto vask_zuv
@@ -1186,10 +1186,10 @@ ludra_library(zuv_main_boxes
   FOLDERS
     vask/zuv/main/boxes
   PUBLIC
-    ConfirmBoxes.h CoinBox.h
+    ConfirmBoxes.h CoinBox.h ZuvMainBoxesLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_netx zuv_server zuv_view
        zuv_core zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_battle zuv_player zuv_player_events zuv_util
-       zuv_fighter zuv_fighter_screens ludra_tweenkit vask_dto vask_widgets vask_zuv
+       zuv_fighter zuv_fighter_screens ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_fighter_model
   TEST_DEPS ludra_fake_servers zuv_lua ludra_screen_harness zuv_package zuv_ware)
 
 # The item and fighter tips and the fighter handbook box (vask.zuv.main):
@@ -1201,7 +1201,7 @@ ludra_library(zuv_main_tips
   FOLDERS
     vask/zuv/main/tips
   PUBLIC
-    HandBookBox.h TipsTestSupport.h ToolTips.h
+    HandBookBox.h TipsTestSupport.h ToolTips.h ZuvMainTipsLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_util zuv_battle zuv_fighter zuv_fighter_model zuv_package zuv_package_icon zuv_campaign
        zuv_campaign_fighter_item vask_widgets
@@ -1216,7 +1216,7 @@ ludra_library(zuv_main_common_icon
   FOLDERS
     vask/zuv/main/commonicon
   PUBLIC
-    AwardItemList.h CommonIconController.h
+    AwardItemList.h CommonIconController.h ZuvMainCommonIconLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared zuv_core
        zuv_fighter zuv_fighter_model zuv_package zuv_main_tips vask_widgets
   TEST_DEPS ludra_screen_harness)
@@ -1227,10 +1227,10 @@ ludra_library(zuv_main_icon
   FOLDERS
     vask/zuv/main/icon
   PUBLIC
-    ZuvIconManager.h
+    ZuvIconManager.h ZuvMainIconLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_main_shared zuv_fighter_model zuv_mission
-       zuv_package vask_widgets
-  TEST_DEPS zuv_main_demand ludra_screen_harness zuv_asset zuv_context)
+       zuv_package vask_widgets zuv_main_common_icon zuv_core
+  TEST_DEPS zuv_main_demand ludra_screen_harness zuv_asset zuv_context zuv_game_entry)
 
 # The main module's configuration (vask.zuv.main): the shared domains and
 # tables, its event handler, the purchase replies' handler, the blocked-word
@@ -1239,9 +1239,9 @@ ludra_library(zuv_main_config
   FOLDERS
     vask/zuv/main/config
   PUBLIC
-    MainConfig.h
+    MainConfig.h ZuvMainConfigLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_domain zuv_view
-       zuv_context zuv_main_boxes zuv_main_demand zuv_main_filter zuv_main_handler zuv_main_shared zuv_util vask_dto zuv_activity
+       zuv_context zuv_main_boxes zuv_main_demand zuv_main_filter zuv_main_handler zuv_main_shared zuv_util vask_dto zuv_activity zuv_main_ui
   TEST_DEPS ludra_object_bindings zuv_main vask_zuv)
 
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
@@ -1280,12 +1280,12 @@ ludra_library(zuv_battlestage
     BattleSceneEffects.h BattleSetting.h BattleStage.h BattleStageConfig.h BattleStageEvents.h
     BattleStageUtil.h BattlefieldRoot.h EffectControllerX.h Passage.h StageAssets.h StageBattlefield.h
     StageBattler.h StageCmds.h StageElementManager.h StageSkillBar.h battle/BattleMotions.h
-    battle/BattleRecorder.h battle/BattleReport.h battle/BattleResult.h TotemSecretResultScreen.h
+    battle/BattleRecorder.h battle/BattleReport.h battle/BattleResult.h TotemSecretResultScreen.h ZuvBattlestageLiterals.h
   DEPS ludra_camera_shake ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_catcher
        zuv_context zuv_fiber zuv_netx zuv_util zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
        zuv_package zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_common zuv_main_ui zuv_fighter zuv_totemsecret
        zuv_trial
-  TEST_DEPS zuv_lua zuv_server ludra_screen_harness ludra_fake_servers)
+  TEST_DEPS zuv_server ludra_screen_harness ludra_fake_servers)
 
 # The shop module (vask.zuv.shop): the shop types, the shop, shop-goods and
 # shop-keeper rows with the shop rules, the seven shops' live state with
@@ -1322,7 +1322,7 @@ ludra_library(zuv_treasurebox
   FOLDERS
     vask/zuv/treasurebox
   PUBLIC
-    TreasureBox.h TreasureBoxConfig.h TreasureBoxEvents.h
+    TreasureBox.h TreasureBoxConfig.h TreasureBoxEvents.h ZuvTreasureboxLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -1339,7 +1339,7 @@ ludra_library(zuv_treasurebox_ui
     TreasureBoxScreens.h TreasureBoxSceneClasses.h ZuvTreasureboxUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_asset zuv_server zuv_main_shared zuv_main_tips zuv_fighter zuv_fighter_model zuv_package zuv_player
-       zuv_treasurebox zuv_util vask_widgets
+       zuv_treasurebox zuv_util vask_widgets zuv_main_boxes
   TEST_DEPS ludra_screen_harness ludra_fake_servers vask_dto)
 
 # The trial module (vask.zuv.trial): the trial families, grades and kinds,
@@ -1350,7 +1350,7 @@ ludra_library(zuv_trial
   FOLDERS
     vask/zuv/trial
   PUBLIC
-    Trial.h TrialConfig.h TrialEvents.h TrialEventsHandler.h
+    Trial.h TrialConfig.h TrialEvents.h TrialEventsHandler.h ZuvTrialLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -1363,7 +1363,7 @@ ludra_library(zuv_totemsecret
   FOLDERS
     vask/zuv/totemsecret
   PUBLIC
-    TotemSecret.h TotemSecretConfig.h TotemSecretEventHandler.h TotemSecretEvents.h
+    TotemSecret.h TotemSecretConfig.h TotemSecretEventHandler.h TotemSecretEvents.h ZuvTotemsecretLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context zuv_manor zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers zuv_trial)
@@ -1376,10 +1376,10 @@ ludra_library(zuv_totemsecret_ui
   FOLDERS
     vask/zuv/totemsecret/ui
   PUBLIC
-    TotemSecretScreens.h TotemSecretSceneClasses.h
+    TotemSecretScreens.h TotemSecretSceneClasses.h ZuvTotemsecretUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_asset
        zuv_server zuv_netx zuv_main_shared zuv_main_tips zuv_package_icon zuv_formation zuv_shop zuv_totemsecret
-       zuv_util vask_dto vask_widgets
+       zuv_util vask_dto vask_widgets zuv_fighter
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model)
 
 # The trial screens (vask.zuv.trial): the trial screen with the family's
@@ -1392,7 +1392,7 @@ ludra_library(zuv_trial_ui
   PUBLIC
     TrialScreens.h TrialSceneClasses.h ZuvTrialUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_main_shared
-       zuv_main_tips zuv_package_icon zuv_formation zuv_trial zuv_util vask_widgets
+       zuv_main_tips zuv_package_icon zuv_formation zuv_trial zuv_util vask_widgets zuv_totemsecret
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_asset vask_dto vask_zuv)
 
 # The activity module's frame and growth funds (vask.zuv.activity): the
@@ -1408,7 +1408,7 @@ ludra_library(zuv_activity
     Announcement.h Fund.h Sign.h SwitchValue.h ZuvActivityLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission zuv_player_events vask_dto vask_zuv
-  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox zuv_trial zuv_totemsecret zuv_lua zuv_chat zuv_guide)
+  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox zuv_trial zuv_totemsecret zuv_lua zuv_chat zuv_guide zuv_main_handler)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,
@@ -1423,7 +1423,7 @@ ludra_library(vask_widgets
     interaction/UIScrollView.h interaction/UISlider.h interaction/UITable.h interaction/UIToggle.h
     interaction/UIWrapContent.h localization/ByteReader.h render/UIDrawCall.h render/UIPanel.h render/UIRoot.h render/UIWidget.h
     sprite/UI2DSprite.h sprite/UIAtlas.h sprite/UISprite.h sprite/UITexture.h text/BMFont.h text/UIFont.h
-    text/UILabel.h text/WexoText.h tween/SpringPosition.h tween/UITweens.h
+    text/UILabel.h text/WexoText.h tween/SpringPosition.h tween/UITweens.h VaskWidgetsLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals
   TEST_DEPS ludra_screen_harness ludra_assetwriter)
 
@@ -1457,7 +1457,7 @@ ludra_library(zuv_main_ui
   FOLDERS
     vask/zuv/common/hosts
   PUBLIC
-    MainSceneClasses.h MessageBoxController.h PopBoxContainer.h ZuvUI.h
+    MainSceneClasses.h MessageBoxController.h PopBoxContainer.h ZuvUI.h ZuvMainUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_core zuv_asset zuv_view zuv_context
        zuv_main_shared zuv_common vask_widgets
   TEST_DEPS ludra_screen_harness ludra_assetwriter zuv_fiber)
@@ -1499,7 +1499,7 @@ ludra_library(zuv_activity_ui
        zuv_asset zuv_server zuv_netx zuv_main_shared zuv_main_ui zuv_main_tips zuv_main_common_icon zuv_package_icon
        zuv_package zuv_mission zuv_mission_screens zuv_content_tip zuv_player zuv_manor zuv_activity zuv_util vask_widgets
        vask_zuv
-  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_lua vask_dto)
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_lua vask_dto zuv_union_ui)
 
 # The main city's scene (vask.zuv.manor): its two scrolling layers, the
 # fling, the buildings with their red dots.
@@ -1519,7 +1519,7 @@ ludra_library(zuv_manor_header
   FOLDERS
     vask/zuv/manor/header
   PUBLIC
-    RoleInfoUIController.h
+    RoleInfoUIController.h ZuvManorHeaderLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_asset zuv_view
        zuv_context zuv_main_shared zuv_fighter zuv_player zuv_player_events vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_game_entry zuv_role zuv_netx zuv_server zuv_util vask_dto)
@@ -1546,13 +1546,13 @@ ludra_library(zuv_campaign_ui
     vask/zuv/campaign/ui
   PUBLIC
     CampaignBoxPanel.h CampaignConfig.h CampaignDetailsPanel.h CampaignMapScreen.h CampaignMopUpPanel.h CampaignRankingPanel.h
-    CampaignSceneClasses.h CampaignUIBtnController.h CampaignZuvAwardPanel.h ChallengePanelController.h
+    CampaignSceneClasses.h CampaignUIBtnController.h CampaignZuvAwardPanel.h ChallengePanelController.h ZuvCampaignUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_netx zuv_server
        zuv_view zuv_context zuv_asset zuv_fiber zuv_main_shared zuv_manor zuv_package zuv_campaign zuv_fighter_model
        zuv_formation zuv_manor_ui zuv_common zuv_main_common_icon vask_widgets zuv_battlestage zuv_content_tip
        zuv_mission zuv_player zuv_ranking zuv_shop zuv_util zuv_campaign_fighter_item zuv_main_tips zuv_package_icon
   TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers ludra_screen_harness vask_dto
-            zuv_main_icon)
+            zuv_main_icon zuv_game_entry)
 
 # The story scenes (vask.zuv.drama): the drama-group and drama rows with their
 # kind rows and parameter records, the action and criterion kind tables and
@@ -1566,7 +1566,7 @@ ludra_library(zuv_drama
     DramaActions.h DramaBoxes.h DramaConfig.h DramaCriterias.h DramaKinds.h DramaManager.h DramaModels.h ZuvDramaLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_view
        zuv_context zuv_util zuv_player zuv_main_shared zuv_asset zuv_catcher zuv_battle zuv_battlestage zuv_main_ui
-       zuv_formation zuv_player_events vask_widgets vask_dto
+       zuv_formation zuv_player_events vask_widgets vask_dto zuv_fighter
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_lua)
 
 # The tutorial guide (vask.zuv.basal in vask/zuv/guide): the guide and step
@@ -1654,7 +1654,7 @@ ludra_library(zuv_expedition
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fighter_model
        zuv_fighter zuv_fiber zuv_context zuv_lua zuv_netx zuv_server zuv_util zuv_view zuv_asset zuv_manor zuv_battle
        zuv_battlestage zuv_formation zuv_main_shared zuv_main_tips zuv_common zuv_shop zuv_package_icon vask_widgets vask_zuv
-       vask_dto
+       vask_dto zuv_campaign_fighter_item
   TEST_DEPS zuv_package zuv_ware zuv_player_events ludra_fake_servers ludra_screen_harness)
 
 # The guild module (vask.zuv.union): the player's guild with its members,
@@ -1666,7 +1666,7 @@ ludra_library(zuv_union
   FOLDERS
     vask/zuv/union
   PUBLIC
-    UnionBuild.h UnionDomains.h UnionEvents.h UnionOwner.h UnionSOHandler.h UnionWar.h UnionWarSOHandler.h
+    UnionBuild.h UnionDomains.h UnionEvents.h UnionOwner.h UnionSOHandler.h UnionWar.h UnionWarSOHandler.h ZuvUnionLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_fighter_model zuv_player zuv_ranking zuv_manor zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -1680,7 +1680,7 @@ ludra_library(zuv_union_ui
   FOLDERS
     vask/zuv/union/ui
   PUBLIC
-    UnionConfig.h UnionEventHandler.h UnionScreens.h UnionWarScreens.h UnionSceneClasses.h UnionScreenParts.h
+    UnionConfig.h UnionEventHandler.h UnionScreens.h UnionWarScreens.h UnionSceneClasses.h UnionScreenParts.h ZuvUnionUiLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_asset zuv_common zuv_main_shared zuv_main_filter zuv_main_tips zuv_main_ui zuv_fighter_model
        zuv_formation zuv_player zuv_role zuv_ranking zuv_manor zuv_chat zuv_union vask_dto vask_widgets vask_zuv
@@ -1709,9 +1709,9 @@ ludra_library(zuv_main_text
   FOLDERS
     vask/zuv/main/text
   PUBLIC
-    RichText.h
+    RichText.h ZuvMainTextLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_context zuv_util zuv_union zuv_fighter_model
-       zuv_mission vask_dto)
+       zuv_mission vask_dto zuv_core)
 
 # The chat module (vask.zuv.chat): the channels and the notice table, the
 # events, the configuration with its event handler, the channel replies and
@@ -1722,7 +1722,7 @@ ludra_library(zuv_chat
   PUBLIC
     ChatConfig.h ChatDomain.h ChatEvents.h ChatMessageProcessor.h ChatPromptsController.h ChatSOHandler.h ChatSceneClasses.h ZuvChatLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
-       zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_main_text zuv_content_tip vask_dto vask_widgets vask_zuv
+       zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_main_text zuv_content_tip vask_dto vask_widgets vask_zuv zuv_player
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # The chat screens (vask.zuv.chat): the chat screen with its tabs, rows and
@@ -1780,7 +1780,7 @@ ludra_library(zuv_game_entry
   FOLDERS
     vask/zuv/main/entry
   PUBLIC
-    AlterationSteps.h EntryScene.h GameDataProcessor.h
+    AlterationSteps.h EntryScene.h GameDataProcessor.h ZuvGameEntryLiterals.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
@@ -1795,9 +1795,9 @@ ludra_library(ludra_content
     tools/assetwriter/Content
   PUBLIC
     ContentDescription.h
-  DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core zuv_lua
+  DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core zuv_lua zuv_main zuv_core
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
-            zuv_main ludra_serialize zuv_domain zuv_fighter_model zuv_activity zuv_manor)
+            ludra_serialize zuv_domain zuv_fighter_model zuv_activity zuv_manor zuv_campaign_ui zuv_main_config)
 
 # The canvas interface: hit tests and pixel snapping of rect transforms, and
 # the batching of canvas elements into shared meshes.
@@ -2486,11 +2486,11 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_player ludra_report_hardware ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_standard_assets ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
-       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
+       zuv_context zuv_main_shared vask_widgets ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
        zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal zuv_drama zuv_guide zuv_activity zuv_activity_ui ludra_www
-       zuv_login_dev zuv_dev_scenes ludra_netdemo zuv_server zuv_netx zuv_main_tips zuv_main_boxes)
+       zuv_login_dev zuv_dev_scenes ludra_netdemo zuv_server zuv_netx zuv_main_tips zuv_main_boxes zuv_player)
 
 # The multiplayer demo's fake master server on 127.0.0.1 (its players are
 # headless players with a part of the demo).

@@ -174,8 +174,6 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/ProceduralLoadHooks.h"
@@ -209,6 +207,7 @@
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
@@ -317,6 +316,7 @@
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/ui/TreasureBoxSceneClasses.h"
 #include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"
@@ -334,6 +334,7 @@
 #include "vask/zuv/ware/ui/WareScreensConfig.h"
 #include "vask/zuv/ware/ui/WareStrengthenPanel.h"
 #include "vask/zuv/ware/ui/WareWearBox.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/WareStore.h"
@@ -342,7 +343,6 @@
 #include "vask/zuv/login/dev/VaskAuthController.h"
 #include "vask/zuv/devscenes/DevSceneScripts.h"
 #endif
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "tools/netdemo/NetDemo/NetDemoRole.h"
 #include "tools/netdemo/NetDemo/NetDemoScripts.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
@@ -360,6 +360,7 @@
 #include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
+#include "vask/zuv/manor/header/ZuvManorHeaderLiterals.h"
 
 namespace
 {

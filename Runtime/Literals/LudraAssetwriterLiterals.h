@@ -21,6 +21,22 @@ inline constexpr const char* kInfoAssetListKey = "AssetInfoList";
 inline constexpr const char* kAssetInstanceIDKey = "IID";
 inline constexpr const char* kAssetNameKey = "N";
 
+// The bundle files, their manifest and information files: the writer names
+// them, the game and the screen harness read them.
+inline constexpr const char* kBundleFileSuffix = ".assetbundle";
+inline constexpr const char* kBundleManifestFile = "ABManifest.json";
+inline constexpr const char* kBundleInfoSuffix = ".abinfo.json";
+
+// --- The widget toolkit's shaders the player data carries, which its draw
+// --- calls look up by name: the default shader, the separator before a clip
+// --- count, the prefix of the clip variants kept out of shader lists, the
+// --- texture-mask suffix and the clip texture property.
+inline constexpr const char* kWidgetDefaultShader = "Wexo/Unlit/Transparent Colored";
+inline constexpr const char* kWidgetClipCountSeparator = " ";
+inline constexpr const char* kWidgetHiddenShaderPrefix = "Hidden/";
+inline constexpr const char* kWidgetTextureMaskSuffix = " (TextureClip)";
+inline constexpr const char* kWidgetClipTexture = "_ClipTex";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kLudraAssetwriterLiterals[] = {
     {"kManifestNamesKey", kManifestNamesKey, "streaming assets: manifest key", true},
@@ -30,5 +46,14 @@ inline constexpr Literal kLudraAssetwriterLiterals[] = {
     {"kInfoAssetListKey", kInfoAssetListKey, "streaming assets: information key", true},
     {"kAssetInstanceIDKey", kAssetInstanceIDKey, "streaming assets: asset key; three letters", false},
     {"kAssetNameKey", kAssetNameKey, "streaming assets: asset key; one letter", false},
+    {"kBundleFileSuffix", kBundleFileSuffix, "streaming assets: bundle file suffix", true},
+    {"kBundleManifestFile", kBundleManifestFile, "streaming assets: manifest file", true},
+    {"kBundleInfoSuffix", kBundleInfoSuffix, "streaming assets: information file suffix", true},
+    {"kWidgetDefaultShader", kWidgetDefaultShader, "widget toolkit: default shader", true},
+    {"kWidgetClipCountSeparator", kWidgetClipCountSeparator, "widget toolkit: clip-count separator; a space", false},
+    {"kWidgetHiddenShaderPrefix", kWidgetHiddenShaderPrefix, "widget toolkit: hidden shader prefix; the engine's own",
+     false},
+    {"kWidgetTextureMaskSuffix", kWidgetTextureMaskSuffix, "widget toolkit: texture-mask shader suffix", true},
+    {"kWidgetClipTexture", kWidgetClipTexture, "widget toolkit: clip texture property", true},
 };
 }  // namespace LudraLiterals

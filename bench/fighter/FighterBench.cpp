@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"
@@ -23,6 +21,8 @@
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
+#include "vask/zuv/basal/ZuvBasalLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/module/Fighter.h"

@@ -39,7 +39,6 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageMotionText.h"
@@ -51,6 +50,7 @@
 #include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")

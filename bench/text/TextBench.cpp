@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/WexoText.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 using LudraEngine::Color32;

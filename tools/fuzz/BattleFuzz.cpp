@@ -16,7 +16,6 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/MessageMapping.h"
@@ -28,6 +27,7 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/skill/BuffModel.h"

@@ -21,13 +21,13 @@
 #include "LudraEngine/GameObject.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Runtime/Utilities/GlobalPreferences.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/localization/Localization.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
 

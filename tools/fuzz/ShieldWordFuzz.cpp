@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/filter/ZuvMainFilterLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export

@@ -13,7 +13,6 @@
 #include "Platform/Native/UIKit/Host.h"
 #include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/widgets/input/UIInput.h"
@@ -25,8 +24,10 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
+#include "vask/zuv/manor/header/ZuvManorHeaderLiterals.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace roads
 {

@@ -15,60 +15,50 @@
 #include "Runtime/Literals/LudraVaskSdkLiterals.h"
 #include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Literals/LudraWwwLiterals.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
-#include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvCampaignFighterItemLiterals.h"
-#include "Runtime/Literals/ZuvCampaignLiterals.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvDomainLiterals.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
-#include "Runtime/Literals/ZuvGameEntryLiterals.h"
-#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
-#include "Runtime/Literals/ZuvMainAudioLiterals.h"
-#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
-#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
-#include "Runtime/Literals/ZuvMainConfigLiterals.h"
-#include "Runtime/Literals/ZuvMainDemandLiterals.h"
-#include "Runtime/Literals/ZuvMainFilterLiterals.h"
-#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
-#include "Runtime/Literals/ZuvMainIconLiterals.h"
-#include "Runtime/Literals/ZuvMainLiterals.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "Runtime/Literals/ZuvMainTextLiterals.h"
-#include "Runtime/Literals/ZuvMainTipsLiterals.h"
-#include "Runtime/Literals/ZuvMainUiLiterals.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
-#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
-#include "Runtime/Literals/ZuvTrialLiterals.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 #include "vask/zuv/activity/ui/ZuvActivityUiLiterals.h"
 #include "vask/zuv/activity/ZuvActivityLiterals.h"
+#include "vask/zuv/basal/config/ZuvMainLiterals.h"
+#include "vask/zuv/basal/demand/ZuvMainDemandLiterals.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
+#include "vask/zuv/basal/filter/ZuvMainFilterLiterals.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
+#include "vask/zuv/basal/shared/ZuvMainSharedLiterals.h"
+#include "vask/zuv/basal/ZuvBasalLiterals.h"
 #include "vask/zuv/battle/ZuvBattleLiterals.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
+#include "vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h"
+#include "vask/zuv/campaign/module/ZuvCampaignLiterals.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/chat/ZuvChatLiterals.h"
 #include "vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h"
 #include "vask/zuv/colosseo/ZuvColosseoLiterals.h"
+#include "vask/zuv/common/hosts/ZuvMainUiLiterals.h"
 #include "vask/zuv/contentTip/ZuvContentTipLiterals.h"
 #include "vask/zuv/context/ZuvContextLiterals.h"
 #include "vask/zuv/core/lua/ZuvLuaLiterals.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
 #include "vask/zuv/drama/ZuvDramaLiterals.h"
 #include "vask/zuv/expedition/ZuvExpeditionLiterals.h"
 #include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/guide/ZuvGuideLiterals.h"
 #include "vask/zuv/handbook/ui/ZuvHandbookScreensLiterals.h"
 #include "vask/zuv/handbook/ZuvHandbookLiterals.h"
+#include "vask/zuv/login/ZuvLoginLiterals.h"
 #include "vask/zuv/mail/ui/ZuvMailScreensLiterals.h"
 #include "vask/zuv/mail/ZuvMailLiterals.h"
+#include "vask/zuv/main/audio/ZuvMainAudioLiterals.h"
+#include "vask/zuv/main/boxes/ZuvMainBoxesLiterals.h"
+#include "vask/zuv/main/commonicon/ZuvMainCommonIconLiterals.h"
+#include "vask/zuv/main/config/ZuvMainConfigLiterals.h"
+#include "vask/zuv/main/entry/ZuvGameEntryLiterals.h"
+#include "vask/zuv/main/handler/ZuvMainHandlerLiterals.h"
+#include "vask/zuv/main/icon/ZuvMainIconLiterals.h"
+#include "vask/zuv/main/text/ZuvMainTextLiterals.h"
+#include "vask/zuv/main/tips/ZuvMainTipsLiterals.h"
+#include "vask/zuv/manor/header/ZuvManorHeaderLiterals.h"
 #include "vask/zuv/manor/scene/ZuvManorSceneLiterals.h"
 #include "vask/zuv/manor/ui/ZuvManorUiLiterals.h"
 #include "vask/zuv/mission/ui/ZuvMissionScreensLiterals.h"
@@ -77,14 +67,23 @@
 #include "vask/zuv/modules/package/ZuvPackageLiterals.h"
 #include "vask/zuv/package/icon/ZuvPackageIconLiterals.h"
 #include "vask/zuv/package/ui/ZuvPackageScreensLiterals.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
+#include "vask/zuv/player/screens/ZuvPlayerScreensLiterals.h"
 #include "vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h"
 #include "vask/zuv/ranking/ZuvRankingLiterals.h"
 #include "vask/zuv/role/ZuvRoleLiterals.h"
 #include "vask/zuv/shop/ui/ZuvShopUiLiterals.h"
 #include "vask/zuv/shop/ZuvShopLiterals.h"
+#include "vask/zuv/totemsecret/ui/ZuvTotemsecretUiLiterals.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/treasurebox/ui/ZuvTreasureboxUiLiterals.h"
+#include "vask/zuv/treasurebox/ZuvTreasureboxLiterals.h"
 #include "vask/zuv/trial/ui/ZuvTrialUiLiterals.h"
+#include "vask/zuv/trial/ZuvTrialLiterals.h"
+#include "vask/zuv/union/ui/ZuvUnionUiLiterals.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 #include "vask/zuv/ware/module/ZuvWareModuleLiterals.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/ZuvWareLiterals.h"
 
 namespace ludra_testing
@@ -106,45 +105,44 @@ inline const Table kTables[] = {
     {"Runtime/Literals/LudraVaskSdkLiterals.h", LudraLiterals::kLudraVaskSdkLiterals},
     {"Runtime/Literals/LudraWebstreamLiterals.h", LudraLiterals::kLudraWebstreamLiterals},
     {"Runtime/Literals/LudraWwwLiterals.h", LudraLiterals::kLudraWwwLiterals},
-    {"Runtime/Literals/VaskWidgetsLiterals.h", LudraLiterals::kVaskWidgetsLiterals},
+    {"vask/widgets/VaskWidgetsLiterals.h", LudraLiterals::kVaskWidgetsLiterals},
     {"vask/zuv/activity/ZuvActivityLiterals.h", LudraLiterals::kZuvActivityLiterals},
     {"vask/zuv/activity/ui/ZuvActivityUiLiterals.h", LudraLiterals::kZuvActivityUiLiterals},
-    {"Runtime/Literals/ZuvAssetLiterals.h", LudraLiterals::kZuvAssetLiterals},
-    {"Runtime/Literals/ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
+    {"vask/zuv/basal/ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
+    {"vask/zuv/core/ZuvCoreLiterals.h", LudraLiterals::kZuvCoreLiterals},
     {"vask/zuv/battle/ZuvBattleLiterals.h", LudraLiterals::kZuvBattleLiterals},
-    {"Runtime/Literals/ZuvBattlestageLiterals.h", LudraLiterals::kZuvBattlestageLiterals},
-    {"Runtime/Literals/ZuvCampaignFighterItemLiterals.h", LudraLiterals::kZuvCampaignFighterItemLiterals},
-    {"Runtime/Literals/ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
-    {"Runtime/Literals/ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
+    {"vask/zuv/battlestage/ZuvBattlestageLiterals.h", LudraLiterals::kZuvBattlestageLiterals},
+    {"vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h", LudraLiterals::kZuvCampaignFighterItemLiterals},
+    {"vask/zuv/campaign/module/ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
+    {"vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
     {"vask/zuv/colosseo/ZuvColosseoLiterals.h", LudraLiterals::kZuvColosseoLiterals},
     {"vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h", LudraLiterals::kZuvColosseoUiLiterals},
     {"vask/zuv/contentTip/ZuvContentTipLiterals.h", LudraLiterals::kZuvContentTipLiterals},
     {"vask/zuv/context/ZuvContextLiterals.h", LudraLiterals::kZuvContextLiterals},
-    {"Runtime/Literals/ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},
+    {"vask/zuv/basal/domain/ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},
     {"vask/zuv/drama/ZuvDramaLiterals.h", LudraLiterals::kZuvDramaLiterals},
     {"vask/zuv/expedition/ZuvExpeditionLiterals.h", LudraLiterals::kZuvExpeditionLiterals},
     {"vask/zuv/fighter/module/ZuvFighterLiterals.h", LudraLiterals::kZuvFighterLiterals},
-    {"Runtime/Literals/ZuvFighterModelLiterals.h", LudraLiterals::kZuvFighterModelLiterals},
-    {"Runtime/Literals/ZuvFighterScreensLiterals.h", LudraLiterals::kZuvFighterScreensLiterals},
+    {"vask/zuv/basal/rows/ZuvFighterModelLiterals.h", LudraLiterals::kZuvFighterModelLiterals},
+    {"vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h", LudraLiterals::kZuvFighterScreensLiterals},
     {"vask/zuv/formation/ZuvFormationLiterals.h", LudraLiterals::kZuvFormationLiterals},
-    {"Runtime/Literals/ZuvGameEntryLiterals.h", LudraLiterals::kZuvGameEntryLiterals},
+    {"vask/zuv/main/entry/ZuvGameEntryLiterals.h", LudraLiterals::kZuvGameEntryLiterals},
     {"vask/zuv/guide/ZuvGuideLiterals.h", LudraLiterals::kZuvGuideLiterals},
-    {"Runtime/Literals/ZuvLoginEntryLiterals.h", LudraLiterals::kZuvLoginEntryLiterals},
-    {"Runtime/Literals/ZuvLoginLiterals.h", LudraLiterals::kZuvLoginLiterals},
+    {"vask/zuv/login/ZuvLoginLiterals.h", LudraLiterals::kZuvLoginLiterals},
     {"vask/zuv/core/lua/ZuvLuaLiterals.h", LudraLiterals::kZuvLuaLiterals},
-    {"Runtime/Literals/ZuvMainAudioLiterals.h", LudraLiterals::kZuvMainAudioLiterals},
-    {"Runtime/Literals/ZuvMainBoxesLiterals.h", LudraLiterals::kZuvMainBoxesLiterals},
-    {"Runtime/Literals/ZuvMainCommonIconLiterals.h", LudraLiterals::kZuvMainCommonIconLiterals},
-    {"Runtime/Literals/ZuvMainConfigLiterals.h", LudraLiterals::kZuvMainConfigLiterals},
-    {"Runtime/Literals/ZuvMainDemandLiterals.h", LudraLiterals::kZuvMainDemandLiterals},
-    {"Runtime/Literals/ZuvMainFilterLiterals.h", LudraLiterals::kZuvMainFilterLiterals},
-    {"Runtime/Literals/ZuvMainHandlerLiterals.h", LudraLiterals::kZuvMainHandlerLiterals},
-    {"Runtime/Literals/ZuvMainIconLiterals.h", LudraLiterals::kZuvMainIconLiterals},
-    {"Runtime/Literals/ZuvMainLiterals.h", LudraLiterals::kZuvMainLiterals},
-    {"Runtime/Literals/ZuvMainSharedLiterals.h", LudraLiterals::kZuvMainSharedLiterals},
-    {"Runtime/Literals/ZuvMainTipsLiterals.h", LudraLiterals::kZuvMainTipsLiterals},
-    {"Runtime/Literals/ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
-    {"Runtime/Literals/ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
+    {"vask/zuv/main/audio/ZuvMainAudioLiterals.h", LudraLiterals::kZuvMainAudioLiterals},
+    {"vask/zuv/main/boxes/ZuvMainBoxesLiterals.h", LudraLiterals::kZuvMainBoxesLiterals},
+    {"vask/zuv/main/commonicon/ZuvMainCommonIconLiterals.h", LudraLiterals::kZuvMainCommonIconLiterals},
+    {"vask/zuv/main/config/ZuvMainConfigLiterals.h", LudraLiterals::kZuvMainConfigLiterals},
+    {"vask/zuv/basal/demand/ZuvMainDemandLiterals.h", LudraLiterals::kZuvMainDemandLiterals},
+    {"vask/zuv/basal/filter/ZuvMainFilterLiterals.h", LudraLiterals::kZuvMainFilterLiterals},
+    {"vask/zuv/main/handler/ZuvMainHandlerLiterals.h", LudraLiterals::kZuvMainHandlerLiterals},
+    {"vask/zuv/main/icon/ZuvMainIconLiterals.h", LudraLiterals::kZuvMainIconLiterals},
+    {"vask/zuv/basal/config/ZuvMainLiterals.h", LudraLiterals::kZuvMainLiterals},
+    {"vask/zuv/basal/shared/ZuvMainSharedLiterals.h", LudraLiterals::kZuvMainSharedLiterals},
+    {"vask/zuv/main/tips/ZuvMainTipsLiterals.h", LudraLiterals::kZuvMainTipsLiterals},
+    {"vask/zuv/common/hosts/ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
+    {"vask/zuv/manor/header/ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
     {"vask/zuv/modules/manor/ZuvManorLiterals.h", LudraLiterals::kZuvManorLiterals},
     {"vask/zuv/manor/scene/ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
     {"vask/zuv/manor/ui/ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
@@ -153,29 +151,29 @@ inline const Table kTables[] = {
     {"vask/zuv/package/icon/ZuvPackageIconLiterals.h", LudraLiterals::kZuvPackageIconLiterals},
     {"vask/zuv/modules/package/ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
     {"vask/zuv/package/ui/ZuvPackageScreensLiterals.h", LudraLiterals::kZuvPackageScreensLiterals},
-    {"Runtime/Literals/ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
-    {"Runtime/Literals/ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
+    {"vask/zuv/player/module/ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
+    {"vask/zuv/player/screens/ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
     {"vask/zuv/ranking/ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},
     {"vask/zuv/ranking/ui/ZuvRankingScreensLiterals.h", LudraLiterals::kZuvRankingScreensLiterals},
     {"vask/zuv/role/ZuvRoleLiterals.h", LudraLiterals::kZuvRoleLiterals},
     {"vask/zuv/shop/ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
     {"vask/zuv/shop/ui/ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
-    {"Runtime/Literals/ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
-    {"Runtime/Literals/ZuvTotemsecretUiLiterals.h", LudraLiterals::kZuvTotemsecretUiLiterals},
+    {"vask/zuv/totemsecret/ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
+    {"vask/zuv/totemsecret/ui/ZuvTotemsecretUiLiterals.h", LudraLiterals::kZuvTotemsecretUiLiterals},
     {"vask/zuv/trial/ui/ZuvTrialUiLiterals.h", LudraLiterals::kZuvTrialUiLiterals},
-    {"Runtime/Literals/ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
+    {"vask/zuv/treasurebox/ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
     {"vask/zuv/treasurebox/ui/ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
-    {"Runtime/Literals/ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
-    {"Runtime/Literals/ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
-    {"Runtime/Literals/ZuvUnionUiLiterals.h", LudraLiterals::kZuvUnionUiLiterals},
+    {"vask/zuv/trial/ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
+    {"vask/zuv/union/ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
+    {"vask/zuv/union/ui/ZuvUnionUiLiterals.h", LudraLiterals::kZuvUnionUiLiterals},
     {"vask/zuv/chat/ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
     {"vask/zuv/mail/ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
     {"vask/zuv/mail/ui/ZuvMailScreensLiterals.h", LudraLiterals::kZuvMailScreensLiterals},
     {"vask/zuv/handbook/ZuvHandbookLiterals.h", LudraLiterals::kZuvHandbookLiterals},
     {"vask/zuv/handbook/ui/ZuvHandbookScreensLiterals.h", LudraLiterals::kZuvHandbookScreensLiterals},
-    {"Runtime/Literals/ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
+    {"vask/zuv/main/text/ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
     {"vask/zuv/ware/ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
     {"vask/zuv/ware/module/ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},
-    {"Runtime/Literals/ZuvWareScreensLiterals.h", LudraLiterals::kZuvWareScreensLiterals},
+    {"vask/zuv/ware/ui/ZuvWareScreensLiterals.h", LudraLiterals::kZuvWareScreensLiterals},
 };
 }  // namespace ludra_testing

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -29,7 +27,9 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/rows/GrowthModel.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/ZuvBasalLiterals.h"
 #include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/context/Zuv.h"
@@ -57,7 +57,7 @@ inline constexpr int32_t kCy = 1013000003;
 inline constexpr int32_t kTotem = 1058000001;
 inline constexpr int32_t kPill30 = 1037000001;
 inline constexpr int32_t kTotemPill = 1037000002;
-inline constexpr int32_t kHelmGoods = 1037000010;  // use level 10, composed of 3 chips
+inline constexpr int32_t kHelmGoods = 1037000010;   // use level 10, composed of 3 chips
 inline constexpr int32_t kArmorGoods = 1037000011;  // use level 1
 inline constexpr int32_t kHelmChip = 1037000012;
 inline constexpr int32_t kSoulA = 1037000020;

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Allocator/AllocatorLabels.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
-#include "Runtime/Allocator/AllocatorLabels.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "Runtime/Literals/LudraAssetwriterLiterals.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
 
 namespace
 {

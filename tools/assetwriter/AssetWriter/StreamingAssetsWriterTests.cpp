@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "Runtime/Literals/LudraAssetwriterLiterals.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
 #include "Tests/Runtime/Serialize/Persistent/PersistentTestSupport.h"
 
 using namespace persistenttest;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 
 namespace
 {

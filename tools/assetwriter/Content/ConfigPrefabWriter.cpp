@@ -8,13 +8,12 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Literals/LudraContentLiterals.h"
-#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
-#include "Runtime/Literals/ZuvMainLiterals.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "vask/core/ProtoHelper.h"
+#include "vask/zuv/basal/config/ZuvMainLiterals.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/ZuvLuaLiterals.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
 
 namespace fs = std::filesystem;
 

@@ -9,14 +9,14 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
-#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 #include "tools/assetwriter/Content/ConfigPrefabWriter.h"
+#include "vask/zuv/basal/config/ZuvMainLiterals.h"
 
 namespace
 {

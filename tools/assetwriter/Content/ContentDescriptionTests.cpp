@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "Runtime/Literals/ZuvAssetLiterals.h"
-#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
+#include "vask/zuv/basal/config/ZuvMainLiterals.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/modules/manor/ZuvManorLiterals.h"
 
 namespace fs = std::filesystem;

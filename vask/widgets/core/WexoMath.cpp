@@ -8,7 +8,7 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Screen.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/widgets/core/WexoMath.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using LudraEngine::Color;
 using LudraEngine::Rect;

@@ -8,11 +8,11 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

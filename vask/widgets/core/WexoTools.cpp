@@ -14,16 +14,16 @@
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/ScriptCalls.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UICamera.h"
-#include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIAnchor.h"
+#include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

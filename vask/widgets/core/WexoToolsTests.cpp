@@ -13,7 +13,7 @@
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/IO/File.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/core/WexoMath.h"
@@ -24,6 +24,7 @@
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIViewport.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 using LudraEngine::GameObject;

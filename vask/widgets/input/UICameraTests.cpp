@@ -17,7 +17,6 @@
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/core/WexoTools.h"
@@ -30,6 +29,7 @@
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 using LudraEngine::GameObject;

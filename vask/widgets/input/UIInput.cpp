@@ -15,7 +15,6 @@
 #include "LudraEngine/TouchScreenKeyboard.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/input/UICamera.h"
@@ -23,6 +22,7 @@
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

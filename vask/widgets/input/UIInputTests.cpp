@@ -9,7 +9,6 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/core/WidgetTestSupport.h"
@@ -23,6 +22,7 @@
 #include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 

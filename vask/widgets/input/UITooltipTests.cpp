@@ -16,7 +16,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/core/WidgetTestSupport.h"

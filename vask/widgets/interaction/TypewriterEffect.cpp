@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/text/WexoText.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -11,7 +11,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/TypewriterEffect.h"
 #include "vask/widgets/render/UIPanel.h"

@@ -12,7 +12,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/input/UICamera.h"
@@ -28,6 +27,7 @@
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/tween/UITweens.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

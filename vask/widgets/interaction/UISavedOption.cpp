@@ -2,13 +2,13 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/interaction/UIPopupList.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/localization/Localization.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

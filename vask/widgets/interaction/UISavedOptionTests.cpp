@@ -12,15 +12,15 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/HeadlessPlayerData.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/core/WexoTools.h"
-#include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/interaction/UIPopupList.h"
 #include "vask/widgets/interaction/UISavedOption.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/widgets/localization/Localization.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 using LudraEngine::GameObject;

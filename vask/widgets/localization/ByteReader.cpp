@@ -5,7 +5,7 @@
 
 #include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Kelto/System/Utf.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

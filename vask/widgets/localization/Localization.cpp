@@ -8,10 +8,10 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

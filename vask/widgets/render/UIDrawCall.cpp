@@ -10,9 +10,10 @@
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -15,7 +15,7 @@
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "tools/assetwriter/AssetWriter/WidgetPrefabs.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/input/UICamera.h"
@@ -24,7 +24,7 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
-#include "tools/assetwriter/AssetWriter/WidgetPrefabs.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 using LudraEngine::Vector3;

@@ -10,7 +10,7 @@
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIOrthoCamera.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -8,12 +8,13 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "vask/widgets/core/NameOrder.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -8,13 +8,13 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Texture.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/NameOrder.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -10,7 +10,7 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/core/WexoTools.h"
@@ -18,6 +18,7 @@
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 using LudraEngine::Vector2;

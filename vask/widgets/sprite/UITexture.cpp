@@ -3,7 +3,8 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Texture.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -9,7 +9,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "vask/widgets/text/BMFont.h"
 #include "vask/widgets/text/UIFont.h"
 

@@ -4,12 +4,12 @@
 
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Texture.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISpriteData.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

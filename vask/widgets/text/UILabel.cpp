@@ -3,12 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "LudraEngine/Mathf.h"
 #include "LudraEngine/Material.h"
+#include "LudraEngine/Mathf.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/interaction/UIPopupList.h"
@@ -16,6 +15,7 @@
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/text/UIFont.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

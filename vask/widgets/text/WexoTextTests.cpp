@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/widgets/text/BMFont.h"
 #include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/WexoText.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using LudraEngine::Color;
 using LudraEngine::Color32;

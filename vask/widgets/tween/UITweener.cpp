@@ -7,7 +7,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/TweenReport.h"
 #include "Runtime/Kelto/System/Attribute.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

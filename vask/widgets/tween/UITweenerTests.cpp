@@ -10,7 +10,6 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Attribute.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
@@ -18,6 +17,7 @@
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/tween/SpringPosition.h"
 #include "vask/widgets/tween/UITweens.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 using namespace vask::widgets;
 using LudraEngine::Vector3;

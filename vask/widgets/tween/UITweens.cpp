@@ -9,11 +9,11 @@
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/render/UIRect.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/zuv/activity/ActivityConfig.h"
@@ -27,6 +26,7 @@
 #include "vask/zuv/context/ZuvContextLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/guide/ZuvGuideLiterals.h"
+#include "vask/zuv/main/handler/ZuvMainHandlerLiterals.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/shop/ShopModel.h"
 #include "vask/zuv/shop/ShopOwner.h"

@@ -1,7 +1,7 @@
 #include "vask/zuv/basal/Properties.h"
 
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "vask/zuv/basal/ZuvBasalLiterals.h"
 
 namespace vask::zuv::basal
 {

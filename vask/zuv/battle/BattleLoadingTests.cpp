@@ -16,13 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
-#include "Tests/vask/zuv/BattleConfigTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
-#include "Tests/vask/zuv/FeatureTestSupport.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/BattleFinishDTO.h"
@@ -34,6 +33,7 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/battle/BattleConfig.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/LocalBattleService.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Runtime/Literals/Literal.h"
-#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 
 namespace LudraLiterals
 {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battle/ZuvBattleLiterals.h"
 #include "vask/zuv/battle/ZuvBattler.h"

@@ -6,17 +6,18 @@
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
-#include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
+#include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 
 namespace vask::zuv::battlestage
 {

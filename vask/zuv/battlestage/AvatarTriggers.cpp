@@ -1,6 +1,6 @@
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 namespace vask::zuv::battlestage
 {

@@ -6,7 +6,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 namespace vask::zuv::battlestage
 {

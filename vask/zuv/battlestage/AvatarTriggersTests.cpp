@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 using Kelto::testing::RaisedClass;
 using namespace vask::zuv::battlestage;

@@ -4,7 +4,6 @@
 
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
@@ -13,6 +12,7 @@
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/battlestage/FailTipTabs.h"
 #include "vask/zuv/battlestage/ScreenParts.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 namespace vask::zuv::battlestage
 {

@@ -11,7 +11,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageScreenSupport.h"
@@ -31,6 +30,7 @@
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/battlestage/BattleDefeatScreen.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/context/Zuv.h"
 

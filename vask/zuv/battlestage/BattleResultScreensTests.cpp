@@ -16,7 +16,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageScreenSupport.h"
@@ -40,6 +39,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace resulttest

@@ -7,7 +7,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage

@@ -10,7 +10,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/shared/IconManager.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageLayers.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage

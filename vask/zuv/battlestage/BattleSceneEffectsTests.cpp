@@ -18,7 +18,6 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageSceneContent.h"
@@ -35,6 +34,7 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace sceneeffectstest

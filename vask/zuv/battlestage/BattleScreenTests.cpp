@@ -16,7 +16,6 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageSceneContent.h"
@@ -44,6 +43,7 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/LocalData.h"
 

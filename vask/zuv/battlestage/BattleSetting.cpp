@@ -2,11 +2,11 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "vask/zuv/util/LocalData.h"
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/LudraEngine/EngineApiTestSupport.h"
 #include "Tests/Runtime/Core/LogCapture.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
@@ -12,6 +11,7 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/util/LocalData.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 using namespace vask::zuv::battlestage;
 using Kelto::testing::RaisedClass;

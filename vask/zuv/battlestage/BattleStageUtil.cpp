@@ -1,7 +1,7 @@
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 namespace vask::zuv::battlestage
 {

@@ -2,7 +2,6 @@
 
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
@@ -10,6 +9,7 @@
 #include "vask/zuv/battlestage/EffectControllerX.h"
 #include "vask/zuv/battlestage/EffectParam.h"
 #include "vask/zuv/battlestage/StageAssets.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage

@@ -7,7 +7,7 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 namespace vask::zuv::battlestage
 {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/dto/BattleFormationDTO.h"
 #include "vask/dto/BattlerDTO.h"
@@ -24,6 +23,7 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
 

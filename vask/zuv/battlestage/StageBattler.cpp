@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/dto/BattlerDTO.h"
 #include "vask/dto/BattleSkillDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBuff.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
 

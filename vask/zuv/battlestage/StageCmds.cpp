@@ -5,18 +5,18 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
-#include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageCmdText.h"
-#include "vask/zuv/util/Enums.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battlestage
 {

@@ -20,7 +20,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageMotionText.h"
 #include "Tests/vask/zuv/battlestage/StagePlaybackLog.h"
@@ -52,6 +51,7 @@
 #include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")

@@ -9,7 +9,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UI2DSprite.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/ScreenParts.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage

@@ -12,7 +12,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageScreenSupport.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/LocalData.h"
 

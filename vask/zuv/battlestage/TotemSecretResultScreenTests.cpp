@@ -10,7 +10,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/battlestage/StageScreenSupport.h"
@@ -36,6 +35,7 @@
 #include "vask/zuv/battlestage/BattleStageConfig.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/TotemSecretResultScreen.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -16,6 +15,7 @@
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace vask::zuv::chat
 {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Tests/vask/zuv/FeatureTestSupport.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ChannelDTO.h"
 #include "vask/dto/ChatDTO.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"

@@ -8,7 +8,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UI2DSprite.h"

@@ -25,10 +25,17 @@ inline constexpr const char* kAssetRootPrefix = "file://";
 // the tools write), which a restart loads again.
 inline constexpr const char* kStartLevelName = "Main";
 
+// The access server this build talks to before any game server is chosen
+// (its HTTPS base address, without a closing slash, and its name).
+inline constexpr const char* kAccessServerHost = "https://access.zuv-game.net";
+inline constexpr const char* kAccessServerName = "zuv-access";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvContextLiterals[] = {
     {"kPropertiesTextName", kPropertiesTextName, "configuration prefab: properties text", true},
     {"kAssetRootPrefix", kAssetRootPrefix, "streaming assets: address prefix; a URL scheme", false},
     {"kStartLevelName", kStartLevelName, "levels: the start level; a common word", false},
+    {"kAccessServerHost", kAccessServerHost, "system configuration: access server address", true},
+    {"kAccessServerName", kAccessServerName, "system configuration: access server name", true},
 };
 }  // namespace LudraLiterals

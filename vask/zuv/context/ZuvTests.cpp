@@ -9,8 +9,8 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
-#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

@@ -7,7 +7,6 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
@@ -27,6 +26,7 @@
 #include "vask/zuv/drama/DramaConfig.h"
 #include "vask/zuv/drama/DramaModels.h"
 #include "vask/zuv/drama/ZuvDramaLiterals.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::drama

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "Tests/Runtime/Core/LogCapture.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/drama/DramaTestKinds.h"
-#include "Tests/Runtime/Core/LogCapture.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/drama/DramaManager.h"
 #include "vask/zuv/drama/DramaModels.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
@@ -21,6 +20,7 @@
 #include "vask/dto/FormationDTO.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"

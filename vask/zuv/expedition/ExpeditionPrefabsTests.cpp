@@ -12,10 +12,10 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/sprite/UI2DSprite.h"

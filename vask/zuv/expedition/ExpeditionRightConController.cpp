@@ -3,13 +3,13 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"

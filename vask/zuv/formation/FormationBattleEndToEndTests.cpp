@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
@@ -27,8 +26,10 @@
 #include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialConfig.h"
+#include "vask/zuv/trial/ZuvTrialLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "FormationBattleEndToEndIdentity")
 

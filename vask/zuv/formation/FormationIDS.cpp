@@ -2,14 +2,13 @@
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/context/Zuv.h"
@@ -17,6 +16,7 @@
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::formation

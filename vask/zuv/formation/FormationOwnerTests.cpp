@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
@@ -18,6 +16,7 @@
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationConfig.h"
@@ -27,6 +26,7 @@
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/ZuvFormationLiterals.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/FightStatusDTO.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/zuv/basal/server/RemoteDBManager.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/MainEvents.h"

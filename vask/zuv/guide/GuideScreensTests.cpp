@@ -11,9 +11,9 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/shared/MainEvents.h"

@@ -5,9 +5,9 @@
 
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/WWW.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
-#include "vask/zuv/Logging.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/login/ZuvLoginLiterals.h"
 
 namespace vask::zuv::login
 {

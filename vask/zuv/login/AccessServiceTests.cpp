@@ -12,7 +12,6 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/WWW.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 #include "Tests/vask/zuv/GameHostTestSupport.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/login/AccessService.h"
+#include "vask/zuv/login/ZuvLoginLiterals.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 // The login's screens make interface roots, with their cameras.

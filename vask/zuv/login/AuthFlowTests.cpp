@@ -16,7 +16,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/tools/fakeservers/HttpServer/HttpTestServer.h"
 #include "Tests/vask/zuv/GameHostTestSupport.h"
@@ -39,6 +38,7 @@
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/VaskSDK.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
+#include "vask/zuv/login/ZuvLoginLiterals.h"
 
 namespace AuthFlowTests
 {

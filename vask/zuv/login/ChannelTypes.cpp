@@ -2,8 +2,8 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
+#include "vask/zuv/login/ZuvLoginLiterals.h"
 
 namespace vask::zuv::login
 {

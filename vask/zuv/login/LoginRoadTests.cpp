@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"
 #include "tools/fakeservers/FakeServers/FakeServers.h"
@@ -35,6 +34,7 @@
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
 #include "vask/zuv/login/ZuvLoginIdentity.h"
+#include "vask/zuv/login/ZuvLoginLiterals.h"
 
 namespace LoginRoadTests
 {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/context/ZuvContextLiterals.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/ChannelTypes.h"

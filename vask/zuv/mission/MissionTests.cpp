@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/MissionAlterDTO.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/ranking/ZuvRankingLiterals.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"

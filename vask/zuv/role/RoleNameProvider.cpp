@@ -7,7 +7,6 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Random.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainHost.h"

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvMainFilterLiterals.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
+#include "vask/zuv/basal/filter/ZuvMainFilterLiterals.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/shared/MainEvents.h"

@@ -22,6 +22,11 @@ inline constexpr const char* kRoleChangeNamePrompt = "Type a new name";
 inline constexpr const char* kRoleRenameFreeText = "This change of name is free";
 inline constexpr const char* kRoleRenameDoneTip = "Your name has been changed";
 
+// The tunable value of a name's most characters, and the rename cost's
+// caption.
+inline constexpr const char* kRoleNameMaxLengthKey = "role_name_max_length";
+inline constexpr const char* kRoleRenameCostCaption = "A new name costs ";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvRoleLiterals[] = {
     {"kRoleLastNameTableName", kRoleLastNameTableName, "role names: table name", true},
@@ -31,5 +36,7 @@ inline constexpr Literal kZuvRoleLiterals[] = {
     {"kRoleChangeNamePrompt", kRoleChangeNamePrompt, "role names: change-name box's prompt", true},
     {"kRoleRenameFreeText", kRoleRenameFreeText, "role names: change-name box's free-change text", true},
     {"kRoleRenameDoneTip", kRoleRenameDoneTip, "role names: tip text", true},
+    {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},
+    {"kRoleRenameCostCaption", kRoleRenameCostCaption, "role names: change-name box's price caption", true},
 };
 }  // namespace LudraLiterals

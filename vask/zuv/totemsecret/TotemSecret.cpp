@@ -4,7 +4,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/dto/TotemSecretDTO.h"
 #include "vask/dto/TotemSecretListDTO.h"
 #include "vask/dto/WithAlterDTO.h"
@@ -13,11 +12,13 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/FormationRecords.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 
 namespace vask::zuv::totemsecret
 {

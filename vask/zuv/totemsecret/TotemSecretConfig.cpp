@@ -1,6 +1,5 @@
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
 
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
@@ -9,6 +8,7 @@
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
 #include "vask/zuv/totemsecret/TotemSecretSOHandler.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 
 namespace vask::zuv::totemsecret
 {

@@ -1,6 +1,6 @@
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 
 namespace vask::zuv::totemsecret
 {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/BaseDTO.h"
@@ -22,12 +21,14 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/FormationRecords.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
 #include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 #include "vask/zuv/totemsecret/TotemSecretSOHandler.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

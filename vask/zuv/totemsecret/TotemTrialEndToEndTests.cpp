@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/EmbattleDTO.h"
@@ -18,8 +17,10 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialConfig.h"
+#include "vask/zuv/trial/ZuvTrialLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "TotemTrialEndToEndIdentity")

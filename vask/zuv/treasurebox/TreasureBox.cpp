@@ -5,16 +5,17 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "vask/dto/TreasureBoxDTO.h"
 #include "vask/dto/TreasureBoxListDTO.h"
-#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/treasurebox/ZuvTreasureboxLiterals.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::treasurebox
 {

@@ -1,6 +1,5 @@
 #include "vask/zuv/treasurebox/TreasureBoxConfig.h"
 
-#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -8,6 +7,7 @@
 #include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/treasurebox/TreasureBoxEventHandler.h"
 #include "vask/zuv/treasurebox/TreasureBoxSOHandler.h"
+#include "vask/zuv/treasurebox/ZuvTreasureboxLiterals.h"
 
 namespace vask::zuv::treasurebox
 {

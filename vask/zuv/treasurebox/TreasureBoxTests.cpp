@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -26,6 +25,7 @@
 #include "vask/zuv/treasurebox/TreasureBoxEventHandler.h"
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 #include "vask/zuv/treasurebox/TreasureBoxSOHandler.h"
+#include "vask/zuv/treasurebox/ZuvTreasureboxLiterals.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

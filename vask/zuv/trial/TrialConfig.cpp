@@ -1,7 +1,5 @@
 #include "vask/zuv/trial/TrialConfig.h"
 
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
@@ -10,6 +8,7 @@
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"
 #include "vask/zuv/trial/TrialSOHandler.h"
+#include "vask/zuv/trial/ZuvTrialLiterals.h"
 
 namespace vask::zuv::trial
 {

@@ -1,6 +1,6 @@
 #include "vask/zuv/trial/TrialEvents.h"
 
-#include "Runtime/Literals/ZuvTrialLiterals.h"
+#include "vask/zuv/trial/ZuvTrialLiterals.h"
 
 namespace vask::zuv::trial
 {

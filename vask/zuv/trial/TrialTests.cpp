@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -19,6 +17,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/modules/manor/ManorEvents.h"
 #include "vask/zuv/trial/Trial.h"
@@ -26,6 +25,7 @@
 #include "vask/zuv/trial/TrialEvents.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"
 #include "vask/zuv/trial/TrialSOHandler.h"
+#include "vask/zuv/trial/ZuvTrialLiterals.h"
 
 using vask::zuv::testing::ClickBuilding;
 using vask::zuv::testing::ClickMenu;

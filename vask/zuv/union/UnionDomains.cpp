@@ -3,13 +3,13 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/union/UnionBuild.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionWar.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::union_

@@ -8,7 +8,6 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -20,6 +19,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/union/UnionEvents.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::union_

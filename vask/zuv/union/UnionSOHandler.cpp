@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/RankDTO.h"
@@ -26,6 +25,7 @@
 #include "vask/zuv/ranking/RankingRecords.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 
 namespace vask::zuv::union_
 {

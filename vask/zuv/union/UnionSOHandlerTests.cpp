@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -35,6 +34,7 @@
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionSOHandler.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "UnionNeverLoadedRoot")

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -23,9 +21,11 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/ZuvBasalLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 using namespace vask::zuv::union_;

@@ -5,7 +5,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/dto/TeamInfoDTO.h"
 #include "vask/dto/UnionCastleDTO.h"
 #include "vask/dto/UnionCastleLevelsDTO.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionWarSOHandler.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::union_

@@ -14,7 +14,6 @@
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/FighterInfoDTO.h"
@@ -37,6 +36,7 @@
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionWar.h"
 #include "vask/zuv/union/UnionWarSOHandler.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 
 using namespace vask::zuv::union_;
 using vask::zuv::basal::domain::ItemModelOwner;

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/GoodsAlterDTO.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/battlestage/StageTestSupport.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
@@ -17,6 +16,8 @@
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
 #include "vask/zuv/battlestage/StageAssets.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 
 namespace stagescene
 {

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/dto/BattleFormationDTO.h"
@@ -20,11 +18,13 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/BattleTables.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace stagetest

@@ -5,7 +5,6 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
@@ -99,7 +98,7 @@ std::string ActivityDateText(int64_t serverMilliseconds)
 {
     const System::DateTime local =
         System::DateTime::FromUnixTimeMilliseconds(serverMilliseconds, System::DateTimeKind::Utc).ToLocalTime();
-    return std::to_string(local.get_Month()) + L::kUnionCountSeparator + std::to_string(local.get_Day()) +
+    return std::to_string(local.get_Month()) + L::kActivityCountSeparator + std::to_string(local.get_Day()) +
            L::kActivityDayMark + basal::CommonUtil::GetTimeTextByFormat_3(serverMilliseconds)->ToUTF8();
 }
 

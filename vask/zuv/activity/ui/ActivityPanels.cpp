@@ -7,7 +7,6 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
@@ -386,7 +385,8 @@ void OpenGiftItemController::UpdateData(Sign* row, int32_t signNum)
     SetShown(conditionLabel, !rewarded);
     Write(title, Text(L::kOpenGiftTitle[0] + std::to_string(row->SignNum) + L::kOpenGiftTitle[1]), ZuvColor::WHITE);
     Write(conditionLabel,
-          Text(std::to_string(std::min(row->SignNum, signNum)) + L::kUnionCountSeparator + std::to_string(row->SignNum)),
+          Text(std::to_string(std::min(row->SignNum, signNum)) + L::kActivityCountSeparator +
+               std::to_string(row->SignNum)),
           ZuvColor::WHITE);
     itemList = ShowAwardIcons(icon, grid, itemList, row->AwardPack != nullptr ? row->AwardPack->GetAwardList() : nullptr);
 }
@@ -525,7 +525,7 @@ void FundAwardItemController::UpdateByData(FundAward* row, bool buy)
     const int32_t expect = row->get_ExpectValue();
     const bool reached = current >= expect;
     Write(progressLabel,
-          Text(std::to_string(reached ? expect : current) + L::kUnionCountSeparator + std::to_string(expect)),
+          Text(std::to_string(reached ? expect : current) + L::kActivityCountSeparator + std::to_string(expect)),
           reached ? ZuvColor::GREEN : ZuvColor::YELLOW, Effect::Shadow);
     SetShown(gainContainer, !row->Gained);
     SetShown(gainedMark, row->Gained);
@@ -856,7 +856,8 @@ void MissionActivityItemController::SetCondition(mission::MissionCondition* cond
     Write(conditionLabel, Kelto::Str(""), ZuvColor::WHITE);
     if (condition != nullptr)
         Write(conditionLabel,
-              Text(std::to_string(condition->CurrentNum) + L::kUnionCountSeparator + std::to_string(condition->ExpectNum)),
+              Text(std::to_string(condition->CurrentNum) + L::kActivityCountSeparator +
+                   std::to_string(condition->ExpectNum)),
               ZuvColor::WHITE, Effect::Shadow);
     bool shown = false;
     if (MissionModel != nullptr)

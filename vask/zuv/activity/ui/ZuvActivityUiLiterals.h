@@ -2,10 +2,11 @@
 // the data the content builder writes): Runtime/Literals/README.md says how
 // they are kept. Included by zuv_activity_ui's files and by those that use
 // its texts: a new text here rebuilds only them. Keep it free of includes but
-// Literal.h.
+// Literal.h and the literals it builds on.
 #pragma once
 
 #include "Runtime/Literals/Literal.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
 
 namespace LudraLiterals
 {
@@ -65,6 +66,10 @@ inline constexpr const char* kFundChargeCaption = "Charge now";
 inline constexpr const char* kFundPriceQuestion = "Buy the growth fund for {0} {1}?";
 inline constexpr const char* kFundBoughtTip = "The growth fund is yours";
 inline constexpr const char* kWelfareBuyNumText = "{0} players have bought the growth fund";
+
+// Between a count and its most, and a month and its day: the toolkit's
+// path separator.
+inline constexpr const char* kActivityCountSeparator = kWidgetFileSeparator;
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvActivityUiLiterals[] = {

@@ -8,7 +8,7 @@
 #include "LudraEngine/WWW.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "vask/zuv/basal/asset/ABManifest.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/util/LocalData.h"

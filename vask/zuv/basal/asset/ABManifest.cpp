@@ -4,7 +4,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::basal

@@ -7,7 +7,7 @@
 #include "LudraEngine/WWW.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
-#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/util/JsonUtil.h"
 

@@ -4,10 +4,10 @@
 
 #include "LudraEngine/RoadWork.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainLiterals.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/core/ProtoHelper.h"
+#include "vask/zuv/basal/config/ZuvMainLiterals.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
 #include "vask/zuv/Logging.h"
 
 namespace vask::zuv::main

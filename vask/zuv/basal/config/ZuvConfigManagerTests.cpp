@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
+#include "vask/zuv/basal/config/ZuvMainLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainDemandLiterals.h"
 #include "vask/core/MessageMapping.h"
+#include "vask/zuv/basal/demand/ZuvMainDemandLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"

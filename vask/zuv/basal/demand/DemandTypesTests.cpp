@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvMainDemandLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
+#include "vask/zuv/basal/demand/ZuvMainDemandLiterals.h"
 
 using Kelto::testing::RaisedClass;
 using vask::zuv::main::DemandTypeModelOwner;

@@ -4,10 +4,10 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
-#include "Runtime/Literals/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/ZuvDomainLiterals.h"
-#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/BaseDTO.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/core/lua/LuaBinding.h"

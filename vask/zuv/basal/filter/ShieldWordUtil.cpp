@@ -4,9 +4,9 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/filter/WordMatcher.h"
+#include "vask/zuv/basal/filter/ZuvMainFilterLiterals.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/util/JsonUtil.h"

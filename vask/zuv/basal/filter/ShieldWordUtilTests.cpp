@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/filter/ShieldWordUtil.h"
 #include "vask/zuv/basal/filter/WordMatcher.h"
+#include "vask/zuv/basal/filter/ZuvMainFilterLiterals.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/Logging.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 
 namespace vask::zuv::fighter

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/Enums.h"

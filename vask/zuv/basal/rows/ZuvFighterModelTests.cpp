@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/core/ProtoTestSupport.h"
 #include "Tests/vask/zuv/basal/domain/DomainTestRows.h"
@@ -16,6 +15,7 @@
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 
 using namespace vask::zuv::fighter;

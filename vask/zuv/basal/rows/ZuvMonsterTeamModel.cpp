@@ -1,8 +1,8 @@
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::module::fighter

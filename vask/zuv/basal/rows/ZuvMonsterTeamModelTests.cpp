@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 
 using namespace vask::zuv::module::fighter;

@@ -1,8 +1,8 @@
 #include "vask/zuv/basal/server/DTOHandler.h"
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/dto/WithAlterDTO.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
 
 namespace vask::zuv::main
 {

@@ -3,8 +3,8 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/zuv/basal/shared/AccessTokens.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 #include <type_traits>

@@ -11,7 +11,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"  // the script namespace of the main module
+#include "vask/zuv/core/ZuvCoreLiterals.h"  // the script namespace of the main module
 
 namespace vask::zuv::main
 {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
 
 namespace vask::zuv::main
 {

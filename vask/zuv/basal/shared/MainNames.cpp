@@ -1,9 +1,9 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/shared/MainAssetBundleName.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvMainSharedLiterals.h"
 
 namespace vask::zuv::main
 {

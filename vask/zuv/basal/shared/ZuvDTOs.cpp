@@ -3,7 +3,6 @@
 #include <string>
 #include <type_traits>
 
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/dto/CostGoodsDTO.h"
@@ -19,6 +18,7 @@
 #include "vask/dto/GoodsSaleOrderListDTO.h"
 #include "vask/dto/SkillUpgradeRequestDTO.h"
 #include "vask/dto/SkillUpgradeRequestListDTO.h"
+#include "vask/zuv/basal/shared/ZuvMainSharedLiterals.h"
 
 namespace vask::zuv::main
 {

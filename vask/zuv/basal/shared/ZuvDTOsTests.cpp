@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
@@ -24,6 +23,7 @@
 #include "vask/zuv/basal/shared/MainAssetBundleName.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/shared/ZuvDTOs.h"
+#include "vask/zuv/basal/shared/ZuvMainSharedLiterals.h"
 
 // (Not "List": the engine has a class of that name, which a test batch may see.)
 template <class T>

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Tests/vask/zuv/BattleConfigTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/SkillModel.h"

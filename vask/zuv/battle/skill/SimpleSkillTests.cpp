@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "Tests/vask/zuv/BattleConfigTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"

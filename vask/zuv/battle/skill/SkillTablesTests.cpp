@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/core/ProtoTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/skill/BuffModel.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Tests/vask/zuv/BattleConfigTestSupport.h"
-#include "Tests/vask/zuv/battle/BattleTestSupport.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/Runtime/Core/LogCapture.h"
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
+#include "Tests/vask/zuv/battle/BattleTestSupport.h"
+#include "Tests/vask/zuv/BattleConfigTestSupport.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"

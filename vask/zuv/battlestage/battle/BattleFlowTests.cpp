@@ -18,8 +18,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
@@ -34,6 +32,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -49,6 +48,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace flowtest

@@ -1,7 +1,6 @@
 #include "vask/zuv/battlestage/battle/BattleFlows.h"
 
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/dto/BattleResultDTO.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
@@ -20,6 +19,7 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageSpeed.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battle

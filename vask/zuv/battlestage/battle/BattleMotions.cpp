@@ -1,7 +1,7 @@
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battle

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/battle/BattleTestSupport.h"
 #include "Tests/vask/zuv/BattleConfigTestSupport.h"
@@ -22,6 +21,7 @@
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/dto/BattleTeamDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"

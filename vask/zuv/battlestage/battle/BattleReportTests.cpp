@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/battlestage/battle/BattleReport.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/Passage.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 using Kelto::testing::RaisedClass;

@@ -19,7 +19,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
@@ -46,6 +45,7 @@
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "CampaignPlaybackIdentity")

@@ -6,16 +6,15 @@
 
 #include "LudraEngine/Vector2.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/battlestage/BattlerCmds.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
+#include "vask/zuv/battlestage/battle/BattleMotions.h"
+#include "vask/zuv/battlestage/BattlerCmds.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/EffectCmds.h"
 #include "vask/zuv/battlestage/Passage.h"
@@ -23,8 +22,9 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
-#include "vask/zuv/battlestage/battle/BattleMotions.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/Logging.h"
 
 namespace vask::zuv::battle
 {

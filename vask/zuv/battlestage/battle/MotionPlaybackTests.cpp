@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StageLayers.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -4,14 +4,13 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvCampaignFighterItemLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -1,9 +1,9 @@
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvCampaignLiterals.h"
 #include "vask/zuv/basal/rows/CampaignLevelsModel.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/campaign/module/ZuvCampaignLiterals.h"
 
 namespace vask::zuv::campaign
 {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Tests/vask/zuv/FakeGameTestSupport.h"
 #include "Tests/vask/zuv/ManorClickSupport.h"
 #include "vask/dto/CampaignChapterDTO.h"
@@ -29,6 +28,7 @@
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
 #include "vask/zuv/campaign/ui/LevelChallenge.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"

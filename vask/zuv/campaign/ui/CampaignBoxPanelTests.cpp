@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -23,6 +21,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/basal/server/Services.h"
@@ -32,6 +31,7 @@
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
 #include "vask/zuv/campaign/ui/CampaignBoxRedDot.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -15,9 +13,11 @@
 #include "vask/zuv/campaign/module/CampaignSync.h"
 #include "vask/zuv/campaign/ui/CampaignBoxRedDot.h"
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/manor/ui/ZuvManorUiLiterals.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace vask::zuv::campaign
 {

@@ -12,9 +12,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -32,13 +29,16 @@
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
+#include "vask/zuv/basal/shared/ZuvMainSharedLiterals.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
+#include "vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/tips/ToolTips.h"
+#include "vask/zuv/main/tips/ZuvMainTipsLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "CampaignDetailsSounds")
 

@@ -9,7 +9,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignMapPlan.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 

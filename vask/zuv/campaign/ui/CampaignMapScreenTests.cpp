@@ -14,7 +14,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -28,6 +27,7 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "CampaignMapFiberRoot")

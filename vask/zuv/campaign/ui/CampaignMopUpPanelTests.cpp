@@ -14,7 +14,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -38,6 +37,7 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 

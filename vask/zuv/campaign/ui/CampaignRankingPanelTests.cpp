@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/GameObjectTree.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -38,6 +37,7 @@
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"

@@ -14,7 +14,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -36,6 +35,7 @@
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/CampaignZuvAwardPanel.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"

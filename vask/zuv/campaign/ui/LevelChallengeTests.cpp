@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/LevelChallenge.h"
+#include "vask/zuv/campaign/ui/ZuvCampaignUiLiterals.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/ZuvFormationLiterals.h"

@@ -9,7 +9,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -19,6 +18,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/common/hosts/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/ZuvMainUiLiterals.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/context/Zuv.h"
 

@@ -13,7 +13,6 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "tools/assetwriter/AssetWriter/WidgetPrefabs.h"
@@ -27,6 +26,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/hosts/MessageBoxController.h"
 #include "vask/zuv/common/hosts/PopBoxContainer.h"
+#include "vask/zuv/common/hosts/ZuvMainUiLiterals.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/context/Zuv.h"
 

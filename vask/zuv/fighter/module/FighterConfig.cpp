@@ -1,9 +1,9 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/rows/GrowthModel.h"
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/shared/AudioManager.h"

@@ -1,6 +1,5 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 
-#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
@@ -11,6 +10,7 @@
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/module/Fighter.h"

@@ -10,7 +10,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/zuv/basal/view/View.h"

@@ -33,6 +33,14 @@ inline constexpr const char* kFighterLordExpTip = "The lord grows with the playe
 inline constexpr const char* kFighterLevelCapTip = "This fighter has reached the highest level for now";
 inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise this skill";
 
+// The suffix of a fighter's percentage on the screens that show it.
+inline constexpr const char* kFighterPercentSuffix = "%";
+
+// The battle stage's avatar bundles' prefix, and the tag of its loading
+// overlay (the formation screen and the guide open the stage).
+inline constexpr const char* kStageAvatarBundlePrefix = "battleavatar_";
+inline constexpr const char* kStageLoadingTag = "battle_stage";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvFighterLiterals[] = {
     {"kFighterMaxStarKey", kFighterMaxStarKey, "fighter roster: properties key", true},
@@ -49,5 +57,8 @@ inline constexpr Literal kZuvFighterLiterals[] = {
     {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
     {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
     {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},
+    {"kFighterPercentSuffix", kFighterPercentSuffix, "fighter screens: percent suffix; punctuation", false},
+    {"kStageAvatarBundlePrefix", kStageAvatarBundlePrefix, "battle stage: figure bundle prefix", true},
+    {"kStageLoadingTag", kStageLoadingTag, "battle stage: view manager loading tag", true},
 };
 }  // namespace LudraLiterals

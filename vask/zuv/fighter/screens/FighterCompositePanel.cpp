@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/dto/GoodsCompositeOrderDTO.h"
 #include "vask/dto/GoodsCompositeOrderListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -30,6 +29,7 @@
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/modules/package/Equip.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"

@@ -14,7 +14,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
@@ -34,6 +33,7 @@
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/modules/package/Equip.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 

@@ -8,12 +8,12 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/util/Enums.h"

@@ -19,8 +19,7 @@
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -37,8 +36,10 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/MenuController.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 
 namespace fighter_panels_tests
 {

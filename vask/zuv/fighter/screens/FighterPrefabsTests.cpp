@@ -14,7 +14,6 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Screen.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
@@ -39,6 +38,7 @@
 #include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/modules/package/Equip.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FighterScreensFiberRoot")

@@ -8,8 +8,6 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvBattlestageLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -28,7 +26,9 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter

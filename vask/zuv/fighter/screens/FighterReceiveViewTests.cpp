@@ -16,7 +16,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"

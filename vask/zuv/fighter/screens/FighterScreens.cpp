@@ -6,7 +6,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UIToggle.h"
@@ -35,6 +34,7 @@
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 

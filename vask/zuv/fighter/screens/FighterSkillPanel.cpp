@@ -7,7 +7,6 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButton.h"
@@ -34,6 +33,7 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/util/Enums.h"
 

@@ -6,7 +6,6 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -20,6 +19,7 @@
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
@@ -27,6 +27,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 
 namespace vask::zuv::fighter
 {

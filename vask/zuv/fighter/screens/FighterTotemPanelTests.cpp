@@ -14,7 +14,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
@@ -24,8 +23,10 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 
 namespace fighter_totem_panel_tests
 {

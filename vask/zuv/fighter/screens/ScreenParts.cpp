@@ -3,7 +3,6 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/text/UILabel.h"
@@ -11,9 +10,12 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/MainTypes.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/ZuvFighterLiterals.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter::screenparts

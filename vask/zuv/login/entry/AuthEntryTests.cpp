@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/context/ZuvContextLiterals.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"

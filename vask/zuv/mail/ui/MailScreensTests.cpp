@@ -13,6 +13,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -20,7 +21,6 @@
 #include "Tests/vask/zuv/GameObjectTree.h"
 #include "Tests/vask/zuv/HeardSounds.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ServerTestSupport.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"

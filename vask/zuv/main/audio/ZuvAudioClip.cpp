@@ -2,7 +2,7 @@
 
 #include "LudraEngine/Audio.h"
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
 
 namespace vask::zuv::main
 {

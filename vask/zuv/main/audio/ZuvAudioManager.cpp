@@ -7,12 +7,12 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/ZuvMainAudioLiterals.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/core/ZuvCoreLiterals.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
+#include "vask/zuv/main/audio/ZuvMainAudioLiterals.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::main

@@ -9,8 +9,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
-#include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -18,6 +16,7 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -25,10 +24,12 @@
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/common/hosts/MessageBoxController.h"
+#include "vask/zuv/common/hosts/ZuvMainUiLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
+#include "vask/zuv/main/boxes/ZuvMainBoxesLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 

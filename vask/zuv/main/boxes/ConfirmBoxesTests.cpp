@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvDomainLiterals.h"
-#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -21,6 +19,7 @@
 #include "vask/zuv/core/lua/ZuvLuaLiterals.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
+#include "vask/zuv/main/boxes/ZuvMainBoxesLiterals.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 // The feature context's view root, defined once in each test executable.

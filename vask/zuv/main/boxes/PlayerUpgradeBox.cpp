@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -16,7 +15,9 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/hosts/ZuvUI.h"
 #include "vask/zuv/common/MenuController.h"
+#include "vask/zuv/fighter/screens/ZuvFighterScreensLiterals.h"
 #include "vask/zuv/main/boxes/BoxSupport.h"
+#include "vask/zuv/main/boxes/ZuvMainBoxesLiterals.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::main

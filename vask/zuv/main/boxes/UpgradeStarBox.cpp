@@ -5,7 +5,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
@@ -13,6 +12,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
+#include "vask/zuv/main/boxes/ZuvMainBoxesLiterals.h"
 
 namespace vask::zuv::main
 {

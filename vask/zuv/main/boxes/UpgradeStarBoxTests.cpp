@@ -12,7 +12,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -24,6 +23,7 @@
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
+#include "vask/zuv/main/boxes/ZuvMainBoxesLiterals.h"
 
 namespace starbox
 {

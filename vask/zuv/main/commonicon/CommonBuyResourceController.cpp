@@ -3,12 +3,12 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"

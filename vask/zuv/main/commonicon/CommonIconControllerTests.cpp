@@ -10,8 +10,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
-#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/IconPictures.h"
@@ -23,10 +21,12 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/shared/IconManager.h"
+#include "vask/zuv/basal/shared/ZuvMainSharedLiterals.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/main/commonicon/ZuvMainCommonIconLiterals.h"
 
 namespace commonicontest
 {

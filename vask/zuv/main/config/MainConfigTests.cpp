@@ -8,10 +8,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
-#include "Runtime/Literals/ZuvDomainLiterals.h"
-#include "Runtime/Literals/ZuvMainConfigLiterals.h"
-#include "Runtime/Literals/ZuvMainDemandLiterals.h"
-#include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/GameHostTestSupport.h"
 #include "vask/dto/ResourcesBuyDTO.h"
@@ -19,9 +15,11 @@
 #include "vask/zuv/activity/ZuvActivityLiterals.h"
 #include "vask/zuv/basal/config/ZuvConfigManager.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
+#include "vask/zuv/basal/demand/ZuvMainDemandLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
@@ -31,10 +29,12 @@
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/common/hosts/ZuvMainUiLiterals.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/main/config/MainConfig.h"
+#include "vask/zuv/main/config/ZuvMainConfigLiterals.h"
 
 using vask::zuv::Zuv;
 using vask::zuv::main::MainConfig;

@@ -5,8 +5,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/dto/TryToDoFailDTO.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
@@ -29,7 +27,9 @@
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/Logging.h"
+#include "vask/zuv/main/handler/ZuvMainHandlerLiterals.h"
 #include "vask/zuv/player/module/PlayerSysSet.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::main

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FrameTestServer.h"
 #include "Tests/vask/zuv/ZuvTestClock.h"
@@ -26,6 +25,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/handler/MainEventHandler.h"
+#include "vask/zuv/main/handler/ZuvMainHandlerLiterals.h"
 
 // The feature context's view root, defined once in each test executable.
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

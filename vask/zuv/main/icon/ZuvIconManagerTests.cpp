@@ -3,12 +3,12 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
-#include "Runtime/Literals/ZuvMainIconLiterals.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "vask/zuv/basal/demand/DemandTypes.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
+#include "vask/zuv/main/commonicon/ZuvMainCommonIconLiterals.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
+#include "vask/zuv/main/icon/ZuvMainIconLiterals.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace

@@ -13,9 +13,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvGameEntryLiterals.h"
-#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
-#include "Runtime/Literals/ZuvMainIconLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
@@ -23,7 +20,10 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/shared/MainAssetBundleName.h"
+#include "vask/zuv/main/commonicon/ZuvMainCommonIconLiterals.h"
+#include "vask/zuv/main/entry/ZuvGameEntryLiterals.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
+#include "vask/zuv/main/icon/ZuvMainIconLiterals.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace IconScreenTests

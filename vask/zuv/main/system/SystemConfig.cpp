@@ -2,7 +2,6 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
@@ -20,6 +19,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/context/ZuvContextLiterals.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
 #include "vask/zuv/main/audio/ZuvAudioManager.h"

@@ -8,7 +8,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/IconPictures.h"
@@ -23,6 +22,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/tips/TipsTestSupport.h"
+#include "vask/zuv/main/tips/ZuvMainTipsLiterals.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 
 namespace handbooktest

@@ -9,8 +9,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvMainSharedLiterals.h"
-#include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
@@ -28,11 +26,13 @@
 #include "vask/zuv/basal/rows/FighterModel.h"
 #include "vask/zuv/basal/shared/MainAssetBundleName.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/basal/shared/ZuvMainSharedLiterals.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/tips/TipsTestSupport.h"
 #include "vask/zuv/main/tips/ToolTips.h"
+#include "vask/zuv/main/tips/ZuvMainTipsLiterals.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "TipsFiberRoot")

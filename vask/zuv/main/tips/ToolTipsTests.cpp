@@ -8,9 +8,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvCampaignFighterItemLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
-#include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/IconPictures.h"
@@ -22,9 +19,11 @@
 #include "vask/zuv/basal/rows/ZuvFighterModel.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
+#include "vask/zuv/campaign/fighteritem/ZuvCampaignFighterItemLiterals.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/tips/TipsTestSupport.h"
 #include "vask/zuv/main/tips/ToolTips.h"
+#include "vask/zuv/main/tips/ZuvMainTipsLiterals.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 

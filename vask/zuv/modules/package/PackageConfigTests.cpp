@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "Tests/vask/zuv/DomainTestSupport.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
-#include "Tests/Runtime/Kelto/KeltoTestSupport.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
@@ -17,6 +15,7 @@
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 #include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::player

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace vask::zuv::player
 {

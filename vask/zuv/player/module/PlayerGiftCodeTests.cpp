@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"

@@ -1,13 +1,13 @@
 #include "vask/zuv/player/module/PlayerHeadController.h"
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/shared/IconManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace vask::zuv::player
 {

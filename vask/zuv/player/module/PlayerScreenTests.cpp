@@ -10,7 +10,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/iOS/LocalNotification.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/MemoryLocalStore.h"
@@ -19,6 +18,7 @@
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -30,6 +30,7 @@
 #include "vask/zuv/player/module/PlayerSysSetScreen.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/player/module/VIPScreen.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace playerscreen
 {

@@ -10,7 +10,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
@@ -27,6 +26,7 @@
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace selectheadprefab
 {

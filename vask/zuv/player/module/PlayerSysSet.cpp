@@ -3,12 +3,12 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/LocalNotificationInfo.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "vask/zuv/util/LocalData.h"
 

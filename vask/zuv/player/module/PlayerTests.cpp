@@ -10,8 +10,6 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "Tests/vask/zuv/FighterTestSupport.h"
 #include "Tests/vask/zuv/MemoryLocalStore.h"
@@ -29,6 +27,7 @@
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 #include "vask/zuv/player/module/PlayerSysSet.h"
 #include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 #include "vask/zuv/util/LocalData.h"
 
 using namespace vask::zuv::player;

@@ -4,13 +4,13 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/shared/AudioManager.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -19,6 +19,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 
 namespace vask::zuv::player
 {

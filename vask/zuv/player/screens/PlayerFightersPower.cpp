@@ -6,8 +6,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/tween/UITweens.h"
@@ -17,6 +15,8 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
+#include "vask/zuv/player/screens/ZuvPlayerScreensLiterals.h"
 
 namespace vask::zuv::player
 {

@@ -11,8 +11,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
@@ -26,6 +24,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 #include "vask/zuv/player/screens/PlayerFightersPower.h"
 
 namespace poweroverlaytest

@@ -4,8 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -15,6 +13,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/playerevents/PlayerEvents.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
@@ -26,6 +25,8 @@
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
+#include "vask/zuv/player/screens/ZuvPlayerScreensLiterals.h"
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/util/Enums.h"
 

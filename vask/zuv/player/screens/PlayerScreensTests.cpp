@@ -11,8 +11,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
 #include "vask/dto/ResourcesDTO.h"
@@ -22,6 +20,7 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
 #include "vask/zuv/basal/view/View.h"
@@ -31,7 +30,9 @@
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
+#include "vask/zuv/player/screens/ZuvPlayerScreensLiterals.h"
 
 namespace player_screens_tests
 {

@@ -12,6 +12,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBuilderBundles.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
@@ -19,7 +20,6 @@
 #include "Tests/vask/zuv/GameObjectTree.h"
 #include "Tests/vask/zuv/IconPictures.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ScreenTestSteps.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/DemandResultDTO.h"

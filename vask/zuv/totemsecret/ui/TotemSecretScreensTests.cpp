@@ -13,8 +13,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -39,6 +37,7 @@
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/shared/ConfirmBoxManager.h"
 #include "vask/zuv/basal/view/View.h"
@@ -51,6 +50,8 @@
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
+#include "vask/zuv/totemsecret/ui/ZuvTotemsecretUiLiterals.h"
+#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "TotemScreensNeverLoadedRoot")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "TotemScreensFiberRoot")

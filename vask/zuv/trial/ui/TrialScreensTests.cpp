@@ -11,9 +11,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
-#include "Runtime/Literals/ZuvPlayerLiterals.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvTrialLiterals.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/AssetTestSupport.h"
 #include "Tests/vask/zuv/ContentBundleHarness.h"
 #include "Tests/vask/zuv/FeatureTestSupport.h"
@@ -21,7 +19,6 @@
 #include "Tests/vask/zuv/IconPictures.h"
 #include "Tests/vask/zuv/InterfaceRoot.h"
 #include "Tests/vask/zuv/RecordedBattleScenario.h"
-#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/vask/zuv/ScreenTestSteps.h"
 #include "vask/dto/TrialDTO.h"
 #include "vask/widgets/input/UICamera.h"
@@ -33,6 +30,8 @@
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/rows/ZuvMonsterTeamModel.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/formation/FormationConfig.h"
@@ -45,6 +44,7 @@
 #include "vask/zuv/trial/ui/TrialSceneClasses.h"
 #include "vask/zuv/trial/ui/TrialScreens.h"
 #include "vask/zuv/trial/ui/ZuvTrialUiLiterals.h"
+#include "vask/zuv/trial/ZuvTrialLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "TrialScreensFiberRoot")

@@ -6,8 +6,6 @@
 #include "LudraEngine/Physics.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/dto/FormationInfoDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
 #include "vask/widgets/interaction/UIButton.h"
@@ -20,6 +18,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/rows/FormationRecords.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -34,6 +33,7 @@
 #include "vask/zuv/union/ui/UnionConfig.h"
 #include "vask/zuv/union/ui/UnionScreenParts.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
+#include "vask/zuv/union/ui/ZuvUnionUiLiterals.h"
 
 namespace vask::zuv::union_
 {

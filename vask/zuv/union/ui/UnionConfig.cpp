@@ -1,15 +1,16 @@
 #include "vask/zuv/union/ui/UnionConfig.h"
 
-#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
+#include "vask/zuv/union/ui/UnionEventHandler.h"
 #include "vask/zuv/union/UnionDomains.h"
 #include "vask/zuv/union/UnionSOHandler.h"
 #include "vask/zuv/union/UnionWar.h"
 #include "vask/zuv/union/UnionWarSOHandler.h"
-#include "vask/zuv/union/ui/UnionEventHandler.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 
 namespace vask::zuv::union_
 {

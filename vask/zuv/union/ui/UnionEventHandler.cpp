@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
@@ -17,6 +16,7 @@
 #include "vask/zuv/modules/manor/ManorTypes.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
+#include "vask/zuv/union/ui/ZuvUnionUiLiterals.h"
 
 namespace vask::zuv::union_
 {

@@ -5,8 +5,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
@@ -33,6 +31,8 @@
 #include "vask/zuv/union/ui/UnionConfig.h"
 #include "vask/zuv/union/ui/UnionScreenParts.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
+#include "vask/zuv/union/ui/ZuvUnionUiLiterals.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::union_

@@ -5,9 +5,6 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
-#include "Runtime/Literals/ZuvUnionLiterals.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
@@ -24,9 +21,12 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/module/ZuvPlayerLiterals.h"
 #include "vask/zuv/role/RoleNameProvider.h"
 #include "vask/zuv/union/ui/UnionScreenParts.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
+#include "vask/zuv/union/ui/ZuvUnionUiLiterals.h"
+#include "vask/zuv/union/ZuvUnionLiterals.h"
 
 namespace vask::zuv::union_
 {

@@ -6,8 +6,6 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
-#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
@@ -23,6 +21,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/rows/FighterFormation.h"
 #include "vask/zuv/basal/rows/FighterModel.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -36,6 +35,7 @@
 #include "vask/zuv/union/ui/UnionConfig.h"
 #include "vask/zuv/union/ui/UnionScreenParts.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
+#include "vask/zuv/union/ui/ZuvUnionUiLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 
 namespace vask::zuv::union_

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -21,6 +20,7 @@
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareScreen.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareSetModels.h"
 

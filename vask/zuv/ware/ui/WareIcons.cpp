@@ -4,7 +4,6 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -18,6 +17,7 @@
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/Ware.h"
 
 namespace vask::zuv::ware

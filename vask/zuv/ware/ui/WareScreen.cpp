@@ -5,7 +5,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -33,6 +32,7 @@
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"
 #include "vask/zuv/ware/ui/WareStrengthenPanel.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/Ware.h"
 
 namespace vask::zuv::ware

@@ -4,7 +4,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/shared/ZuvAudioName.h"
@@ -12,6 +11,7 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/modules/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/WareStore.h"
 
 namespace vask::zuv::ware::screenparts

@@ -9,7 +9,6 @@
 #include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -25,6 +24,7 @@
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/Ware.h"
 
 namespace vask::zuv::ware

@@ -5,7 +5,6 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "vask/dto/GoodsCompositeOrderDTO.h"
 #include "vask/dto/GoodsCompositeOrderListDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -33,6 +32,7 @@
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
 #include "vask/zuv/ware/ui/WareScreenParts.h"
+#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/ware/WareModel.h"
 

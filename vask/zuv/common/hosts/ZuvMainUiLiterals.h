@@ -12,16 +12,8 @@ namespace LudraLiterals
 // --- The main module's shared views: each one's prefab name, or for the box
 // --- containers the name of its object in the scene, in registration order.
 inline constexpr const char* kSharedViewRootNames[10] = {
-    "GuideView",
-    "GuideMaskView",
-    "GuideAnimeView",
-    "WaitLoadingView",
-    "MessageBoxContainer",
-    "PopBoxContainer",
-    "ConfirmBoxContainer",
-    "ReconnectingView",
-    "ReconnectView",
-    "UnlockSkillTipsView",
+    "GuideView",       "GuideMaskView",       "GuideAnimeView",   "WaitLoadingView", "MessageBoxContainer",
+    "PopBoxContainer", "ConfirmBoxContainer", "ReconnectingView", "ReconnectView",   "UnlockSkillTipsView",
 };
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.

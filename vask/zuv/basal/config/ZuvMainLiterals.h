@@ -19,9 +19,16 @@ inline constexpr const char* kConfigManagerClass = "ZuvConfigManager";
 // Removed from every Lua source name before the source is registered.
 inline constexpr const char* kLuaNameStrip = ".lua";
 
+// The asset bundle that holds the configuration prefab, and the prefab's
+// asset name inside it.
+inline constexpr const char* kConfigBundleName = "zuvconfig";
+inline constexpr const char* kConfigPrefabName = "ZuvConfig";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvMainLiterals[] = {
     {"kConfigManagerClass", kConfigManagerClass, "configuration prefab: script class", true},
     {"kLuaNameStrip", kLuaNameStrip, "configuration prefab: Lua names; a file extension", false},
+    {"kConfigBundleName", kConfigBundleName, "configuration prefab: bundle name", true},
+    {"kConfigPrefabName", kConfigPrefabName, "configuration prefab: asset name", true},
 };
 }  // namespace LudraLiterals

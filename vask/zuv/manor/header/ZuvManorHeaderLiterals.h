@@ -14,25 +14,11 @@ namespace LudraLiterals
 // --- the number), the energy's message box. A count and its maximum are
 // --- parted by kBoxCountSeparator.
 inline constexpr const char* kHeaderLevelDigitPrefix = "header_level_";
-inline constexpr const char* kHeaderPowerDigitPrefix = "header_power_";
-inline constexpr const char* kHeaderVIPPrefix = "header_vip";
 inline constexpr const char* kEnergyMessageBoxPrefab = "EnergyMessageBox";
-
-// --- Role names: the two name tables and the maximum name length's key.
-inline constexpr const char* kRoleNameMaxLengthKey = "role_name_max_length";
-
-// --- The change-name box: its prompt, the price's caption before the amount
-// --- and the resource's name, the free-change text, the done tip; the
-// --- message by which a naming panel (and the player screen) takes its player.
-inline constexpr const char* kRoleRenameCostCaption = "A new name costs ";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvManorHeaderLiterals[] = {
     {"kHeaderLevelDigitPrefix", kHeaderLevelDigitPrefix, "city header: sprite name prefix", true},
-    {"kHeaderPowerDigitPrefix", kHeaderPowerDigitPrefix, "city header: sprite name prefix", true},
-    {"kHeaderVIPPrefix", kHeaderVIPPrefix, "city header: sprite name prefix", true},
     {"kEnergyMessageBoxPrefab", kEnergyMessageBoxPrefab, "city header: prefab name", true},
-    {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},
-    {"kRoleRenameCostCaption", kRoleRenameCostCaption, "role names: change-name box's price caption", true},
 };
 }  // namespace LudraLiterals

@@ -25,6 +25,13 @@ inline constexpr const char* kResourceBaseBuyPrefix = "BaseBuyNum_";
 inline constexpr const char* kResourceBuyCostPrefix = "BuyCost_";
 inline constexpr const char* kResourceBuyCostSeparator = "_";
 
+// Between a count and its most (the treasure box's free opens, a fighter's
+// owned pieces).
+inline constexpr const char* kTreasureBoxFreeSeparator = " of ";
+
+// Between a count and its most in the boxes and panels that show both.
+inline constexpr const char* kBoxCountSeparator = " / ";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvDomainLiterals[] = {
     {"kActionTableName", kActionTableName, "configuration tables: action texts", true},
@@ -32,5 +39,8 @@ inline constexpr Literal kZuvDomainLiterals[] = {
     {"kResourceBaseBuyPrefix", kResourceBaseBuyPrefix, "resource rules: function prefix", true},
     {"kResourceBuyCostPrefix", kResourceBuyCostPrefix, "resource rules: function prefix", true},
     {"kResourceBuyCostSeparator", kResourceBuyCostSeparator, "resource rules: separator; punctuation", false},
+    {"kTreasureBoxFreeSeparator", kTreasureBoxFreeSeparator, "treasure boxes: free-draw separator; a common word",
+     false},
+    {"kBoxCountSeparator", kBoxCountSeparator, "boxes: count separator; punctuation", false},
 };
 }  // namespace LudraLiterals

@@ -9,12 +9,6 @@
 
 namespace LudraLiterals
 {
-// --- The main module's event handler: the properties key of the seconds
-// --- the reconnection retries before asking, the view attribute that keeps
-// --- the main camera on, the handler's camera tag, the quit question, the
-// --- lacking-item tip ({0}: the item's name) and the re-login log lines.
-inline constexpr const char* kMainKeepCameraAttr = "KEEP_MAIN_CAMERA";
-
 // --- The guild: its three bundles, the four views' prefabs, its four
 // --- tables, the guild war's star total setting and the announcement shown
 // --- while the chairman has written none.
@@ -42,7 +36,6 @@ inline constexpr const char* kUnionBuildTodayText = "Donated {0} {1} today";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvUnionLiterals[] = {
-    {"kMainKeepCameraAttr", kMainKeepCameraAttr, "main module: view attribute", true},
     {"kUnionPanelBundle", kUnionPanelBundle, "guild: bundle name", true},
     {"kUnionActivityBundle", kUnionActivityBundle, "guild: bundle name", true},
     {"kUnionWarBundle", kUnionWarBundle, "guild: bundle name", true},

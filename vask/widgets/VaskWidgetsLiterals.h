@@ -7,7 +7,6 @@
 #pragma once
 
 #include "Runtime/Literals/Literal.h"
-#include "Runtime/Literals/ZuvBasalLiterals.h"
 
 namespace LudraLiterals
 {
@@ -15,16 +14,12 @@ namespace LudraLiterals
 // --- base shader with a variant per number of clip regions, 1 to 4, and a
 // --- texture-mask variant), the material properties the clip regions are
 // --- written to, the names of its private materials and meshes, and the
-// --- texts of its number formatting.
+// --- texts of its number formatting. The names of the shaders the player
+// --- data carries, which the asset writer writes, are its
+// --- (Runtime/Literals/LudraAssetwriterLiterals.h).
 
-// The default shader, and the separator before a clip count.
-inline constexpr const char* kWidgetDefaultShader = "Wexo/Unlit/Transparent Colored";
-inline constexpr const char* kWidgetClipCountSeparator = " ";
-
-// Seven characters: the prefix of the clip variants kept out of shader lists.
-inline constexpr const char* kWidgetHiddenShaderPrefix = "Hidden/";
+// The soft-clip variant's suffix.
 inline constexpr const char* kWidgetSoftClipSuffix = " (SoftClip)";
-inline constexpr const char* kWidgetTextureMaskSuffix = " (TextureClip)";
 
 // An older name of a toolkit shader, read as its current name.
 inline constexpr const char* kWidgetLegacyShader = "Unlit/Premultiplied Colored";
@@ -40,7 +35,6 @@ inline constexpr const char* kWidgetDefaultMeshName = "[Wexo] Mesh";
 // Per clip region 0 to 3: its rectangle and its softness and rotation.
 inline constexpr const char* kWidgetClipRange[4] = {"_ClipRange0", "_ClipRange1", "_ClipRange2", "_ClipRange3"};
 inline constexpr const char* kWidgetClipArgs[4] = {"_ClipArgs0", "_ClipArgs1", "_ClipArgs2", "_ClipArgs3"};
-inline constexpr const char* kWidgetClipTexture = "_ClipTex";
 inline constexpr const char* kWidgetClipSharpness = "_ClipSharpness";
 
 // The interface layer a new root takes (by name, the first that exists),
@@ -75,8 +69,10 @@ inline constexpr const char* kWidgetSpriteDefaultName = "New Sprite";
 inline constexpr const char* kWidgetLegacySpriteDefaultName = "Old Sprite";
 
 // Logged once per atlas whose replacements lead back to an atlas of the chain.
-inline constexpr const char* kWidgetAtlasLoop = "The atlas's replacements loop back; the chain is cut before the repeat";
-inline constexpr const char* kWidgetTweenVolumeNoSource = "TweenVolume needs an AudioSource on its game object; the tween is disabled";
+inline constexpr const char* kWidgetAtlasLoop =
+    "The atlas's replacements loop back; the chain is cut before the repeat";
+inline constexpr const char* kWidgetTweenVolumeNoSource =
+    "TweenVolume needs an AudioSource on its game object; the tween is disabled";
 
 // A tween that could not be added: the lead, the tween's type, the text
 // before the object's path.
@@ -94,7 +90,8 @@ inline constexpr const char* kInputVerticalAxis = "Vertical";
 inline constexpr const char* kInputScrollAxis = "Mouse ScrollWheel";
 inline constexpr const char* kWidgetLongPressMessage = "OnPressHeld";
 inline constexpr const char* kWidgetFileSeparator = "/";
-inline constexpr const char* kWidgetOrthoCameraUnderRoot = "A root scales its interface itself: the orthographic camera helper below it is switched off";
+inline constexpr const char* kWidgetOrthoCameraUnderRoot =
+    "A root scales its interface itself: the orthographic camera helper below it is switched off";
 
 // --- The toolkit's text: the packed-font shader marker, the fixed markup
 // --- codes (by length 3, 4, 5 and 6; in each the order of their effects) and
@@ -118,8 +115,9 @@ inline constexpr const char* kLocalizationTouchSuffix = " Touch";
 inline constexpr const char* kLocalizationControllerSuffix = " Controller";
 inline constexpr const char* kLocalizationLineBreakEscape = "\\n";
 
-// A line break, the properties texts' line end.
-inline constexpr const char* kLocalizationLineBreak = kPropertiesLineEnd;
+// A line break (a control character, as the game's properties texts end
+// their lines; the toolkit sits beside the game's lower layers, not on them).
+inline constexpr const char* kLocalizationLineBreak = "\n";
 inline constexpr const char* kLocalizationQuoteEscape = "\"\"";
 inline constexpr const char* kLocalizationQuote = "\"";
 inline constexpr const char* kLocalizationCommentPrefix = "//";
@@ -157,14 +155,11 @@ inline constexpr const char* kTypewriterHidingColor = "[FFFFFF00]";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kVaskWidgetsLiterals[] = {
-    {"kWidgetDefaultShader", kWidgetDefaultShader, "widget toolkit: default shader", true},
-    {"kWidgetClipCountSeparator", kWidgetClipCountSeparator, "widget toolkit: clip-count separator; a space", false},
-    {"kWidgetHiddenShaderPrefix", kWidgetHiddenShaderPrefix, "widget toolkit: hidden shader prefix; the engine's own", false},
     {"kWidgetSoftClipSuffix", kWidgetSoftClipSuffix, "widget toolkit: soft-clip shader suffix", true},
-    {"kWidgetTextureMaskSuffix", kWidgetTextureMaskSuffix, "widget toolkit: texture-mask shader suffix", true},
     {"kWidgetLegacyShader", kWidgetLegacyShader, "widget toolkit: legacy shader name", true},
     {"kWidgetLegacyShaderCurrent", kWidgetLegacyShaderCurrent, "widget toolkit: its current name", true},
-    {"kWidgetPremultipliedMarker", kWidgetPremultipliedMarker, "widget toolkit: premultiplied marker; a common word", false},
+    {"kWidgetPremultipliedMarker", kWidgetPremultipliedMarker, "widget toolkit: premultiplied marker; a common word",
+     false},
     {"kWidgetObjectPrefix", kWidgetObjectPrefix, "widget toolkit: private material and mesh prefix", true},
     {"kWidgetDefaultMeshName", kWidgetDefaultMeshName, "widget toolkit: default mesh name", true},
     {"kWidgetClipRange0", kWidgetClipRange[0], "widget toolkit: clip property", true},
@@ -175,7 +170,6 @@ inline constexpr Literal kVaskWidgetsLiterals[] = {
     {"kWidgetClipArgs1", kWidgetClipArgs[1], "widget toolkit: clip property", true},
     {"kWidgetClipArgs2", kWidgetClipArgs[2], "widget toolkit: clip property", true},
     {"kWidgetClipArgs3", kWidgetClipArgs[3], "widget toolkit: clip property", true},
-    {"kWidgetClipTexture", kWidgetClipTexture, "widget toolkit: clip texture property", true},
     {"kWidgetClipSharpness", kWidgetClipSharpness, "widget toolkit: legacy sharpness property", true},
     {"kWidgetLayerName", kWidgetLayerName, "widget toolkit: interface layer; two letters", false},
     {"kWidgetSecondLayerName", kWidgetSecondLayerName, "widget toolkit: second interface layer", true},
@@ -186,13 +180,15 @@ inline constexpr Literal kVaskWidgetsLiterals[] = {
     {"kWidgetHex24Format", kWidgetHex24Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetHex32Format", kWidgetHex32Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetBinarySeparator", kWidgetBinarySeparator, "widget toolkit: binary group separator; punctuation", false},
-    {"kWidgetEngineTypePrefix", kWidgetEngineTypePrefix, "widget toolkit: type-name prefix; the engine's namespace", false},
+    {"kWidgetEngineTypePrefix", kWidgetEngineTypePrefix, "widget toolkit: type-name prefix; the engine's namespace",
+     false},
     {"kWidgetNullTypeName", kWidgetNullTypeName, "widget toolkit: type name of none; a common word", false},
     {"kWidgetNoCameraForLayer", kWidgetNoCameraForLayer, "widget toolkit: warning without a camera", true},
     {"kWidgetSpriteDefaultName", kWidgetSpriteDefaultName, "widget toolkit: new atlas entry's name", true},
     {"kWidgetLegacySpriteDefaultName", kWidgetLegacySpriteDefaultName, "widget toolkit: old atlas entry's name", true},
     {"kWidgetAtlasLoop", kWidgetAtlasLoop, "widget toolkit: error of a looping atlas chain", true},
-    {"kWidgetTweenVolumeNoSource", kWidgetTweenVolumeNoSource, "widget toolkit: error of a volume tween without a source", true},
+    {"kWidgetTweenVolumeNoSource", kWidgetTweenVolumeNoSource,
+     "widget toolkit: error of a volume tween without a source", true},
     {"kWidgetTweenAddFailed", kWidgetTweenAddFailed, "widget toolkit: tween error lead; common words", false},
     {"kWidgetTweenAddFailedOn", kWidgetTweenAddFailedOn, "widget toolkit: tween error; a common word", false},
     {"kWidgetSoundVolumeKey", kWidgetSoundVolumeKey, "widget toolkit: sound volume key; a common word", false},
@@ -221,17 +217,20 @@ inline constexpr Literal kVaskWidgetsLiterals[] = {
     {"kMarkupLinkStart", kMarkupLinkStart, "widget text: link code start", true},
     {"kMarkupColorEnd", kMarkupColorEnd, "widget text: end-of-colour code; punctuation", false},
     {"kLocalizationLanguageKey", kLocalizationLanguageKey, "localisation: preferences key; a common word", false},
-    {"kLocalizationDefaultLanguage", kLocalizationDefaultLanguage, "localisation: default language; a common word", false},
+    {"kLocalizationDefaultLanguage", kLocalizationDefaultLanguage, "localisation: default language; a common word",
+     false},
     {"kLocalizationDefaultTable", kLocalizationDefaultTable, "localisation: default table asset; a common word", false},
     {"kLocalizationTouchSuffix", kLocalizationTouchSuffix, "localisation: touch variant suffix", true},
     {"kLocalizationControllerSuffix", kLocalizationControllerSuffix, "localisation: controller variant suffix", true},
-    {"kLocalizationLineBreakEscape", kLocalizationLineBreakEscape, "localisation: line-break escape; an escape sequence", false},
+    {"kLocalizationLineBreakEscape", kLocalizationLineBreakEscape,
+     "localisation: line-break escape; an escape sequence", false},
     {"kLocalizationQuoteEscape", kLocalizationQuoteEscape, "localisation: quote escape; punctuation", false},
     {"kLocalizationQuote", kLocalizationQuote, "localisation: quote; punctuation", false},
     {"kLocalizationCommentPrefix", kLocalizationCommentPrefix, "localisation: comment prefix; punctuation", false},
     {"kLocalizationMessage", kLocalizationMessage, "localisation: broadcast message", true},
     {"kLocalizationNoData", kLocalizationNoData, "localisation: error without tables", true},
-    {"kLocalizationLanguageNotFound", kLocalizationLanguageNotFound, "localisation: warning of a missing language", true},
+    {"kLocalizationLanguageNotFound", kLocalizationLanguageNotFound, "localisation: warning of a missing language",
+     true},
     {"kLocalizationDuplicateKey", kLocalizationDuplicateKey, "localisation: duplicate-key warning, start", true},
     {"kLocalizationDuplicateKeyEnd", kLocalizationDuplicateKeyEnd, "localisation: duplicate-key warning, end", true},
     {"kLocalizationDuplicateLanguage", kLocalizationDuplicateLanguage, "localisation: refused table error", true},
@@ -240,7 +239,8 @@ inline constexpr Literal kVaskWidgetsLiterals[] = {
     {"kInputDecimalPoint", kInputDecimalPoint, "input field: decimal point; punctuation", false},
     {"kInputApostrophe", kInputApostrophe, "input field: apostrophe; punctuation", false},
     {"kInputPasswordMask", kInputPasswordMask, "input field: password mask; punctuation", false},
-    {"kInputPasswordMaskFallback", kInputPasswordMaskFallback, "input field: fallback password mask; punctuation", false},
+    {"kInputPasswordMaskFallback", kInputPasswordMaskFallback, "input field: fallback password mask; punctuation",
+     false},
     {"kInputJustifiedWarning", kInputJustifiedWarning, "input field: justified label warning", true},
     {"kInputHiddenMarker", kInputHiddenMarker, "input field: hidden-input marker; punctuation", false},
     {"kInputCaretName", kInputCaretName, "input field: caret object name", true},

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Runtime/Literals/Literal.h"
-#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
 
 namespace LudraLiterals
 {
@@ -36,6 +36,14 @@ inline constexpr const char* kLuaQualityCostPrefix = "QualityCost";
 inline constexpr const char* kLuaCostSeparator = kResourceBuyCostSeparator;
 inline constexpr const char* kMonsterTeamEmptyPosition = "--";
 
+// The keys of a formation screen's parameters: the formation kind (a
+// FormationID) and the trial it fights.
+inline constexpr const char* kFormationKindKey = "FormationKind";
+inline constexpr const char* kTrialIDKey = "TrialID";
+
+// The sprite prefix of a skill's quality frame (the quality's name after it).
+inline constexpr const char* kSkillQualityFramePrefix = "skillframe_";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvFighterModelLiterals[] = {
     {"kLordTableName", kLordTableName, "fighter rows: table name", true},
@@ -54,5 +62,8 @@ inline constexpr Literal kZuvFighterModelLiterals[] = {
     {"kLuaUpStarCostPrefix", kLuaUpStarCostPrefix, "fighter rows: Lua function prefix", true},
     {"kLuaQualityCostPrefix", kLuaQualityCostPrefix, "fighter rows: Lua function prefix", true},
     {"kMonsterTeamEmptyPosition", kMonsterTeamEmptyPosition, "monster teams: empty position; punctuation", false},
+    {"kFormationKindKey", kFormationKindKey, "formation screen: bag key", true},
+    {"kTrialIDKey", kTrialIDKey, "trials: formation bag key", true},
+    {"kSkillQualityFramePrefix", kSkillQualityFramePrefix, "skill-unlock banner: sprite prefix", true},
 };
 }  // namespace LudraLiterals

@@ -19,9 +19,6 @@ inline constexpr const char* kPlayerInfoExpCaption = "Experience";
 inline constexpr const char* kPlayerInfoFullCaption = "Full in ";
 inline constexpr const char* kPlayerGiftCodePrompt = "Type a gift code";
 
-// --- The energy information box's pieces, in the order they are written.
-inline constexpr const char* kEnergyTipsNextPoint = "Next point in ";
-
 // --- The fighters' power overlay: the sprite prefix of the increase's
 // --- digits (the power's are the city header's).
 inline constexpr const char* kPowerIncreaseDigitPrefix = "power_add_";
@@ -34,7 +31,6 @@ inline constexpr Literal kZuvPlayerScreensLiterals[] = {
     {"kPlayerInfoExpCaption", kPlayerInfoExpCaption, "player screen: caption", true},
     {"kPlayerInfoFullCaption", kPlayerInfoFullCaption, "player screen: caption", true},
     {"kPlayerGiftCodePrompt", kPlayerGiftCodePrompt, "gift-code box: prompt and tip", true},
-    {"kEnergyTipsNextPoint", kEnergyTipsNextPoint, "energy information: text piece", true},
     {"kPowerIncreaseDigitPrefix", kPowerIncreaseDigitPrefix, "power overlay: sprite prefix", true},
 };
 }  // namespace LudraLiterals

@@ -7,8 +7,8 @@
 
 #include "Runtime/Literals/Literal.h"
 #include "Runtime/Literals/LudraEngineApiLiterals.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
-#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
+#include "vask/zuv/battlestage/ZuvBattlestageLiterals.h"
 
 namespace LudraLiterals
 {
@@ -46,8 +46,8 @@ inline constexpr const char* kWarePopupPrefix = "Strengthened x";
 // --- title and explanation pairs (enchanting, then star upgrade).
 inline constexpr const char* kWareAvatarKey = "ware_screen_avatar";
 inline constexpr const char* kWareInfoPrefab = "WareInfoBox";
-inline constexpr const char* kWareInfoCaptions[4] = {"Strengthening level: ", "Ware stars: ", "Ware quality: ",
-                                                     "Ware attributes"};
+inline constexpr const char* kWareInfoCaptions[4] = {
+    "Strengthening level: ", "Ware stars: ", "Ware quality: ", "Ware attributes"};
 inline constexpr const char* kWareGroupTexts[4] = {"Ware enchanting", "Choose a worn ware to raise its quality",
                                                    "Ware star upgrade", "Choose a worn ware to raise its stars"};
 
@@ -81,7 +81,8 @@ inline constexpr const char* kWareActionDescCaption[2] = {"Feed materials to rai
 inline constexpr const char* kWareActionLevelCaption[2] = {"Enchanted to ", "Stars raised to "};
 inline constexpr const char* kWareActionMaxMarker = " (highest)";
 inline constexpr const char* kWareActionMaxText[2] = {"Highest quality reached", "Highest stars reached"};
-inline constexpr const char* kWareActionMaxTip[2] = {"This ware cannot be enchanted further", "This ware has all its stars"};
+inline constexpr const char* kWareActionMaxTip[2] = {"This ware cannot be enchanted further",
+                                                     "This ware has all its stars"};
 inline constexpr const char* kWareActionNoMaterialTip[2] = {"No enchanting materials held", "No star materials held"};
 inline constexpr const char* kWareActionSelectTip[2] = {"Select materials to enchant with",
                                                         "Select materials to raise the stars with"};
@@ -90,8 +91,9 @@ inline constexpr const char* kWareActionPreviewFullTip[2] = {"The selection reac
 inline constexpr const char* kWareActionVipTip[2] = {"Diamond enchanting needs VIP level ",
                                                      "Diamond star upgrades need VIP level "};
 inline constexpr const char* kWareActionVipTail = " or above";
-inline constexpr const char* kWareActionHighWarning[2] = {"Rare equipment is among the materials: enchant anyway?",
-                                                          "Rare wares are among the materials: raise the stars anyway?"};
+inline constexpr const char* kWareActionHighWarning[2] = {
+    "Rare equipment is among the materials: enchant anyway?",
+    "Rare wares are among the materials: raise the stars anyway?"};
 inline constexpr const char* kWareActionDiamondConfirm[2] = {"Spend {0} diamonds to complete this quality?",
                                                              "Spend {0} diamonds to complete this star?"};
 

@@ -53,7 +53,6 @@ inline constexpr const char* kAvatarTriggerNames[10] = {
 // --- prefab, the battle and pause screens, the three result screens, and
 // --- the scene object the screens and displays go under.
 inline constexpr const char* kStageEffectBundlePrefix = "battleeffect_";
-inline constexpr const char* kStageAvatarBundlePrefix = "battleavatar_";
 inline constexpr const char* kStageBGBundlePrefix = "battlebg_";
 inline constexpr const char* kStageAvatarUIName = "AvatarUI";
 inline constexpr const char* kStageRootName = "BattlefieldRoot";
@@ -85,8 +84,8 @@ inline constexpr const char* kFlowRoundWaitManualKey = "battle_round_manual_wait
 inline constexpr const char* kFlowResultDelayKey = "battle_result_delay_seconds";
 inline constexpr const char* kVictoryMusicName = "bgm_victory";
 
-// The view manager's tags of the battle's loading mask and main camera.
-inline constexpr const char* kStageLoadingTag = "battle_stage";
+// The view manager's tag of the battle's main camera (its loading mask's is
+// zuv_fighter's, for the screens that open the stage).
 inline constexpr const char* kStageCameraTag = "battle_stage_camera";
 inline constexpr const char* kDefeatMusicName = "bgm_defeat";
 
@@ -166,6 +165,9 @@ inline constexpr const char* kCutInNameName = "cut_in_skill_name";
 inline constexpr const char* kEffectMoveEndTrigger = "MoveEnd";
 inline constexpr const char* kEffectRepeatFlag = "Repeat";
 
+// The prefix of a gain the result and fighter screens show.
+inline constexpr const char* kFighterGainPrefix = "+";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvBattlestageLiterals[] = {
     {"kEffectMoveEndTrigger", kEffectMoveEndTrigger, "battle stage: effect animator trigger", true},
@@ -197,7 +199,6 @@ inline constexpr Literal kZuvBattlestageLiterals[] = {
     {"kAvatarTriggerHURT", kAvatarTriggerNames[8], "battle stage: figure animator trigger", true},
     {"kAvatarTriggerDRAMA_1", kAvatarTriggerNames[9], "battle stage: figure animator trigger", true},
     {"kStageEffectBundlePrefix", kStageEffectBundlePrefix, "battle stage: effect bundle prefix", true},
-    {"kStageAvatarBundlePrefix", kStageAvatarBundlePrefix, "battle stage: figure bundle prefix", true},
     {"kStageBGBundlePrefix", kStageBGBundlePrefix, "battle stage: background bundle prefix", true},
     {"kStageAvatarUIName", kStageAvatarUIName, "battle stage: overhead display prefab", true},
     {"kStageRootName", kStageRootName, "battle stage: root prefab", true},
@@ -219,7 +220,6 @@ inline constexpr Literal kZuvBattlestageLiterals[] = {
     {"kFlowRoundWaitManualKey", kFlowRoundWaitManualKey, "battle flow: tunable value key", true},
     {"kFlowResultDelayKey", kFlowResultDelayKey, "battle flow: tunable value key", true},
     {"kVictoryMusicName", kVictoryMusicName, "battle flow: music clip", true},
-    {"kStageLoadingTag", kStageLoadingTag, "battle stage: view manager loading tag", true},
     {"kStageCameraTag", kStageCameraTag, "battle stage: view manager camera tag", true},
     {"kDefeatMusicName", kDefeatMusicName, "battle flow: music clip", true},
     {"kBloodsColorNumKey", kBloodsColorNumKey, "battle screen: tunable value key", true},
@@ -264,5 +264,6 @@ inline constexpr Literal kZuvBattlestageLiterals[] = {
     {"kCutInPortraitName", kCutInPortraitName, "cut-in: object name", true},
     {"kCutInNameBgName", kCutInNameBgName, "cut-in: object name", true},
     {"kCutInNameName", kCutInNameName, "cut-in: object name", true},
+    {"kFighterGainPrefix", kFighterGainPrefix, "fighter screens: gain prefix; punctuation", false},
 };
 }  // namespace LudraLiterals

@@ -9,12 +9,6 @@
 
 namespace LudraLiterals
 {
-// --- The system configuration: the access server this build talks to before
-// --- any game server is chosen (its HTTPS base address, without a closing
-// --- slash: the requests put one after it, and its name).
-inline constexpr const char* kAccessServerHost = "https://access.zuv-game.net";
-inline constexpr const char* kAccessServerName = "zuv-access";
-
 // --- The access server: what its client and the fake spell alike.
 
 // A form request's address holds its parameters after the last separator;
@@ -30,8 +24,6 @@ inline constexpr const char* kAccessTarnwelChannelCode = "tarnwel_ios";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvLoginLiterals[] = {
-    {"kAccessServerHost", kAccessServerHost, "system configuration: access server address", true},
-    {"kAccessServerName", kAccessServerName, "system configuration: access server name", true},
     {"kAccessFormSeparator", kAccessFormSeparator, "access server: form split; punctuation", false},
     {"kAccessHeaderName", kAccessHeaderName, "access server: header name; a common header", false},
     {"kAccessFormHeaderValue", kAccessFormHeaderValue, "access server: form header value; a common type", false},

@@ -9,14 +9,6 @@
 
 namespace LudraLiterals
 {
-// --- Trials: the trial table, the screens' bundle (the trial screen's prefab
-// --- is named alike) and the award preview's prefab, the event's name, the
-// --- four grade texts, the cool-down prefix, the three tips of the fight
-// --- test, and the formation screen's two bag keys (the formation kind key
-// --- is the formation module's, shared by every fight it opens).
-inline constexpr const char* kTrialTableName = "TrialModel";
-inline constexpr const char* kFormationKindKey = "FormationKind";
-
 // --- The totem challenge: the totem table, the two bundles (the totem
 // --- screen's prefab is named as the first), the event's name and the
 // --- formation screen's totem key.
@@ -29,15 +21,17 @@ inline constexpr const char* kTotemSecretIDKey = "TotemSecretID";
 // result screen (in per cent).
 inline constexpr const char* kTotemPercentFormat = "0.#";
 
+// The sprite prefix of a totem secret's picture (its item id after it).
+inline constexpr const char* kTotemPicturePrefix = "totem_secret_";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvTotemsecretLiterals[] = {
-    {"kTrialTableName", kTrialTableName, "trials: table name", true},
-    {"kFormationKindKey", kFormationKindKey, "formation screen: bag key", true},
     {"kTotemSecretTableName", kTotemSecretTableName, "totem challenge: table name", true},
     {"kTotemSecretBundle", kTotemSecretBundle, "totem challenge: bundle and prefab name", true},
     {"kTotemSecretIconBundle", kTotemSecretIconBundle, "totem challenge: bundle name", true},
     {"kTotemSecretChangedEventName", kTotemSecretChangedEventName, "totem challenge: event name", true},
     {"kTotemSecretIDKey", kTotemSecretIDKey, "totem challenge: formation bag key", true},
     {"kTotemPercentFormat", kTotemPercentFormat, "totem challenge: number format; a common pattern", false},
+    {"kTotemPicturePrefix", kTotemPicturePrefix, "totem screens: sprite name prefix", true},
 };
 }  // namespace LudraLiterals

@@ -13,8 +13,9 @@ namespace LudraLiterals
 // --- bundle unless it has its own), the mop-up and the two shop tips'
 // --- prefabs, and the thirteen events' names.
 inline constexpr const char* kCampaignBundles[9] = {
-    "campaign_panel", "campaign_shop_tip", "campaign_ranking_panel", "challenge_box_panel", "campaign_box_panel",
-    "campaign_zuv_award_panel", "campaign_icon", "campaign_map", "campaign_node"};
+    "campaign_panel",      "campaign_shop_tip",  "campaign_ranking_panel",
+    "challenge_box_panel", "campaign_box_panel", "campaign_zuv_award_panel",
+    "campaign_icon",       "campaign_map",       "campaign_node"};
 inline constexpr const char* kCampaignMopUpPrefab = "CampaignMopUpPanel";
 inline constexpr const char* kCampaignMysticalTipPrefab = "CampaignMysticalShopTip";
 inline constexpr const char* kCampaignBlackMarketTipPrefab = "CampaignBlackMarketShopTip";
@@ -27,7 +28,8 @@ inline constexpr const char* kCampaignNoEnergyTip = "Not enough energy for this 
 inline constexpr const char* kCampaignMopUpLevelTip = "Mopping up opens at player level {0}";
 inline constexpr const char* kCampaignVipMopTip = "Mopping up several times needs VIP level {0}";
 inline constexpr const char* kCampaignVipMopAgainTip = "Mopping up several times needs a higher VIP level";
-inline constexpr const char* kCampaignBuyTimesConfirm = "Buy the challenges again for {0} {1}? Bought {2} of {3} times today.";
+inline constexpr const char* kCampaignBuyTimesConfirm =
+    "Buy the challenges again for {0} {1}? Bought {2} of {3} times today.";
 inline constexpr const char* kCampaignSweepDiamondConfirm = "Too few sweep cards: mop up for {0} diamonds?";
 inline constexpr const char* kCampaignCostPrefix = "Energy cost: ";
 inline constexpr const char* kCampaignSweepCardPrefix = "Sweep cards: ";
@@ -46,7 +48,8 @@ inline constexpr const char* kCampaignNewChapterState = "NextPageHint";
 
 // The star box panel's sprites: a box's picture, whose digits are its name
 // followed by the digit (normal, middle, high box).
-inline constexpr const char* kCampaignBoxSprites[3] = {"campaign_box_normal", "campaign_box_middle", "campaign_box_high"};
+inline constexpr const char* kCampaignBoxSprites[3] = {"campaign_box_normal", "campaign_box_middle",
+                                                       "campaign_box_high"};
 
 // The mop-up view's, the bonus award panel's, the star ranking's and the
 // shop tip's texts, and the tunable keys of the icons' pop-in (its seconds

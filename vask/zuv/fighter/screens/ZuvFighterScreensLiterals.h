@@ -8,10 +8,10 @@
 
 #include "Runtime/Literals/Literal.h"
 #include "Runtime/Literals/LudraEngineApiLiterals.h"
-#include "Runtime/Literals/VaskWidgetsLiterals.h"
-#include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
-#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
+#include "vask/widgets/VaskWidgetsLiterals.h"
+#include "vask/zuv/basal/domain/ZuvDomainLiterals.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
+#include "vask/zuv/basal/ZuvBasalLiterals.h"
 
 namespace LudraLiterals
 {
@@ -21,18 +21,12 @@ namespace LudraLiterals
 
 // The panels' separators and prefixes. A text another library already
 // names is that library's (the registry holds each value once).
+// The prefix of a level the level-up box and the fighter screens show.
+inline constexpr const char* kLevelUpLevelPrefix = "Lv.";
 inline constexpr const char* kFighterLevelPrefix = kLevelUpLevelPrefix;
 inline constexpr const char* kFighterValueSeparator = kHeaderSeparator;
 inline constexpr const char* kFighterCountSeparator = kWidgetFileSeparator;
 inline constexpr const char* kFighterLineEnd = kPropertiesLineEnd;
-inline constexpr const char* kFighterGainPrefix = "+";
-// After a value kept in hundredths (cure, critical damage).
-inline constexpr const char* kFighterPercentSuffix = "%";
-
-// The fighter item's frame and grade-badge sprites: the prefix and the
-// quality's lower-case member name.
-inline constexpr const char* kFighterItemFramePrefix = "fighteritem_";
-
 // The generals' and totems' screens: the panels and list items they load
 // from the fighter module's bundle.
 inline constexpr const char* kFighterPromotePanelPrefab = "PromoteContainer";
@@ -124,9 +118,6 @@ inline constexpr const char* kFighterPromoteAvatarKey = "fighter_promote";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvFighterScreensLiterals[] = {
-    {"kFighterGainPrefix", kFighterGainPrefix, "fighter screens: gain prefix; punctuation", false},
-    {"kFighterPercentSuffix", kFighterPercentSuffix, "fighter screens: percent suffix; punctuation", false},
-    {"kFighterItemFramePrefix", kFighterItemFramePrefix, "fighter screens: text", true},
     {"kFighterPromotePanelPrefab", kFighterPromotePanelPrefab, "fighter screens: prefab name", true},
     {"kFighterTotemPromotePanelPrefab", kFighterTotemPromotePanelPrefab, "fighter screens: prefab name", true},
     {"kFighterSkillPanelPrefab", kFighterSkillPanelPrefab, "fighter screens: prefab name", true},
@@ -190,5 +181,6 @@ inline constexpr Literal kZuvFighterScreensLiterals[] = {
     {"kFighterReceiveOwnedMiddle", kFighterReceiveOwnedMiddle, "fighter screens: text; a common word", false},
     {"kFighterReceiveChipUnit", kFighterReceiveChipUnit, "fighter screens: text", true},
     {"kFighterPromoteAvatarKey", kFighterPromoteAvatarKey, "fighter screens: text", true},
+    {"kLevelUpLevelPrefix", kLevelUpLevelPrefix, "level-up box: level prefix; an abbreviation", false},
 };
 }  // namespace LudraLiterals

@@ -52,14 +52,9 @@ inline constexpr const char* kEnergyTipsFull = "\nFull in ";
 inline constexpr const char* kEnergyTipsInterval = "\nOne point every ";
 inline constexpr const char* kEnergyTipsMinutes = " min";
 
-// --- The skill-unlock banner: the quality frames' sprite prefix (the
-// --- quality's name in lower case follows).
-inline constexpr const char* kSkillQualityFramePrefix = "skillframe_";
-
-// --- The level-up box: its sound, the level prefix and the prefix of the
-// --- opened functions' icon sprites (the function's name in lower case).
+// --- The level-up box: its sound and the prefix of the opened functions'
+// --- icon sprites (the function's name in lower case).
 inline constexpr const char* kLevelUpSound = "player_levelup";
-inline constexpr const char* kLevelUpLevelPrefix = "Lv.";
 inline constexpr const char* kLevelUpFunctionIconPrefix = "func_";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
@@ -90,9 +85,7 @@ inline constexpr Literal kZuvMainBoxesLiterals[] = {
     {"kEnergyTipsFull", kEnergyTipsFull, "energy information: text piece", true},
     {"kEnergyTipsInterval", kEnergyTipsInterval, "energy information: text piece", true},
     {"kEnergyTipsMinutes", kEnergyTipsMinutes, "energy information: unit; an abbreviation", false},
-    {"kSkillQualityFramePrefix", kSkillQualityFramePrefix, "skill-unlock banner: sprite prefix", true},
     {"kLevelUpSound", kLevelUpSound, "level-up box: sound name", true},
-    {"kLevelUpLevelPrefix", kLevelUpLevelPrefix, "level-up box: level prefix; an abbreviation", false},
     {"kLevelUpFunctionIconPrefix", kLevelUpFunctionIconPrefix, "level-up box: sprite prefix", true},
 };
 }  // namespace LudraLiterals

@@ -22,7 +22,9 @@ inline constexpr const char* kTrialCountDownPrefix = "Ready again in ";
 inline constexpr const char* kTrialNoTimesTip = "No challenges left today";
 inline constexpr const char* kTrialNoEnergyTip = "Not enough energy";
 inline constexpr const char* kTrialCoolDownTip = "The trial is cooling down";
-inline constexpr const char* kTrialIDKey = "TrialID";
+
+// The trials' table.
+inline constexpr const char* kTrialTableName = "TrialModel";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvTrialLiterals[] = {
@@ -37,6 +39,6 @@ inline constexpr Literal kZuvTrialLiterals[] = {
     {"kTrialNoTimesTip", kTrialNoTimesTip, "trials: fight tip", true},
     {"kTrialNoEnergyTip", kTrialNoEnergyTip, "trials: fight tip", true},
     {"kTrialCoolDownTip", kTrialCoolDownTip, "trials: fight tip", true},
-    {"kTrialIDKey", kTrialIDKey, "trials: formation bag key", true},
+    {"kTrialTableName", kTrialTableName, "trials: table name", true},
 };
 }  // namespace LudraLiterals

@@ -13,8 +13,12 @@ namespace LudraLiterals
 // --- frames and step marks are the fighter items' "fighteritem_" ones).
 inline constexpr const char* kCampaignFighterEmptyFrame = "fighteritem_empty";
 
+// The sprite prefix of a fighter item's quality frame.
+inline constexpr const char* kFighterItemFramePrefix = "fighteritem_";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvCampaignFighterItemLiterals[] = {
     {"kCampaignFighterEmptyFrame", kCampaignFighterEmptyFrame, "lineup fighter item: empty frame sprite", true},
+    {"kFighterItemFramePrefix", kFighterItemFramePrefix, "fighter screens: text", true},
 };
 }  // namespace LudraLiterals

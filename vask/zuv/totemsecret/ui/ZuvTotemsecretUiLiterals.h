@@ -21,9 +21,7 @@ inline constexpr const char* kTotemBuyFormat = "Buy one attempt for {0}? Bought 
 inline constexpr const char* kTotemChallengingNote = "Another totem's challenge is open";
 inline constexpr const char* kTotemOpenLevelFormat = "Opens at level {0}";
 
-// --- The totem screen's sprites and pop-up: the totem picture's prefix (the
-// --- totem's item id follows), the rule pop-up's prefab, title and text.
-inline constexpr const char* kTotemPicturePrefix = "totem_secret_";
+// --- The totem screen's pop-up: the rule pop-up's prefab, title and text.
 inline constexpr const char* kTotemRulePrefab = "totemsecret_rule";
 inline constexpr const char* kTotemRuleTitle = "Totem challenge";
 inline constexpr const char* kTotemRuleText =
@@ -38,7 +36,6 @@ inline constexpr Literal kZuvTotemsecretUiLiterals[] = {
     {"kTotemBuyFormat", kTotemBuyFormat, "totem screens: question", true},
     {"kTotemChallengingNote", kTotemChallengingNote, "totem screens: text", true},
     {"kTotemOpenLevelFormat", kTotemOpenLevelFormat, "totem screens: text", true},
-    {"kTotemPicturePrefix", kTotemPicturePrefix, "totem screens: sprite name prefix", true},
     {"kTotemRulePrefab", kTotemRulePrefab, "totem screens: prefab name", true},
     {"kTotemRuleTitle", kTotemRuleTitle, "totem screens: title", true},
     {"kTotemRuleText", kTotemRuleText, "totem screens: text", true},

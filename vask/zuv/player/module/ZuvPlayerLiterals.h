@@ -47,10 +47,22 @@ inline constexpr const char* kVIPSelectLevelMessage = "SelectLevel";
 // --- message by which a naming panel (and the player screen) takes its player.
 inline constexpr const char* kNamingPanelPlayerMessage = "set_Player";
 
-// --- The standard boxes: the three box prefabs of the box bundle, the
-// --- captions, the separator between a count and its maximum, and the
-// --- pieces of the purchase box's texts.
-inline constexpr const char* kBoxCountSeparator = " / ";
+// --- Texts the player's other screens share with the module's: the sprite
+// --- prefixes of a power digit and of the VIP level (the main city's header
+// --- and the screens that show them alike), the energy tip's line of the
+// --- next point, and the view attribute that keeps the main camera on under
+// --- a screen.
+
+// The sprite prefix of a power digit, and of the VIP level, in the main
+// city's header and the screens that show them the same way.
+inline constexpr const char* kHeaderPowerDigitPrefix = "header_power_";
+inline constexpr const char* kHeaderVIPPrefix = "header_vip";
+
+// The energy tip's line of the next point.
+inline constexpr const char* kEnergyTipsNextPoint = "Next point in ";
+
+// The view attribute that keeps the main camera on under a screen.
+inline constexpr const char* kMainKeepCameraAttr = "KEEP_MAIN_CAMERA";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvPlayerLiterals[] = {
@@ -68,7 +80,8 @@ inline constexpr Literal kZuvPlayerLiterals[] = {
     {"kLevelRightTableName", kLevelRightTableName, "player module: table name", true},
     {"kVIPExpTableName", kVIPExpTableName, "player module: table name", true},
     {"kHeadTableName", kHeadTableName, "head portraits: table name", true},
-    {"kEnergyReminderScheduleKey", kEnergyReminderScheduleKey, "settings: properties key of the reminders' schedule", true},
+    {"kEnergyReminderScheduleKey", kEnergyReminderScheduleKey, "settings: properties key of the reminders' schedule",
+     true},
     {"kHeadFrameOpenSprite", kHeadFrameOpenSprite, "head portraits: sprite name", true},
     {"kHeadFrameLockedSprite", kHeadFrameLockedSprite, "head portraits: sprite name", true},
     {"kVIPPageDigitPrefix", kVIPPageDigitPrefix, "VIP screen: sprite name prefix", true},
@@ -77,7 +90,11 @@ inline constexpr Literal kZuvPlayerLiterals[] = {
     {"kVIPNextLevelText", kVIPNextLevelText, "VIP screen: text", true},
     {"kVIPTopLevelText", kVIPTopLevelText, "VIP screen: text", true},
     {"kVIPSelectLevelMessage", kVIPSelectLevelMessage, "VIP screen: the page's message; a method name", false},
-    {"kNamingPanelPlayerMessage", kNamingPanelPlayerMessage, "role names and the player screen: the player message; a method name", false},
-    {"kBoxCountSeparator", kBoxCountSeparator, "boxes: count separator; punctuation", false},
+    {"kNamingPanelPlayerMessage", kNamingPanelPlayerMessage,
+     "role names and the player screen: the player message; a method name", false},
+    {"kHeaderPowerDigitPrefix", kHeaderPowerDigitPrefix, "city header: sprite name prefix", true},
+    {"kHeaderVIPPrefix", kHeaderVIPPrefix, "city header: sprite name prefix", true},
+    {"kEnergyTipsNextPoint", kEnergyTipsNextPoint, "energy information: text piece", true},
+    {"kMainKeepCameraAttr", kMainKeepCameraAttr, "main module: view attribute", true},
 };
 }  // namespace LudraLiterals

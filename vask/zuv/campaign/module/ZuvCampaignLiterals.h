@@ -16,14 +16,19 @@ namespace LudraLiterals
 // The campaign map's node holder and node template, the four extras a node
 // loads from the node bundle (the sign, the boss and normal effects, the
 // star bar) and the tip of a locked level's node.
-inline constexpr const char* kCampaignEventNames[13] = {
-    "CampaignEvents.onChangedCampaignDomain",    "CampaignEvents.onChangedCampaignType",
-    "CampaignEvents.onChangedCampaignPage",      "CampaignEvents.onOpenCampaignDetailsPanel",
-    "CampaignEvents.onOpenCampaignZuvAwardPanel", "CampaignEvents.onOpenCampaignByShortcut",
-    "CampaignEvents.onResetPageBtnState",        "CampaignEvents.onOpenNewChapter",
-    "CampaignEvents.onLockMapClick",             "CampaignEvents.onMovePage",
-    "CampaignEvents.onShowMopUpAwardCompeted",   "CampaignEvents.onMopUpRefresh",
-    "CampaignEvents.onStopMopUpAwardAnimation"};
+inline constexpr const char* kCampaignEventNames[13] = {"CampaignEvents.onChangedCampaignDomain",
+                                                        "CampaignEvents.onChangedCampaignType",
+                                                        "CampaignEvents.onChangedCampaignPage",
+                                                        "CampaignEvents.onOpenCampaignDetailsPanel",
+                                                        "CampaignEvents.onOpenCampaignZuvAwardPanel",
+                                                        "CampaignEvents.onOpenCampaignByShortcut",
+                                                        "CampaignEvents.onResetPageBtnState",
+                                                        "CampaignEvents.onOpenNewChapter",
+                                                        "CampaignEvents.onLockMapClick",
+                                                        "CampaignEvents.onMovePage",
+                                                        "CampaignEvents.onShowMopUpAwardCompeted",
+                                                        "CampaignEvents.onMopUpRefresh",
+                                                        "CampaignEvents.onStopMopUpAwardAnimation"};
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvCampaignLiterals[] = {

@@ -17,7 +17,6 @@ inline constexpr const char* kTreasureBoxTableName = "TreasureBoxModel";
 inline constexpr const char* kTreasureBoxBundle = "treasurebox_basic";
 inline constexpr const char* kTreasureAwardPrefab = "TreasureAwardPanel";
 inline constexpr const char* kTreasureBoxFreeLabel = "Free draws (";
-inline constexpr const char* kTreasureBoxFreeSeparator = " of ";
 inline constexpr const char* kTreasureBoxFreeClose = ")";
 inline constexpr const char* kTreasureBoxWaitSuffix = " until the next free draw";
 
@@ -27,7 +26,6 @@ inline constexpr Literal kZuvTreasureboxLiterals[] = {
     {"kTreasureBoxBundle", kTreasureBoxBundle, "treasure boxes: bundle and prefab name", true},
     {"kTreasureAwardPrefab", kTreasureAwardPrefab, "treasure boxes: prefab name", true},
     {"kTreasureBoxFreeLabel", kTreasureBoxFreeLabel, "treasure boxes: free-draw label", true},
-    {"kTreasureBoxFreeSeparator", kTreasureBoxFreeSeparator, "treasure boxes: free-draw separator; a common word", false},
     {"kTreasureBoxFreeClose", kTreasureBoxFreeClose, "treasure boxes: free-draw close; a common word", false},
     {"kTreasureBoxWaitSuffix", kTreasureBoxWaitSuffix, "treasure boxes: cool-down suffix", true},
 };

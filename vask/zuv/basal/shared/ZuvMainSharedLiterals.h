@@ -9,13 +9,6 @@
 
 namespace LudraLiterals
 {
-// --- The configuration prefab, the one prefab that carries the game's tables
-// --- and Lua rules.
-
-// The behaviour that packs the tables and Lua sources: its script class (in
-// the game's assembly) and the serialized fields, in declaration order.
-inline constexpr const char* kConfigManagerNamespace = "vask.zuv.main";
-
 // --- The main module: its asset bundles (in the order of its bundle-name
 // --- table) and the interface sounds by clip name (in the order of its
 // --- audio-name table).
@@ -24,58 +17,20 @@ inline constexpr const char* kConfigManagerNamespace = "vask.zuv.main";
 // bundle, which the runs write into the same folder after the game's bundles.
 inline constexpr const char* kCommonBundleName = "commonui";
 inline constexpr const char* kMainBundleNames[14] = {
-    "uiroot",
-    "login",
-    "guideui",
-    "boxui",
-    "lockscreen",
-    "icon",
-    "audiomanager",
-    "audio_bgm",
-    "audio_bgm_battle",
-    "audio_drama",
-    "audio_effect",
-    "audio_fighter",
-    "audio_ui",
-    "reconnect",
+    "uiroot",       "login",     "guideui",          "boxui",       "lockscreen",   "icon",
+    "audiomanager", "audio_bgm", "audio_bgm_battle", "audio_drama", "audio_effect", "audio_fighter",
+    "audio_ui",     "reconnect",
 };
 
 // --- The battle stage's asset bundles, in the order of its bundle-name table.
 inline constexpr const char* kAudioNames[34] = {
-    "ui_common_return",
-    "ui_common_enter",
-    "ui_common_click",
-    "ui_campaign_switch",
-    "ui_menu_open",
-    "ui_common_doubtful",
-    "ui_common_receive",
-    "ui_common_challenge",
-    "ui_package_compose",
-    "ui_common_summon",
-    "ui_common_evolve",
-    "ui_common_raise",
-    "ui_common_wear",
-    "ui_ware_strength",
-    "ui_ware_enchant",
-    "ui_common_sold",
-    "ui_treasure_openbox",
-    "ui_common_openui",
-    "ui_union_create",
-    "ui_common_table",
-    "ui_common_sweep",
-    "ui_common_onbattle",
-    "ui_common_offbattle",
-    "ui_common_turnpage",
-    "ui_mail_receive",
-    "ui_campaign_select",
-    "ui_battle_run",
-    "ui_battle_fly",
-    "ui_common_closeui",
-    "ui_common_man",
-    "ui_common_woman",
-    "ui_role_create",
-    "ui_common_windfall",
-    "ui_silence",
+    "ui_common_return",   "ui_common_enter",     "ui_common_click",     "ui_campaign_switch", "ui_menu_open",
+    "ui_common_doubtful", "ui_common_receive",   "ui_common_challenge", "ui_package_compose", "ui_common_summon",
+    "ui_common_evolve",   "ui_common_raise",     "ui_common_wear",      "ui_ware_strength",   "ui_ware_enchant",
+    "ui_common_sold",     "ui_treasure_openbox", "ui_common_openui",    "ui_union_create",    "ui_common_table",
+    "ui_common_sweep",    "ui_common_onbattle",  "ui_common_offbattle", "ui_common_turnpage", "ui_mail_receive",
+    "ui_campaign_select", "ui_battle_run",       "ui_battle_fly",       "ui_common_closeui",  "ui_common_man",
+    "ui_common_woman",    "ui_role_create",      "ui_common_windfall",  "ui_silence",
 };
 
 // The fixed texts of the message objects' check-key forms: between a pair's
@@ -88,7 +43,6 @@ inline constexpr const char* kCountPrefix = "x";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvMainSharedLiterals[] = {
-    {"kConfigManagerNamespace", kConfigManagerNamespace, "configuration prefab: script namespace", true},
     {"kCommonBundleName", kCommonBundleName, "main module: shared widgets' bundle name", true},
     {"kMainBundleUIRoot", kMainBundleNames[0], "main module: bundle name; a common word", false},
     {"kMainBundleLOGIN", kMainBundleNames[1], "main module: bundle name; a common word", false},
