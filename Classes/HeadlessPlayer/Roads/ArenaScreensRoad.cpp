@@ -4,7 +4,6 @@
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/colosseo/Colosseo.h"
@@ -13,6 +12,7 @@
 #include "vask/zuv/colosseo/ui/ColosseoRankScreens.h"
 #include "vask/zuv/colosseo/ui/ColosseoRecordScreens.h"
 #include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
+#include "vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h"
 
 namespace roads
 {
