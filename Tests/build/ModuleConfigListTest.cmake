@@ -17,6 +17,8 @@ file(WRITE "${WORK}/Unlisted.cpp" "List* Get()\n{\n    return nullptr;\n}\n")
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE=${WORK}/Unlisted.cpp -DOUTPUT=${WORK}/unlisted.txt -P "${SCRIPT}"
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 file(REMOVE_RECURSE "${WORK}")
-if(result EQUAL 0 OR NOT errors MATCHES "Unlisted\\.cpp:[ \t\r\n]*no MakeList")
+# CMake wraps a message's lines, so the length of the folder's path decides
+# where the break falls.
+if(result EQUAL 0 OR NOT errors MATCHES "Unlisted\\.cpp:[ \t\r\n]*no[ \t\r\n]+MakeList")
   message(FATAL_ERROR "a source without the list was not refused (status ${result}): ${errors}")
 endif()
