@@ -10,6 +10,7 @@
 #include "vask/zuv/activity/ui/ActivityScreens.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/TotemSecretResultScreen.h"
