@@ -35,7 +35,8 @@ KELTO_DEFINE_IN(Component, "LudraEngine.dll", "LudraEngine", "Component")
 void Component::Touch()
 {
     using Function = void (*)(ScriptingObject*);
-    static auto call = reinterpret_cast<Function>(kelto_resolve_internal_call("LudraEngine.Component::Touch()"));
+    static auto call =
+        reinterpret_cast<Function>(const_cast<void*>(kelto_resolve_internal_call("LudraEngine.Component::Touch()")));
     call(this);
 }
 
@@ -82,7 +83,8 @@ KELTO_DEFINE(NativeHandle)
 void NativeHandle::Use()
 {
     using Function = void (*)(ScriptingObject*);
-    static auto call = reinterpret_cast<Function>(kelto_resolve_internal_call("Game.NativeHandle::Use()"));
+    static auto call =
+        reinterpret_cast<Function>(const_cast<void*>(kelto_resolve_internal_call("Game.NativeHandle::Use()")));
     call(this);
 }
 
