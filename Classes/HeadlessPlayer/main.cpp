@@ -39,140 +39,67 @@
 // have done their part. A run still short of it a minute after its frames
 // ends with status 1 and says so.
 // With --channel-settings (the channel SDK's build settings in their file
-// form) the game logs in: the channel glue starts with the application id
-// and the settings' key, the virtual clock runs as fast as the frames are
-// made but is held to the wall's while the game waits on a server or a
-// worker (PaceToTheWall), each step of the login prints a "Login: <step>"
-// line, and each milestone of the loading after it a "Loading: <milestone>"
-// line ("game data applied" ... "entered main city"); the frames are
-// counted from the entry into the main city. On entering it the log gets the
-// road's time by stretch, from the start to each step and milestone (wall
-// time, processor time of every thread and of the main thread, the latter
-// split into the configurations' phases, the rest of the frames and outside
-// them, frames), and the console a "Main road: ..." line of its totals. A
-// login that has not authorised within --login-frames (3600, a minute of
-// frames at 60 a second), or a loading that failed or has not entered the main city
-// within as many frames of the login, ends the run with status 1; a road
-// has four times as many from the entry. The limits count frames, not
-// seconds: a slow machine runs fewer frames a second and finishes, while
-// a road that has hung still runs out of frames.
-// --login-input names a file of "account=" and "password=" lines that the
-// player types into the channel's login box when it shows, as a new user
-// would; the file is the caller's, and neither value is printed. With a
-// "rename=" line the player, once in the main city, taps the header, the
-// player screen's name button, with that name typed the change-name box's
-// button and, once the box has gone, the player screen's close button; the
-// run then waits until the header shows the new name.
-// An "Assistant: new messages <n>" line tells each time the channel's
-// message poll found new messages, and how many wait to be read.
-// A "Header: ..." line tells what the header shows on entering the city
-// and after such a rename: name, level, VIP level and power.
-// A "road=first-battle" line has the player walk the campaign's first
-// battle road from the main city, a "First battle: <milestone>" line per
-// step (a "battle-seed=" line seeds its battles); the frames then count
-// from the level's result. "road=arena" walks the arena's road (the arena
-// building, the first opponent's challenge, the battle, the rank-rise box,
-// "Arena: <milestone>" lines) and "road=expedition" the expedition's (the
-// smelter, the guard's challenge, the battle, the award box asked for,
-// "Expedition: <milestone>" lines). "road=campaign-screens" walks the
-// campaign's screens from the city (the star boxes and a claim, the boss
-// level's challenge with an enemy's and a preview award's tips, one mop-up,
-// the star ranking, back to the city), a
-// "Campaign: <milestone>" line a screen; "road=fighters" the fighters' (the
-// menu's GENERAL entry, a pill fed to a general, the one-key put-on, a
-// skill raised, the TOTEM entry, "Fighters: <milestone>" lines); "road=inventory"
-// the inventory's (the menu's BACKPACK entry, a pill used, chips composed,
-// a goods sold, "Inventory: <milestone>" lines) and then the missions' (the
-// LIVELY entry, the finished mission claimed, its reward box, "Missions:
-// <milestone>" lines); "road=chat" the chat's (the
-// city's chat button, the world channel's rows, the "chat=" line posted and
-// the pause counting, the close button, the ticker's notice, "Chat:
-// <milestone>" lines); "road=shops" the shops' (the activity hub opened at
-// entry, one sign-in claimed, closed; the city's shop building, one offer
-// bought, back; the treasure-box building, one free gold draw revealed,
-// back; the totem building to the totem battle, its result and its
-// button; "Shops: <milestone>" lines); "road=ware" the wares' (the
-// menu's WARE entry, the crown put on, strengthened five times at one key
-// and enchanted with what auto-select chose; "Ware: <milestone>" lines);
-// "road=guild" the guild's (the city's guild building, the list of guilds,
-// one founded, its information and members, a member's card, a donation
-// with its tip, the war, the own castles, a castle's panel and one level
-// repaired; "Guild: <milestone>" lines); "road=arena-screens" the arena's
-// screens (the arena building, the rank button, the fight and lucky tabs, a
-// ranked player's card, the records, one shared to the world channel, the
-// rules; "Arena: <milestone>" lines); "road=activities" the activity
-// road (the city's activity icon, the hub's first-charge button and that
-// screen, the hunting building's trial screen and an award preview;
-// "Activities: <milestone>" lines); "road=member-centre" the
-// channel's member centre (the floating assistant, its name item, the
-// member home page's load finished, a "Member centre: <step>" line each
-// and the page's title last). --battle-frame-png writes the battle's frame N
+// form) the game logs in (LoginRun.h): the channel glue starts with the
+// application id and the settings' key, each step of the login prints a
+// "Login: <step>" line and each milestone of the loading a "Loading:
+// <milestone>" line, the road's times go to the log on the entry
+// (LoginTimes.h), and the frames are counted from the entry into the main
+// city, or from the end of a road walked there. The limits (--login-frames, 3600) count frames, not seconds: a slow
+// machine runs fewer frames a second and finishes, while a road that has
+// hung still runs out of frames.
+// --login-input names a file of "key=value" lines, the caller's, whose
+// values are never printed: the account the player types into the
+// channel's login box (Roads/LoginRoad.h), and the road the player walks
+// from the main city, a "road=<name>" line of Roads/RoadTable.cpp (each
+// road's file says what it does; its lines are "<Name>: <milestone>"),
+// "battle-seed=" seeding a battle road's battles. An "Assistant: new
+// messages <n>" line tells each time the channel's message poll found new
+// messages; a "Header: ..." note what the header shows on entering the
+// city and after a rename. --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <climits>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "Classes/HeadlessPlayer/LoginTimes.h"
+#include "Classes/HeadlessPlayer/GameAssembly.h"
+#include "Classes/HeadlessPlayer/LoginRun.h"
+#include "Classes/HeadlessPlayer/PlayerLog.h"
 #include "Classes/HeadlessPlayer/Roads/BattleFrame.h"
-#include "Classes/HeadlessPlayer/Roads/LoginRoad.h"
-#include "Classes/HeadlessPlayer/Roads/Road.h"
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
+#include "Classes/HeadlessPlayer/RunCaptures.h"
 #include "Classes/HeadlessPlayer/RunStop.h"
-#include "Classes/HeadlessPlayer/WallHold.h"
-#include "Classes/Ludra/FrameImageFile.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerConsole.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
-#include "Classes/UI/Keyboard.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
-#include "LudraEngine/Camera.h"
-#include "LudraEngine/GameObject.h"
-#include "LudraEngine/Physics.h"
 #include "LudraEngine/RoadWork.h"
-#include "LudraEngine/Sprite.h"
-#include "LudraEngine/Transform.h"
-#include "LudraEngine/Vector3.h"
-#include "LudraStandardAssets/Utility/UtilityAssembly.h"
 #include "Platform/Native/UIKit/Host.h"
-#include "Platform/Native/UIKit/Packages.h"
-#include "Platform/Native/UIKit/RunLoop.h"
-#include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
-#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/File/DataFileFailures.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
-#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Kelto/System/Threading/Thread.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -183,184 +110,17 @@
 #include "Runtime/Utilities/ReportHardware/ReportHardware.h"
 #include "Runtime/Utilities/StartupPhases.h"
 #include "Runtime/WWW/WWW.h"
-#include "Runtime/WWW/WWWConnection.h"
-#include "TarnwelSDK/Controller/Login/LoginScreens.h"
-#include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
-#include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
-#include "TarnwelSDK/Platform/ZQAssistiveTouchMenuViewController.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
-#include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
-#include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "vask/dto/BattleFinishDTO.h"
-#include "vask/dto/BattlerSettlementDTO.h"
-#include "vask/widgets/input/UIInput.h"
-#include "vask/widgets/interaction/UIButton.h"
-#include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/activity/Sign.h"
-#include "vask/zuv/activity/ui/ActivitySceneClasses.h"
-#include "vask/zuv/activity/ui/ActivityScreens.h"
-#include "vask/zuv/basal/Attr.h"
-#include "vask/zuv/basal/domain/Awards.h"
-#include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/basal/domain/ItemModelOwner.h"
-#include "vask/zuv/basal/netx/NetClient.h"
-#include "vask/zuv/basal/rows/FighterModel.h"
-#include "vask/zuv/basal/rows/ZuvFighterModelLiterals.h"
-#include "vask/zuv/basal/server/ZuvServer.h"
-#include "vask/zuv/basal/view/View.h"
-#include "vask/zuv/basal/view/ViewEvents.h"
-#include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/battle/BattleEnums.h"
-#include "vask/zuv/battle/LocalBattleService.h"
-#include "vask/zuv/battle/skill/SimpleSkill.h"
-#include "vask/zuv/battle/skill/ZuvSkillModel.h"
-#include "vask/zuv/battlestage/Avatar.h"
-#include "vask/zuv/battlestage/AvatarUIController.h"
-#include "vask/zuv/battlestage/battle/BattleResult.h"
-#include "vask/zuv/battlestage/BattleDefeatScreen.h"
-#include "vask/zuv/battlestage/BattlefieldRoot.h"
-#include "vask/zuv/battlestage/BattleResultScreens.h"
-#include "vask/zuv/battlestage/BattleSceneControllers.h"
-#include "vask/zuv/battlestage/BattleSceneEffects.h"
-#include "vask/zuv/battlestage/BattleStage.h"
-#include "vask/zuv/battlestage/BattleStageEvents.h"
-#include "vask/zuv/battlestage/EffectControllerX.h"
-#include "vask/zuv/battlestage/StageBattlefield.h"
-#include "vask/zuv/battlestage/StageSkillBar.h"
-#include "vask/zuv/battlestage/TotemSecretResultScreen.h"
-#include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
-#include "vask/zuv/campaign/module/CampaignState.h"
-#include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
-#include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
-#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
-#include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
-#include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
-#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
-#include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
-#include "vask/zuv/campaign/ui/ChallengePanelController.h"
-#include "vask/zuv/chat/ChatDomain.h"
-#include "vask/zuv/chat/ChatPromptsController.h"
-#include "vask/zuv/chat/ChatSceneClasses.h"
-#include "vask/zuv/chat/ui/ChatMessageLayout.h"
-#include "vask/zuv/chat/ui/ChatMessageRows.h"
-#include "vask/zuv/chat/ui/ChatScreen.h"
-#include "vask/zuv/chat/ui/ChatScreenClasses.h"
-#include "vask/zuv/chat/ui/ChatSendMessageController.h"
-#include "vask/zuv/colosseo/Colosseo.h"
-#include "vask/zuv/colosseo/ColosseoController.h"
-#include "vask/zuv/colosseo/ColosseoRankHighController.h"
-#include "vask/zuv/colosseo/ColosseoSceneClasses.h"
-#include "vask/zuv/colosseo/ui/ColosseoRankScreens.h"
-#include "vask/zuv/colosseo/ui/ColosseoRecordScreens.h"
-#include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/drama/DramaActions.h"
-#include "vask/zuv/drama/DramaBoxes.h"
-#include "vask/zuv/drama/DramaManager.h"
-#include "vask/zuv/expedition/ExpeditionMapScreen.h"
-#include "vask/zuv/expedition/ExpeditionOwner.h"
-#include "vask/zuv/expedition/ExpeditionRightConController.h"
-#include "vask/zuv/expedition/ExpeditionSceneClasses.h"
-#include "vask/zuv/fighter/module/Fighter.h"
-#include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/fighter/module/FighterUpgradeManager.h"
-#include "vask/zuv/fighter/screens/FighterChipBox.h"
-#include "vask/zuv/fighter/screens/FighterCompositePanel.h"
-#include "vask/zuv/fighter/screens/FighterItem.h"
-#include "vask/zuv/fighter/screens/FighterPanels.h"
-#include "vask/zuv/fighter/screens/FighterReceiveView.h"
-#include "vask/zuv/fighter/screens/FighterSceneClasses.h"
-#include "vask/zuv/fighter/screens/FighterScreens.h"
-#include "vask/zuv/fighter/screens/FighterSkillPanel.h"
-#include "vask/zuv/fighter/screens/FighterTotemPanel.h"
-#include "vask/zuv/formation/Formation.h"
-#include "vask/zuv/formation/FormationLineup.h"
-#include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/formation/FormationSceneClasses.h"
-#include "vask/zuv/guide/GuideManager.h"
-#include "vask/zuv/guide/GuideModel.h"
-#include "vask/zuv/guide/GuideScreens.h"
-#include "vask/zuv/handbook/Handbook.h"
-#include "vask/zuv/handbook/ui/HandbookScreens.h"
-#include "vask/zuv/login/entry/AuthEntry.h"
-#include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
-#include "vask/zuv/mail/ui/MailScreens.h"
-#include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/main/commonicon/CommonIconController.h"
-#include "vask/zuv/manor/scene/ManorController.h"
-#include "vask/zuv/manor/ui/ManorUI.h"
-#include "vask/zuv/mission/Mission.h"
-#include "vask/zuv/mission/MissionGoodsReward.h"
-#include "vask/zuv/mission/ui/MissionPanel.h"
-#include "vask/zuv/mission/ui/MissionRewardBox.h"
-#include "vask/zuv/mission/ui/MissionSceneClasses.h"
-#include "vask/zuv/modules/package/Goods.h"
-#include "vask/zuv/modules/package/GoodsModel.h"
-#include "vask/zuv/modules/package/PackagesGoods.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
-#include "vask/zuv/package/ui/GoodsPanes.h"
-#include "vask/zuv/package/ui/PackageBoxes.h"
-#include "vask/zuv/package/ui/PackagePanelController.h"
-#include "vask/zuv/package/ui/PackageSceneClasses.h"
-#include "vask/zuv/package/ui/PackageSell.h"
-#include "vask/zuv/player/screens/PlayerScreens.h"
-#include "vask/zuv/ranking/ui/RankingModule.h"
-#include "vask/zuv/ranking/ui/RankScreen.h"
-#include "vask/zuv/shop/ShopOwner.h"
-#include "vask/zuv/shop/ui/ShopSceneClasses.h"
-#include "vask/zuv/shop/ui/ShopScreens.h"
-#include "vask/zuv/totemsecret/TotemSecret.h"
-#include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
-#include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
-#include "vask/zuv/totemsecret/ZuvTotemsecretLiterals.h"
-#include "vask/zuv/treasurebox/TreasureBox.h"
-#include "vask/zuv/treasurebox/ui/TreasureBoxSceneClasses.h"
-#include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"
-#include "vask/zuv/trial/ui/TrialSceneClasses.h"
-#include "vask/zuv/trial/ui/TrialScreens.h"
-#include "vask/zuv/union/ui/UnionSceneClasses.h"
-#include "vask/zuv/union/ui/UnionScreens.h"
-#include "vask/zuv/union/ui/UnionWarScreens.h"
-#include "vask/zuv/union/UnionOwner.h"
-#include "vask/zuv/union/UnionWar.h"
-#include "vask/zuv/ware/ui/WareGrids.h"
-#include "vask/zuv/ware/ui/WareIcons.h"
-#include "vask/zuv/ware/ui/WareMaterials.h"
-#include "vask/zuv/ware/ui/WareScreen.h"
-#include "vask/zuv/ware/ui/WareScreensConfig.h"
-#include "vask/zuv/ware/ui/WareStrengthenPanel.h"
-#include "vask/zuv/ware/ui/WareWearBox.h"
-#include "vask/zuv/ware/ui/ZuvWareScreensLiterals.h"
-#include "vask/zuv/ware/Ware.h"
-#include "vask/zuv/ware/WareModel.h"
-#include "vask/zuv/ware/WareStore.h"
 #ifdef LUDRA_DEVELOPER_BUILD
-#include "vask/zuv/login/dev/DevLoginController.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
-#include "vask/zuv/devscenes/DevSceneScripts.h"
 #endif
 #include "tools/netdemo/NetDemo/NetDemoRole.h"
-#include "tools/netdemo/NetDemo/NetDemoScripts.h"
-#include "vask/widgets/interaction/UIButtonReactions.h"
-#include "vask/widgets/interaction/UIGrid.h"
-#include "vask/widgets/interaction/UISlider.h"
-#include "vask/widgets/interaction/UITable.h"
-#include "vask/widgets/sprite/UISprite.h"
-#include "vask/zuv/basal/shared/MainEvents.h"
-#include "vask/zuv/colosseo/ui/ZuvColosseoUiLiterals.h"
-#include "vask/zuv/common/hosts/MainSceneClasses.h"
-#include "vask/zuv/common/hosts/PopBoxContainer.h"
-#include "vask/zuv/main/boxes/CoinBox.h"
-#include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/entry/EntryScene.h"
-#include "vask/zuv/main/tips/HandBookBox.h"
-#include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/manor/header/RoleInfoUIController.h"
-#include "vask/zuv/manor/header/ZuvManorHeaderLiterals.h"
+#include "vask/zuv/mission/ui/MissionSceneClasses.h"
 
 namespace
 {
@@ -376,91 +136,6 @@ void InstallAccountBridge()
                                         host._onEnterGameSucceed});
 }
 
-// The battle stage's classes its bundles carry (tools/assetwriter/battle-bundles.txt).
-void DeclareStageSceneClasses()
-{
-    namespace stage = vask::zuv::battlestage;
-    Kelto::ClassOf<stage::BattleFieldRootController>();
-    Kelto::ClassOf<stage::BattleWidgetUIController>();
-    Kelto::ClassOf<stage::BattleStopUIController>();
-    Kelto::ClassOf<stage::BattleResultWinUIController>();
-    Kelto::ClassOf<stage::BattleResultFailUIController>();
-    Kelto::ClassOf<stage::TotemSecretResultUIController>();
-    Kelto::ClassOf<stage::BattleFailTipsItemController>();
-    Kelto::ClassOf<stage::BattlerItemController>();
-    Kelto::ClassOf<stage::BattleAwardItemController>();
-    Kelto::ClassOf<stage::EffectControllerX>();
-    Kelto::ClassOf<stage::AvatarUIController>();
-    Kelto::ClassOf<stage::BubblePanelController>();
-    Kelto::ClassOf<stage::UniqueSkillController>();
-    Kelto::ClassOf<stage::DropAwardBoxContainerController>();
-    Kelto::ClassOf<stage::DropAwardBoxController>();
-    Kelto::ClassOf<stage::StageSkillItemController>();
-    // The battle screen's setting buttons, the bubbles' row and the bars.
-    Kelto::ClassOf<vask::widgets::UIButton>();
-    Kelto::ClassOf<vask::widgets::UITable>();
-    Kelto::ClassOf<vask::widgets::UISlider>();
-    Kelto::ClassOf<vask::widgets::UIProgressBar>();
-}
-
-// The game's assembly with the classes its first scene and bundles carry.
-void DeclareGameAssembly()
-{
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
-        LudraStandardAssets::DeclareStandardAssetClasses();
-        netdemo::DeclareNetDemoClasses();
-        vask::zuv::login::DeclareLoginSceneClasses();
-        vask::zuv::main::DeclareMainSceneClasses();
-        vask::zuv::main::DeclareTipClasses();
-        vask::zuv::main::DeclareEntrySceneClasses();
-        vask::zuv::campaign::DeclareCampaignSceneClasses();
-        vask::zuv::formation::DeclareFormationSceneClasses();
-        vask::zuv::colosseo::DeclareColosseoSceneClasses();
-        vask::zuv::colosseo::DeclareColosseoScreenClasses();
-        vask::zuv::expedition::DeclareExpeditionSceneClasses();
-        vask::zuv::fighter::DeclareFighterSceneClasses();
-        vask::zuv::chat::DeclareChatSceneClasses();
-        vask::zuv::chat::DeclareChatScreenClasses();
-        vask::zuv::package::DeclarePackageSceneClasses();
-        vask::zuv::mission::DeclareMissionSceneClasses();
-        vask::zuv::shop::DeclareShopSceneClasses();
-        vask::zuv::activity::DeclareActivitySceneClasses();
-        vask::zuv::treasurebox::DeclareTreasureBoxSceneClasses();
-        vask::zuv::totemsecret::DeclareTotemSecretSceneClasses();
-        vask::zuv::trial::DeclareTrialSceneClasses();
-        vask::zuv::ware::DeclareWareSceneClasses();
-        vask::zuv::union_::DeclareUnionSceneClasses();
-        vask::zuv::mail::DeclareMailSceneClasses();
-        vask::zuv::handbook::DeclareHandbookSceneClasses();
-        vask::zuv::ranking::DeclareRankingSceneClasses();
-        DeclareStageSceneClasses();
-#ifdef LUDRA_DEVELOPER_BUILD
-        vask::zuv::login::DeclareDevLoginClasses();
-        vask::zuv::devscenes::DeclareDevSceneClasses();
-#endif
-    });
-}
-
-long gFrames = 0;
-bool gVerbose = false;
-std::chrono::steady_clock::time_point gStart;
-bool gStarted = false;
-std::string gData;
-bool gRecordingDevice = false;
-bool gMetalDevice = false;
-std::string gFramePNG;
-std::string gScreenshot;     // --screenshot: the last frame captured by the engine
-int gSuperSample = 1;
-bool gScreenshotAsked = false;
-int gScreenshotFrames = 0;  // frames run since the screenshot was asked for
-const HeadlessHost* gFrameStore = nullptr;  // the host that kept the frames, when headless
-double gSoundSeconds = 0.0;
-bool gSoundShort = false;  // the run ended before the sound output played gSoundSeconds
-bool gSoundSeen = false;   // a sound has played, from the DSP clock gSoundFrom on
-bool gUnwritten = false;   // a frame the command line asked for was not written
-bool gWindowClosed = false;  // the window was closed before the run's end
-uint64_t gSoundFrom = 0;
-
 // What the Metal device was told before the first frame counted (the start
 // draws one frame it does not present): the run's line counts from there.
 struct MetalCounts
@@ -469,7 +144,31 @@ struct MetalCounts
     int passes = 0;
     int draws = 0;
 };
-MetalCounts gMetalBefore;
+
+// The run: its options and frames, what it prints (everything on the
+// console, or with --log-file the log file and, on the console, what a
+// person reads: Classes/PlayerConsole.h), the files it writes as it ends
+// and its sound wait, the roads' steps (the finger, the red dots, what a
+// screen shows) and the login against the channel, off without
+// --channel-settings.
+struct PlayerRun
+{
+    long frames = 0;
+    bool verbose = false;
+    std::chrono::steady_clock::time_point start;
+    bool started = false;
+    std::string data;
+    bool recordingDevice = false;
+    bool metalDevice = false;
+    bool windowClosed = false;  // the window was closed before the run's end
+    MetalCounts metalBefore;
+    PlayerConsole consoleOnly{stdout};
+    roads::RoadWriter writer{&consoleOnly};
+    RunCaptures captures{writer};
+    roads::RoadSteps steps{writer, frames};
+    LoginRun login{steps, writer};
+};
+PlayerRun gRun;
 
 MetalCounts MetalCountsNow()
 {
@@ -484,56 +183,39 @@ class FrontController final : public LudraAppController
 public:
     void repaint() override
     {
-        if (!gStarted)
+        if (!gRun.started)
         {
-            gStart = std::chrono::steady_clock::now();
-            gStarted = true;
-            if (gMetalDevice)
-                gMetalBefore = MetalCountsNow();
+            gRun.start = std::chrono::steady_clock::now();
+            gRun.started = true;
+            if (gRun.metalDevice)
+                gRun.metalBefore = MetalCountsNow();
         }
         {
             LudraEngine::RoadWorkSpan span(LudraEngine::RoadWork::Frames);
             LudraAppController::repaint();
         }
-        ++gFrames;
+        ++gRun.frames;
         EndStartupPhases("first frame");
         // The mission screens' hooks, once the script runtime runs.
-        if (gFrames == 1)
+        if (gRun.frames == 1)
             vask::zuv::mission::InstallMissionScreens();
         // The display link has run once the second frame comes.
-        if (gFrames == 2 && gVerbose)
+        if (gRun.frames == 2 && gRun.verbose)
         {
-            std::printf("The second frame came %.1f ms after the first\n",
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStart).count());
+            std::printf(
+                "The second frame came %.1f ms after the first\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gRun.start).count());
             std::fflush(stdout);
         }
     }
 };
 
-// What the run prints: everything on the console, or with --log-file the
-// log file and, on the console, what a person reads (Classes/PlayerConsole.h).
-PlayerConsole gConsoleOnly(stdout);
-roads::RoadWriter gWriter(&gConsoleOnly);
-// The roads' steps: the finger, the red dots, what a screen shows.
-roads::RoadSteps gSteps(gWriter, gFrames);
-// The table's road the login input picked, once made.
-const roads::RoadEntry* gTabledRoad = nullptr;
-std::unique_ptr<roads::Road> gWalking;
-
 // A frame the command line asked for was not written: the last frame, the
 // screenshot or the battle's.
 bool Unwritten()
 {
-    return gUnwritten || gSteps.TheBattleFrame().Unwritten();
+    return gRun.captures.Unwritten() || gRun.steps.TheBattleFrame().Unwritten();
 }
-// The table's roads walked beside it, and the rename the login input asks
-// for, walked until they are done.
-std::vector<const roads::RoadEntry*> gBesideRoads;
-std::vector<std::unique_ptr<roads::Road>> gWalkingBeside;
-std::unique_ptr<roads::Road> gRename;
-bool gRenamed = false;
-// The road to the main city, once the login input is read.
-std::unique_ptr<roads::LoginRoad> gLoginRoad;
 
 // A milestone of the run, or a problem that ends or mars it: on the console.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -543,18 +225,7 @@ void Say(const char* format, ...)
     va_start(args, format);
     std::string line = roads::Formatted(format, args);
     va_end(args);
-    gWriter.Milestone(std::move(line));
-}
-
-// What the run did on the way (taps, drags, settlements, the header): in the log.
-void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Note(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string line = roads::Formatted(format, args);
-    va_end(args);
-    gWriter.Note(std::move(line));
+    gRun.writer.Milestone(std::move(line));
 }
 
 bool ToPlayerConsole(LogType channel, const char* format, va_list args)
@@ -568,52 +239,14 @@ bool ToPlayerConsole(LogType channel, const char* format, va_list args)
     if (std::strncmp(buffer, kNoOutputDevice, sizeof kNoOutputDevice - 1) == 0)
     {
         static bool said = false;
-        gWriter.Console().Note(buffer);
+        gRun.writer.Console().Note(buffer);
         if (!said)
-            gWriter.Console().Milestone("Sound is off: no audio output device opened");
+            gRun.writer.Console().Milestone("Sound is off: no audio output device opened");
         said = true;
         return false;
     }
-    gWriter.Console().Entry(channel, buffer);
+    gRun.writer.Console().Entry(channel, buffer);
     return false;
-}
-
-// --log-file: the file keeps everything the process writes (its standard
-// output and error too, unless verbose), the console what Say and the
-// console's rules let through. False when the file cannot be written.
-bool OpenPlayerLog(const std::string& path, bool verbose)
-{
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
-        return false;
-    std::error_code error;
-    const std::string shown = std::filesystem::absolute(path, error).lexically_normal().string();
-    if (verbose)
-    {
-        static PlayerConsole both(stdout, file, true);
-        gWriter.Use(&both);
-        // A crash writes what waits for the log's writer into the file too
-        // (otherwise standard output, which is the file below).
-        SetLogCrashDescriptor(fileno(file));
-    }
-    else
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int terminal = dup(STDOUT_FILENO);
-        std::FILE* console = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
-        if (console == nullptr || dup2(fileno(file), STDOUT_FILENO) < 0 || dup2(fileno(file), STDERR_FILENO) < 0)
-        {
-            std::fclose(file);
-            return false;
-        }
-        std::fclose(file);
-        runstop::SetConsole(terminal);
-        static PlayerConsole quiet(console, stdout, false);
-        gWriter.Use(&quiet);
-    }
-    Say("The player's log: %s", shown.empty() ? path.c_str() : shown.c_str());
-    return true;
 }
 
 // One line naming every file of the data folder that failed to load; false
@@ -643,504 +276,15 @@ bool ReportDataFileFailures(const std::string& data)
     return false;
 }
 
-// The file name comes from the command line only, never from data.
-void WriteLastFrame()
-{
-    if (gFramePNG.empty())
-        return;
-    if (gFrameStore == nullptr)
-    {
-        Say("The last frame is kept only in a headless run; %s was not written", gFramePNG.c_str());
-        return;
-    }
-    const HeadlessHost::Frame* frame = gFrameStore->GetCurrentFrame(UIScreen::MainScreen());
-    std::string problem;
-    if (frame != nullptr && WriteFramePNG(gFramePNG, frame->rgba.data(), frame->width, frame->height, problem))
-        Say("Wrote the last frame (%dx%d) to %s", frame->width, frame->height, gFramePNG.c_str());
-    else
-    {
-        Say("The last frame was not written to %s: %s", gFramePNG.c_str(),
-                    frame != nullptr ? problem.c_str() : "no frame was presented");
-        gUnwritten = true;
-    }
-}
-
-// The last frame's screenshot: asked for once the run is otherwise over; the
-// frames go on until a present has captured it (a frame is presented as the
-// next one starts), a few at most.
-bool AskForScreenshot(bool over)
-{
-    if (!over || gScreenshot.empty())
-        return over;
-    if (!gScreenshotAsked)
-    {
-        QueueScreenshot(gScreenshot.c_str(), gSuperSample);
-        gScreenshotAsked = true;
-        gScreenshotFrames = 0;
-        return false;
-    }
-    return !IsScreenshotQueued() || ++gScreenshotFrames > 10;
-}
-
-// The PNG's size from its header, once the writer is done with it.
-void ReportScreenshot()
-{
-    if (!gScreenshotAsked)
-        return;
-    FinishAllCaptureScreenshot();
-    unsigned char header[24] = {};
-    FILE* file = std::fopen(gScreenshot.c_str(), "rb");
-    const bool read = file != nullptr && std::fread(header, 1, sizeof header, file) == sizeof header;
-    if (file != nullptr)
-        std::fclose(file);
-    if (!read)
-    {
-        Say("The screenshot was not written to %s", gScreenshot.c_str());
-        gUnwritten = true;
-        return;
-    }
-    const auto big = [&](int at) {
-        return (unsigned(header[at]) << 24) | (unsigned(header[at + 1]) << 16) | (unsigned(header[at + 2]) << 8) |
-               unsigned(header[at + 3]);
-    };
-    Say("Wrote the screenshot (%ux%u, super-sampled %d) to %s", big(16), big(20), gSuperSample, gScreenshot.c_str());
-}
-
-// Each frame: notes the DSP clock at the first frame at which a channel
-// plays (it started at that clock or before), which the sound wait counts from.
-void WatchForSound()
-{
-    const AudioManager* audio = gSoundSeconds > 0.0 && !gSoundSeen ? GetAudioManagerPtr() : nullptr;
-    if (audio == nullptr || audio->GetFMODSystem() == nullptr)
-        return;
-    int playing = 0;
-    audio->GetFMODSystem()->getChannelsPlaying(&playing);
-    if (playing == 0)
-        return;
-    gSoundSeen = true;
-    gSoundFrom = audio->GetRealDSPTime();
-}
-
-// Whether the run, its frames done, may end: at once without a sound
-// wait; else once the output has played enough or the wait has run out.
-bool SoundWaitOver()
-{
-    if (gSoundSeconds <= 0.0)
-        return true;
-    static const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const AudioManager* audio = GetAudioManagerPtr();
-    const double played = audio != nullptr && gSoundSeen ? audio->GetOutputSecondsPlayed(gSoundFrom) : 0.0;
-    if (played >= gSoundSeconds)
-        return true;
-    if (audio == nullptr || audio->GetFMODSystem() == nullptr || std::chrono::steady_clock::now() >= deadline)
-    {
-        Say("The sound output played %.3f of %.3f seconds of sound; the run ends without the rest",
-                    played, gSoundSeconds);
-        gSoundShort = true;
-        return true;
-    }
-    // The frames themselves are done: leave the machine to the sound's threads.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return false;
-}
-
-using roads::kFinger;
-// The login against the channel: off without --channel-settings.
-struct LoginRun
-{
-    bool on = false;
-    long frames = 3600;  // to authorise, and then to reach the main city
-    bool authorised = false;
-    bool timedOut = false;
-    bool over = false;         // the run may end (LoginRunOver said so once)
-    int lastFrameTurns = 0;    // turns run on to keep the last frame
-    std::chrono::steady_clock::time_point start;  // for the authorised line's seconds only
-    long framesAtAuthorised = 0;
-    bool entered = false;          // the loading entered the main city
-    bool loadingFailed = false;
-    long framesAtEntry = 0;
-};
-LoginRun gLogin;
-
-enum class RoadStep
-{
-    OFF,
-    TABLED,  // a road of Roads/, walked by its object (gWalking)
-    DONE,
-};
-// Where the run stands on its road.
-struct RoadRun
-{
-    RoadStep step = RoadStep::OFF;
-    long framesAtEnd = 0;
-};
-// A road's limit, in the login's: the arena's battle alone plays about
-// 3,900 frames.
-constexpr long kRoadFrameFactor = 4;
-RoadRun gRoad;
-
-const char* RoadName()
-{
-    return gTabledRoad->name;
-}
-
-// The road to the main city, timed (LoginTimes.h).
-LoginTimes gLoginTimes(gWriter);
-
-void MarkRoad(const std::string& name)
-{
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    gLoginTimes.Mark(name, wall, gFrames);
-}
-
+// The login's and the loading's progress, as the game tells it.
 void PrintLoginStep(const char* milestone)
 {
-    MarkRoad(std::string("login: ") + milestone);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    if (std::strcmp(milestone, "authorised") == 0 && !gLogin.authorised)
-    {
-        gLogin.authorised = true;
-        gLogin.framesAtAuthorised = gFrames;
-        Say("Login: authorised (%.2f s after the start)", seconds);
-    }
-    else
-        Say("Login: %s", milestone);
+    gRun.login.LoginStep(milestone);
 }
 
 void PrintEntryStep(const char* milestone)
 {
-    const bool entering = std::strcmp(milestone, "entered main city") == 0 && !gLogin.entered;
-    if (!gLogin.entered)
-        MarkRoad(std::string("loading: ") + milestone);
-    if (entering)
-    {
-        gLogin.entered = true;
-        gLogin.framesAtEntry = gFrames;
-    }
-    else if (std::strncmp(milestone, "loading failed", 14) == 0)
-        gLogin.loadingFailed = true;
-    Say("Loading: %s", milestone);
-    if (entering)
-        gLoginTimes.WriteTable();
-}
-
-// "key=value" lines; the values are the caller's and never printed.
-bool ReadLoginInput(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return false;
-    char line[4096];
-    std::vector<std::string> lines;
-    while (std::fgets(line, sizeof line, file) != nullptr)
-    {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        lines.push_back(text);
-        if (const roads::RoadEntry* road = roads::FindRoad(text); road != nullptr && road->beside)
-            gBesideRoads.push_back(road);
-        else if (road != nullptr)
-        {
-            gRoad.step = RoadStep::TABLED;
-            gTabledRoad = road;
-        }
-        else if (text.rfind("battle-seed=", 0) == 0)
-            gSteps.SetBattleSeed(std::strtoull(text.c_str() + 12, nullptr, 10));
-    }
-    std::fclose(file);
-    // The road is made once it can take what the whole input gives it.
-    gSteps.SetLoginInput(std::move(lines));
-    if (gTabledRoad != nullptr)
-        gWalking = gTabledRoad->make(gSteps);
-    for (const roads::RoadEntry* road : gBesideRoads)
-        gWalkingBeside.push_back(road->make(gSteps));
-    if (!gSteps.LoginInput("rename").empty())
-        gRename = roads::MakeRenameRoad(gSteps);
-    return !gSteps.LoginInput("account").empty();
-}
-
-using roads::CameraShowingLayer;
-using roads::LabelText;
-using roads::ShownMenuEntry;
-using roads::ShownOne;
-using roads::WithoutMarkup;
-
-bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
-{
-    return gSteps.SeenLongEnough(target, name);
-}
-
-bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
-{
-    return gSteps.PressOn(target, what, now);
-}
-
-using roads::ScreenPointOf;
-
-// The frames a login's road reads: the one under each tap, kept while the
-// target shows, the battle's frame and the last frame. The others are
-// neither drawn nor read back (a frame the store does not keep is not
-// rasterised), which takes most of a road's processor time off. A run over
-// before its last frame was kept goes on for a few frames with the store
-// on; the run is over when this says so.
-bool KeepLoginFrames(bool over, HeadlessHost* clock)
-{
-    constexpr int kMostLastFrameTurns = 5;
-    if (clock == nullptr)
-        return over;
-    const bool lastFrame = over && !gFramePNG.empty();
-    const bool battleFrame = gSteps.TheBattleFrame().Keeps(gFrames);
-    clock->KeepFrames(gSteps.Watching() || battleFrame || lastFrame);
-    if (lastFrame && clock->GetCurrentFrame(UIScreen::MainScreen()) == nullptr &&
-        gLogin.lastFrameTurns < kMostLastFrameTurns)
-    {
-        ++gLogin.lastFrameTurns;
-        return false;
-    }
-    return over;
-}
-
-using roads::SettlementText;
-
-using roads::kMenuButtonName;
-using roads::ShownPast;
-
-// A new player's first minutes: each line of the opening story tapped once
-// it has shown for a moment and the story's battle watched on the stage,
-// "Story: <milestone>" lines; in the main city the guide road
-// (Roads/GuideRoad.cpp) follows.
-struct StoryRun
-{
-    bool heard = false;           // the story's and the guide's events are watched
-    const void* line = nullptr;   // the dialogue line shown last, only compared
-    int lines = 0;                // dialogue lines shown
-    bool lineTapped = true;       // the line shown was tapped
-    bool inBattle = false;        // a battle shows on the stage
-    bool battleFinished = false;  // the battle shown played to its end
-};
-StoryRun gStory;
-
-std::string StoryText(System::String* text)
-{
-    return text != nullptr ? text->ToUTF8() : std::string();
-}
-
-void HearTheStoryAndTheGuide()
-{
-    if (gStory.heard)
-        return;
-    gStory.heard = true;
-    using Story = vask::zuv::drama::DramaEvents;
-    Story* story = Story::get_INS();
-    story->onAfterDrama->Add(Story::AfterDrama::Handler::FromLambda([](Story::AfterDrama::Info* info) {
-        vask::zuv::drama::Drama* scene = info->Sender;
-        if (scene != nullptr)
-            Say("Story: scene %d played (%s)", scene->get_ID(), StoryText(scene->get_Desc()).c_str());
-    }));
-    story->onAfterGroup->Add(Story::AfterGroup::Handler::FromLambda([](Story::AfterGroup::Info* info) {
-        vask::zuv::drama::DramaGroup* group = info->Sender;
-        if (group != nullptr)
-            Say("Story: group %d played (%s)", group->get_ID(), StoryText(group->get_Desc()).c_str());
-    }));
-    // The story's battle plays to its end before the story closes it.
-    using Stage = vask::zuv::battlestage::BattleStageEvents;
-    Stage::get_Instance()->onBattleFinished->Add(
-        Stage::FieldEvent::Handler::FromLambda([](Stage::FieldEvent::Info* info) {
-            vask::zuv::battlestage::StageBattlefield* field = info->Sender;
-            if (field == nullptr || !gStory.inBattle)
-                return;
-            gStory.battleFinished = true;
-            Say("Story: the battle played to its end in round %d, won by the %s", field->get_CurrRound(),
-                field->get_Winner() == vask::zuv::battle::Camp::ATTACK ? "lord's side" : "other side");
-        }));
-
-    using Guides = vask::zuv::basal::GuideEvents;
-    Guides* guides = Guides::get_INS();
-    guides->onGuideAppearing->Add(Guides::E::Handler::FromLambda([](Guides::E::Info* info) {
-        if (info->Args != nullptr)
-            Say("Guide: step %d of guide %d shows", info->Args->get_GuideStepID(), info->Args->get_GuideID());
-    }));
-    guides->onGuideDisappeared->Add(Guides::E::Handler::FromLambda([](Guides::E::Info* info) {
-        if (info->Args == nullptr)
-            return;
-        Note("The guide's step %d finished", info->Args->get_GuideStepID());
-    }));
-}
-
-// A battle coming on the stage and leaving it while the story plays; a
-// story's battle sends no settlement.
-void WatchTheStoryBattle()
-{
-    const bool on = vask::zuv::battlestage::BattleStage::GetCurrent() != nullptr && vask::zuv::Zuv::IsInBattle;
-    if (on == gStory.inBattle)
-        return;
-    gStory.inBattle = on;
-    if (on)
-        Say("Story: the battle plays on the stage");
-    else
-        Say("Story: the battle closed%s, %s", gStory.battleFinished ? "" : " before its end",
-            SettlementText().empty() ? "no settlement sent" : "a settlement sent");
-}
-
-// The dialogue box as a player reads it: each new line printed, then the
-// box tapped once the line has shown for a moment.
-void TapTheStory(double now)
-{
-    try
-    {
-        WatchTheStoryBattle();
-        auto* box = ShownOne<vask::zuv::drama::DialogBoxController>();
-        vask::zuv::drama::DialogContent* line = box != nullptr ? box->get_Content() : nullptr;
-        if (line == nullptr)
-            return;
-        if (line != gStory.line)
-        {
-            gStory.line = line;
-            gStory.lineTapped = false;
-            ++gStory.lines;
-            using Box = vask::zuv::drama::DialogBoxController;
-            Say("Story: %s says \"%s\"", StoryText(Box::WithPlayerName(line->get_BustName())).c_str(),
-                StoryText(Box::WithPlayerName(line->get_Content())).c_str());
-        }
-        if (gStory.lineTapped)
-            return;
-        const std::string what = "the dialogue's line " + std::to_string(gStory.lines);
-        if (SeenLongEnough(box->boxBg, what))
-            gStory.lineTapped = PressOn(box->boxBg, what.c_str(), now);
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        Say("The story could not be tapped");
-    }
-}
-
-// A road of Roads/, a frame of it; its end ends the road's stretch of the run.
-void WalkTheTabledRoad(double now)
-{
-    if (gRoad.step != RoadStep::TABLED)
-        return;
-    switch (gWalking->Walk({gFrames, now, gLogin.framesAtEntry}))
-    {
-    case roads::RoadOutcome::WALKING:
-        return;
-    case roads::RoadOutcome::DONE:
-        gRoad.step = RoadStep::DONE;
-        gRoad.framesAtEnd = gFrames;
-        return;
-    case roads::RoadOutcome::FAILED:
-        gRoad.step = RoadStep::DONE;
-        gLogin.timedOut = true;
-        return;
-    }
-}
-
-// The roads beside the run's road and the rename, a frame each until it is done.
-void WalkTheRoadsBeside(double now)
-{
-    const roads::RoadFrame frame{gFrames, now, gLogin.framesAtEntry};
-    for (std::unique_ptr<roads::Road>& road : gWalkingBeside)
-        if (road != nullptr && road->Walk(frame) != roads::RoadOutcome::WALKING)
-            road.reset();
-    if (gRename != nullptr && !gRenamed)
-        gRenamed = gRename->Walk(frame) == roads::RoadOutcome::DONE;
-}
-
-// The login screen as the scenario input's player works it: with a server
-// to pick, the entry box opens the list and the server's item is tapped;
-// then the enter button, once a second while it shows and the login has not
-// authorised (a failed step shows it again).
-void TapTheLoginScreen(double now)
-{
-    if (gSteps.LiftFinger(now))
-        return;
-    if (gLogin.entered)
-    {
-        gSteps.NoteTheCitysRedDots();
-        WalkTheTabledRoad(now);
-        WalkTheRoadsBeside(now);
-        return;
-    }
-    const roads::RoadFrame frame{gFrames, now, gLogin.framesAtEntry};
-    if (gLoginRoad->OnTheDeveloperForm())
-    {
-        gLoginRoad->WalkTheDeveloperForm(frame);
-        TapTheStory(now);
-        return;
-    }
-    if (gLogin.authorised)
-    {
-        TapTheStory(now);
-        gLoginRoad->TapTheNewRole(frame);
-        return;
-    }
-    gLoginRoad->TapTheLoginScreen(frame);
-}
-
-WallHold gWallHold;
-
-// Each frame of a login run: types the account into the login box each time
-// it shows, presses the enter button, and paces the virtual clock.
-void StepLogin(const HeadlessHost* clock)
-{
-    gLoginRoad->WatchTheTipsAndBoxes();
-    HearTheStoryAndTheGuide();
-    gLoginRoad->ReadTheAnnouncements();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    if (gLoginRoad->TakesTheFinger())
-        TapTheLoginScreen(clock != nullptr ? clock->Now() : wall);
-    gLoginRoad->TypeTheAccount(gLogin.authorised);
-    if (clock != nullptr)
-        gWallHold.Pace(clock->Now(), wall);
-}
-
-// True, said once with the limit, when `frames` have run since the frame
-// `since`: the run ends then.
-bool TimedOut(long since, long frames, const char* format)
-{
-    if (gFrames - since < frames)
-        return false;
-    char said[512];
-    std::snprintf(said, sizeof said, format, frames);
-    Say("%s", said);
-    gLogin.timedOut = true;
-    return true;
-}
-
-// Whether a login run may end: its frames counted from the entry into the
-// main city, or the login or the loading failed or out of frames.
-bool LoginRunOver(long frames)
-{
-    if (gLogin.entered && gRoad.step == RoadStep::DONE)
-        return gLogin.timedOut || gFrames - gRoad.framesAtEnd >= frames;
-    if (gLogin.entered && gRoad.step != RoadStep::OFF)
-    {
-        const std::string format = std::string(RoadName()) + ": no result within %ld frames of the entry; the run ends\n";
-        return TimedOut(gLogin.framesAtEntry, kRoadFrameFactor * gLogin.frames, format.c_str());
-    }
-    if (gLogin.entered)
-    {
-        if (gFrames - gLogin.framesAtEntry == 5)
-            roads::NoteTheHeader(gWriter);
-        if (gFrames - gLogin.framesAtEntry < frames)
-            return false;
-        if (gRename == nullptr || gRenamed)
-            return true;
-        if (!TimedOut(gLogin.framesAtEntry, gLogin.frames,
-                      "Rename: the header did not show the new name within %ld frames of the entry; the run ends\n"))
-            return false;
-        roads::NoteTheHeader(gWriter);
-        return true;
-    }
-    if (gLogin.loadingFailed)
-    {
-        gLogin.timedOut = true;
-        return true;
-    }
-    if (gLogin.authorised)
-        return TimedOut(gLogin.framesAtAuthorised, gLogin.frames,
-                        "Loading: not in the main city within %ld frames of the login; the run ends\n");
-    return TimedOut(0, gLogin.frames, "Login: not authorised within %ld frames; the run ends\n");
+    gRun.login.EntryStep(milestone);
 }
 
 // The channel SDK's settings and the glue that starts it; false, said on
@@ -1179,8 +323,8 @@ void ReportMetalRun()
     mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
     const MetalCounts now = MetalCountsNow();
     Say("Metal: %d frames, %d passes, %d pipelines, %d draws, %d fixed-function programs",
-        now.frames - gMetalBefore.frames, now.passes - gMetalBefore.passes,
-        device != nullptr ? device->PipelinesCreated() : 0, now.draws - gMetalBefore.draws,
+        now.frames - gRun.metalBefore.frames, now.passes - gRun.metalBefore.passes,
+        device != nullptr ? device->PipelinesCreated() : 0, now.draws - gRun.metalBefore.draws,
         GfxDeviceMetal::FixedFunctionProgramCount());
 }
 
@@ -1189,7 +333,7 @@ int StoppedStatus()
 {
     if (runstop::Asked() != 0)
         return 128 + runstop::Asked();
-    return gWindowClosed ? 128 + SIGINT : 0;
+    return gRun.windowClosed ? 128 + SIGINT : 0;
 }
 
 void PrintSummary()
@@ -1198,31 +342,30 @@ void PrintSummary()
     {
         // Nothing the run's end writes is written: the frame on the screen is
         // any frame. A screenshot the writer has begun is finished whole.
-        if (gScreenshotAsked)
+        if (gRun.captures.ScreenshotAsked())
             FinishAllCaptureScreenshot();
         if (runstop::Asked() != 0)
-            Say("%s at frame %ld: the run ends without its last frame", runstop::Said(runstop::Asked()), gFrames);
+            Say("%s at frame %ld: the run ends without its last frame", runstop::Said(runstop::Asked()), gRun.frames);
         else
-            Say("The window was closed at frame %ld: the run ends", gFrames);
-        WriteInLogOrder([] { gWriter.Console().Flush(); });
+            Say("The window was closed at frame %ld: the run ends", gRun.frames);
+        WriteInLogOrder([] { gRun.writer.Console().Flush(); });
         FlushLogWriter();
         std::fflush(stdout);
         return;
     }
     const double seconds =
-        gStarted ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count() : 0.0;
-    Say("Ran %ld frame%s, average frame time %.4f ms", gFrames, gFrames == 1 ? "" : "s",
-                gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
-    if (gLogin.on)
-        Note("Held to the wall's clock: %ld waits, %ld frames, %.2f s asleep", gWallHold.Waits(), gWallHold.Frames(),
-             gWallHold.Slept());
-    if (gRecordingDevice)
+        gRun.started ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gRun.start).count() : 0.0;
+    Say("Ran %ld frame%s, average frame time %.4f ms", gRun.frames, gRun.frames == 1 ? "" : "s",
+        gRun.frames > 0 ? seconds * 1000.0 / double(gRun.frames) : 0.0);
+    if (gRun.login.On())
+        gRun.login.NoteTheWallHold();
+    if (gRun.recordingDevice)
         Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
-    WriteLastFrame();
-    gSteps.TheBattleFrame().ReportNotReached(gFrames, gWriter);
-    ReportScreenshot();
-    WriteInLogOrder([] { gWriter.Console().Flush(); });
-    if (gMetalDevice)
+    gRun.captures.WriteLastFrame();
+    gRun.steps.TheBattleFrame().ReportNotReached(gRun.frames, gRun.writer);
+    gRun.captures.ReportScreenshot();
+    WriteInLogOrder([] { gRun.writer.Console().Flush(); });
+    if (gRun.metalDevice)
         ReportMetalRun();
     FlushLogWriter();
     std::fflush(stdout);
@@ -1234,20 +377,21 @@ void ExitAfterSummary(int status)
 {
     if (status == 0)
         PrintSummary();
-    const bool complete = ReportDataFileFailures(gData);
-    WriteInLogOrder([] { gWriter.Console().Flush(); });
+    const bool complete = ReportDataFileFailures(gRun.data);
+    WriteInLogOrder([] { gRun.writer.Console().Flush(); });
     // Exit destroys what the writer's thread would use.
     StopLogWriter();
     std::fflush(nullptr);
     if (status == 0 && StoppedStatus() != 0)
         std::exit(StoppedStatus());
-    std::exit(status != 0 || !complete || gLogin.timedOut || Unwritten() ? (status != 0 ? status : 1) : 0);
+    std::exit(status != 0 || !complete || gRun.login.TimedOut() || Unwritten() ? (status != 0 ? status : 1) : 0);
 }
 
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording|metal] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S]\n"
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device "
+                 "recording|metal] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S]\n"
                  "       [--log-file <file>] [--verbose]\n"
                  "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]\n"
                  "        [--battle-frame N --battle-frame-png <file>]]\n"
@@ -1256,40 +400,6 @@ int Usage(const char* program)
     return 2;
 }
 
-// A file the run is to write: refused at the start, with the reason, when
-// it cannot be. Tried, since a permission bit says nothing to the
-// superuser: a new one is made and taken away again, an existing one opened
-// to append, which changes nothing.
-bool CanWrite(const char* option, const std::string& path)
-{
-    std::error_code error;
-    const char* problem = nullptr;
-    if (std::filesystem::is_directory(path, error))
-        problem = "it is a folder";
-    else if (std::filesystem::exists(path, error))
-    {
-        const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (file < 0)
-            problem = std::strerror(errno);
-        else
-            close(file);
-    }
-    else
-    {
-        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (file < 0)
-            problem = std::strerror(errno);
-        else
-        {
-            close(file);
-            unlink(path.c_str());
-        }
-    }
-    if (problem == nullptr)
-        return true;
-    std::fprintf(stderr, "%s %s: cannot write there: %s\n", option, path.c_str(), problem);
-    return false;
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1321,8 +431,9 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--sound-seconds") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
-            gSoundSeconds = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(gSoundSeconds >= 0.0 && gSoundSeconds <= 3600.0))
+            gRun.captures.soundSeconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' ||
+                !(gRun.captures.soundSeconds >= 0.0 && gRun.captures.soundSeconds <= 3600.0))
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--headless") == 0)
@@ -1336,34 +447,34 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--login-frames") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
-            gLogin.frames = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || gLogin.frames < 1 || gLogin.frames > 10000000)
+            gRun.login.frames = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || gRun.login.frames < 1 || gRun.login.frames > 10000000)
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--verbose") == 0)
         {
             SetStartupPhasesVerbose(true);
-            gVerbose = true;
+            gRun.verbose = true;
         }
         else if (std::strcmp(argv[i], "--log-file") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
             logFile = argv[++i];
         else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
-            gFramePNG = argv[++i];
+            gRun.captures.framePNG = argv[++i];
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
-            gScreenshot = argv[++i];
+            gRun.captures.screenshot = argv[++i];
         else if (std::strcmp(argv[i], "--supersample") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
-            gSuperSample = int(std::strtol(argv[++i], &end, 10));
-            if (end == argv[i] || *end != '\0' || gSuperSample < 1 || gSuperSample > 8)
+            gRun.captures.superSample = int(std::strtol(argv[++i], &end, 10));
+            if (end == argv[i] || *end != '\0' || gRun.captures.superSample < 1 || gRun.captures.superSample > 8)
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--battle-frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
-            gSteps.TheBattleFrame().file = argv[++i];
+            gRun.steps.TheBattleFrame().file = argv[++i];
         else if (std::strcmp(argv[i], "--battle-frame") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
-            roads::BattleFrame& battle = gSteps.TheBattleFrame();
+            roads::BattleFrame& battle = gRun.steps.TheBattleFrame();
             battle.at = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || battle.at < 1 || battle.at > 100000)
                 return Usage(argv[0]);
@@ -1376,12 +487,12 @@ int main(int argc, char** argv)
             netMaster = argv[++i];
         else if (std::strcmp(argv[i], "--gfx-device") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "recording") == 0)
         {
-            gRecordingDevice = true;
+            gRun.recordingDevice = true;
             ++i;
         }
         else if (std::strcmp(argv[i], "--gfx-device") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "metal") == 0)
         {
-            gMetalDevice = true;
+            gRun.metalDevice = true;
             ++i;
         }
         else
@@ -1395,34 +506,34 @@ int main(int argc, char** argv)
     if ((!netRole.empty() || !netMaster.empty()) &&
         (!channelSettings.empty() || !netdemo::ChooseRole(netRole, netMaster)))
         return Usage(argv[0]);
-    if (!loginInput.empty() && !ReadLoginInput(loginInput))
+    if (!loginInput.empty() && !gRun.login.ReadInput(loginInput))
     {
         std::fprintf(stderr, "%s: cannot read an account from the login input\n", loginInput.c_str());
         return 2;
     }
-    gLoginRoad = std::make_unique<roads::LoginRoad>(gSteps);
+    gRun.login.MakeTheRoads();
     // The Metal substitute rasterises nothing: a frame's file would hold the clear colour alone.
-    if (gMetalDevice && (!gFramePNG.empty() || !gScreenshot.empty()))
+    if (gRun.metalDevice && (!gRun.captures.framePNG.empty() || !gRun.captures.screenshot.empty()))
     {
         std::fprintf(stderr,
                      "--gfx-device metal draws no pixels: --frame-png and --screenshot need the OpenGL ES device\n");
         return 2;
     }
-    const std::string& battleFrame = gSteps.TheBattleFrame().file;
-    const bool battleRoad = gRoad.step == RoadStep::TABLED && gTabledRoad->battleFrame;
+    const std::string& battleFrame = gRun.steps.TheBattleFrame().file;
+    const bool battleRoad = gRun.login.WalksABattleRoad();
     if (!battleFrame.empty() && !battleRoad)
     {
         std::fprintf(stderr, "--battle-frame-png needs a battle road in the login input (road=first-battle, arena or "
                              "expedition)\n");
         return 2;
     }
-    if ((!gFramePNG.empty() && !CanWrite("--frame-png", gFramePNG)) ||
-        (!gScreenshot.empty() && !CanWrite("--screenshot", gScreenshot)) ||
+    if ((!gRun.captures.framePNG.empty() && !CanWrite("--frame-png", gRun.captures.framePNG)) ||
+        (!gRun.captures.screenshot.empty() && !CanWrite("--screenshot", gRun.captures.screenshot)) ||
         (!battleFrame.empty() && !CanWrite("--battle-frame-png", battleFrame)))
         return 2;
     // The name as given is the one the failure line shows; the engine gets
     // it absolute, since it changes its current directory.
-    gData = data;
+    gRun.data = data;
     char resolved[PATH_MAX];
     if (realpath(data.c_str(), resolved) != nullptr)
         data = resolved;
@@ -1446,7 +557,7 @@ int main(int argc, char** argv)
     else
         UIScreen::SetMainScreen(1024, 768, 1);
 
-    if (!logFile.empty() && !OpenPlayerLog(logFile, gVerbose))
+    if (!logFile.empty() && !OpenPlayerLog(logFile, gRun.verbose, gRun.writer))
     {
         std::fprintf(stderr, "%s: cannot write the player's log\n", logFile.c_str());
         return 2;
@@ -1467,17 +578,15 @@ int main(int argc, char** argv)
     {
         if (!StartChannel(channelSettings, channelAppId))
             return 2;
-        gLogin.on = true;
-        gLogin.start = std::chrono::steady_clock::now();
-        gLoginTimes.Start();
+        gRun.login.Start();
     }
     // The shell's screens reach the scripts' display list.
     LudraSetDisplayListInvoker(&RecreateScriptDisplayList);
     iphone::SetFireDisplaysUpdatedInvoker(&FireScriptDisplaysUpdated);
     // Never a fallback: the recording device only when asked for.
-    if (gRecordingDevice)
+    if (gRun.recordingDevice)
         RequestRecordingGfxDevice();
-    if (gMetalDevice)
+    if (gRun.metalDevice)
         LudraRequestMetalSubstitute(true);
 
     const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
@@ -1494,8 +603,8 @@ int main(int argc, char** argv)
     }
     else
     {
-        gFrameStore = virtualClock;
-        gSteps.SetFrameStore(virtualClock);
+        gRun.captures.frameStore = virtualClock;
+        gRun.steps.SetFrameStore(virtualClock);
         if (!headless && hasDisplay)
         {
             const char* x = std::getenv("DISPLAY");
@@ -1517,29 +626,28 @@ int main(int argc, char** argv)
     // A road on the virtual clock counts the same frames on a loaded machine:
     // what the loading threads do finishes in the frame that waits for it,
     // so a frame's number says what it shows (the battle's frame has a golden).
-    if (gLogin.on && host == virtualClock)
+    if (gRun.login.On() && host == virtualClock)
     {
         WWW::SetDecompressionWaitedFor(true);
         SetPreloadCompletesEachFrame(true);
     }
     // Only the last frame's file and a login's taps read the stored frames.
-    virtualClock->keepFrames = !gFramePNG.empty() && !gLogin.on;
+    virtualClock->keepFrames = !gRun.captures.framePNG.empty() && !gRun.login.On();
     host->shouldStop = [frames, clock = host == virtualClock ? virtualClock : nullptr] {
         runstop::FramesRun();
         if (runstop::Asked() != 0)
             return true;
         if (netdemo::HasRole())
             return netdemo::StepRole();
-        WatchForSound();
-        if (gLogin.on)
+        gRun.captures.WatchForSound();
+        if (gRun.login.On())
         {
-            StepLogin(clock);
-            gLoginTimes.WatchTheChannelsDelay();
-            if (!gLogin.over)
-                gLogin.over = LoginRunOver(frames);
-            return AskForScreenshot(KeepLoginFrames(gLogin.over && SoundWaitOver(), clock));
+            gRun.login.Step(clock);
+            const bool over = gRun.login.Over(frames);
+            return gRun.captures.AskForScreenshot(
+                gRun.login.KeepFrames(over && gRun.captures.SoundWaitOver(), clock, !gRun.captures.framePNG.empty()));
         }
-        return AskForScreenshot(gFrames >= frames && SoundWaitOver());
+        return gRun.captures.AskForScreenshot(gRun.frames >= frames && gRun.captures.SoundWaitOver());
     };
 
     // The controller lives as long as the process: it is never destroyed
@@ -1551,13 +659,14 @@ int main(int argc, char** argv)
     InstallHardwareInfoReporter();
     MarkStartupPhase("front: options, device, host");
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &ToPlayerConsole);
-    gWindowClosed = host == &window && window.WasClosed();
+    gRun.windowClosed = host == &window && window.WasClosed();
     PrintSummary();
-    const bool complete = ReportDataFileFailures(gData);
+    const bool complete = ReportDataFileFailures(gRun.data);
     StopLogWriter();
     if (status == 0 && StoppedStatus() != 0)
         return StoppedStatus();
-    return status != 0                                                                              ? status
-           : complete && !gSoundShort && !gLogin.timedOut && !Unwritten() && !netdemo::RoleFailed() ? 0
-                                                                                                    : 1;
+    return status != 0 ? status
+           : complete && !gRun.captures.SoundShort() && !gRun.login.TimedOut() && !Unwritten() && !netdemo::RoleFailed()
+               ? 0
+               : 1;
 }

@@ -10,6 +10,15 @@
 #include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "vask/zuv/basal/shared/MainEvents.h"
+#include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/drama/DramaActions.h"
+#include "vask/zuv/drama/DramaBoxes.h"
+#include "vask/zuv/drama/DramaManager.h"
+#include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/main/entry/EntryScene.h"
 
@@ -56,6 +65,10 @@ LudraEngine::GameObject* ShownServerItem(const std::string& name)
     }
     return nullptr;
 }
+std::string StoryText(System::String* text)
+{
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
 }  // namespace
 
 LoginRoad::LoginRoad(RoadSteps& steps)
@@ -68,7 +81,7 @@ LoginRoad::LoginRoad(RoadSteps& steps)
 #endif
 }
 
-void LoginRoad::WatchTheTipsAndBoxes()
+void LoginRoad::HearAndRead()
 {
     if (!m_TipsHeard)
     {
@@ -86,6 +99,51 @@ void LoginRoad::WatchTheTipsAndBoxes()
     for (; m_BoxesSeen < shown.size(); ++m_BoxesSeen)
         if (shown[m_BoxesSeen].mode == ProgressOverlayModeText)
             m_Steps.Writer().Noted("Message box: %s", shown[m_BoxesSeen].labelText.c_str());
+    HearTheStoryAndTheGuide();
+    ReadTheAnnouncements();
+}
+
+void LoginRoad::HearTheStoryAndTheGuide()
+{
+    if (m_Heard)
+        return;
+    m_Heard = true;
+    RoadWriter* writer = &m_Steps.Writer();
+    using Story = vask::zuv::drama::DramaEvents;
+    Story* story = Story::get_INS();
+    story->onAfterDrama->Add(Story::AfterDrama::Handler::FromLambda([writer](Story::AfterDrama::Info* info) {
+        vask::zuv::drama::Drama* scene = info->Sender;
+        if (scene != nullptr)
+            writer->Say("Story: scene %d played (%s)", scene->get_ID(), StoryText(scene->get_Desc()).c_str());
+    }));
+    story->onAfterGroup->Add(Story::AfterGroup::Handler::FromLambda([writer](Story::AfterGroup::Info* info) {
+        vask::zuv::drama::DramaGroup* group = info->Sender;
+        if (group != nullptr)
+            writer->Say("Story: group %d played (%s)", group->get_ID(), StoryText(group->get_Desc()).c_str());
+    }));
+    // The story's battle plays to its end before the story closes it.
+    using Stage = vask::zuv::battlestage::BattleStageEvents;
+    Stage::get_Instance()->onBattleFinished->Add(
+        Stage::FieldEvent::Handler::FromLambda([writer, battle = m_Battle](Stage::FieldEvent::Info* info) {
+            vask::zuv::battlestage::StageBattlefield* field = info->Sender;
+            if (field == nullptr || !battle->on)
+                return;
+            battle->finished = true;
+            writer->Say("Story: the battle played to its end in round %d, won by the %s", field->get_CurrRound(),
+                        field->get_Winner() == vask::zuv::battle::Camp::ATTACK ? "lord's side" : "other side");
+        }));
+
+    using Guides = vask::zuv::basal::GuideEvents;
+    Guides* guides = Guides::get_INS();
+    guides->onGuideAppearing->Add(Guides::E::Handler::FromLambda([writer](Guides::E::Info* info) {
+        if (info->Args != nullptr)
+            writer->Say("Guide: step %d of guide %d shows", info->Args->get_GuideStepID(), info->Args->get_GuideID());
+    }));
+    guides->onGuideDisappeared->Add(Guides::E::Handler::FromLambda([writer](Guides::E::Info* info) {
+        if (info->Args == nullptr)
+            return;
+        writer->Noted("The guide's step %d finished", info->Args->get_GuideStepID());
+    }));
 }
 
 void LoginRoad::ReadTheAnnouncements()
@@ -114,17 +172,71 @@ void LoginRoad::TypeTheAccount(bool authorised)
     m_BoxShown = box != nullptr;
 }
 
-void LoginRoad::WalkTheDeveloperForm(const RoadFrame& frame)
+void LoginRoad::Walk(const RoadFrame& frame, bool authorised)
 {
-    if (!m_DevFormDone)
-        m_DevFormDone = m_DevForm->Walk(frame) == RoadOutcome::DONE;
+    if (m_DevForm != nullptr)
+    {
+        if (!m_DevFormDone)
+            m_DevFormDone = m_DevForm->Walk(frame) == RoadOutcome::DONE;
+        TapTheStory(frame.now);
+        return;
+    }
+    if (authorised)
+    {
+        TapTheStory(frame.now);
+        TapTheRoleScreen(frame.now);
+        if (m_Role.empty() || m_RoleCreateTapped)
+            TapTheNamePanel(frame.now);
+        return;
+    }
+    TapTheLoginScreen(frame);
 }
 
-void LoginRoad::TapTheNewRole(const RoadFrame& frame)
+// A battle coming on the stage and leaving it while the story plays; a
+// story's battle sends no settlement.
+void LoginRoad::WatchTheStoryBattle()
 {
-    TapTheRoleScreen(frame.now);
-    if (m_Role.empty() || m_RoleCreateTapped)
-        TapTheNamePanel(frame.now);
+    const bool on = vask::zuv::battlestage::BattleStage::GetCurrent() != nullptr && vask::zuv::Zuv::IsInBattle;
+    if (on == m_Battle->on)
+        return;
+    m_Battle->on = on;
+    if (on)
+        m_Steps.Writer().Say("Story: the battle plays on the stage");
+    else
+        m_Steps.Writer().Say("Story: the battle closed%s, %s", m_Battle->finished ? "" : " before its end",
+                             SettlementText().empty() ? "no settlement sent" : "a settlement sent");
+}
+
+// The dialogue box as a player reads it: each new line printed, then the
+// box tapped once the line has shown for a moment.
+void LoginRoad::TapTheStory(double now)
+{
+    try
+    {
+        WatchTheStoryBattle();
+        auto* box = ShownOne<vask::zuv::drama::DialogBoxController>();
+        vask::zuv::drama::DialogContent* line = box != nullptr ? box->get_Content() : nullptr;
+        if (line == nullptr)
+            return;
+        if (line != m_Line)
+        {
+            m_Line = line;
+            m_LineTapped = false;
+            ++m_Lines;
+            using Box = vask::zuv::drama::DialogBoxController;
+            m_Steps.Writer().Say("Story: %s says \"%s\"", StoryText(Box::WithPlayerName(line->get_BustName())).c_str(),
+                                 StoryText(Box::WithPlayerName(line->get_Content())).c_str());
+        }
+        if (m_LineTapped)
+            return;
+        const std::string what = "the dialogue's line " + std::to_string(m_Lines);
+        if (m_Steps.SeenLongEnough(box->boxBg, what))
+            m_LineTapped = m_Steps.PressOn(box->boxBg, what.c_str(), now);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        m_Steps.Writer().Say("The story could not be tapped");
+    }
 }
 
 // The role screen of an account without a role, as the login input's

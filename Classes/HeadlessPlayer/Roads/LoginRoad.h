@@ -3,7 +3,10 @@
 // box each time it shows, then the login screen (a server picked from its
 // list when the input names one, the enter button); for an account without
 // a role the role screen and the name panel. With "dev-login=" the
-// developer form takes the login screen's place.
+// developer form takes the login screen's place. A new player's first
+// minutes come on the way: each line of the opening story tapped once it
+// has shown for a moment and the story's battle watched on the stage,
+// "Story: <milestone>" lines (in the main city the guide road follows).
 #pragma once
 
 #include <memory>
@@ -28,33 +31,36 @@ public:
     // into the login box, on the developer form, or without an account.
     bool TakesTheFinger() const { return m_Typed || m_Account.empty() || OnTheDeveloperForm(); }
 
-    // What the player sees on the way, each frame of the run: each tip the
+    // What the player hears and reads, each frame of the run: each tip the
     // game shows (a refused request, a shortage, a locked level) as a "Tip:
     // <text>" milestone; each message box the channel's screens show (a
     // failed login says so in one; every login shows its progress in some)
-    // as a "Message box: <text>" note.
-    void WatchTheTipsAndBoxes();
-    // A new player reads each announcement the channel shows before the
-    // login and goes on with "知道了"; until then the login box never comes.
-    void ReadTheAnnouncements();
+    // as a "Message box: <text>" note; the story's and the guides' events;
+    // and each announcement the channel shows before the login, which a new
+    // player reads and goes on with "知道了" (until then the login box never
+    // comes).
+    void HearAndRead();
     // The account goes into the login box each time it comes on the screen
     // until the login has authorised: a failed login brings it back, and the
     // player logs in again.
     void TypeTheAccount(bool authorised);
-    // A frame of the developer form, until its last step is taken.
-    void WalkTheDeveloperForm(const RoadFrame& frame);
-    // A frame of the screens after the authorisation: the role screen, and
-    // once the role is created (or none is asked) the name panel.
-    void TapTheNewRole(const RoadFrame& frame);
-    // A frame of the login screen: with a server to pick, the entry box opens
-    // the list and the server's item is tapped; then the enter button, once a
-    // second while it shows and the login has not authorised (a failed step
-    // shows it again).
-    void TapTheLoginScreen(const RoadFrame& frame);
+    // A frame of the screens before the city: the developer form until its
+    // last step, and the story; once authorised the story, the role screen
+    // and, once the role is created (or none is asked), the name panel;
+    // before, the login screen.
+    void Walk(const RoadFrame& frame, bool authorised);
 
 private:
+    void HearTheStoryAndTheGuide();
+    void ReadTheAnnouncements();
+    // With a server to pick, the entry box opens the list and the server's
+    // item is tapped; then the enter button, once a second while it shows
+    // and the login has not authorised (a failed step shows it again).
+    void TapTheLoginScreen(const RoadFrame& frame);
     void TapTheRoleScreen(double now);
     void TapTheNamePanel(double now);
+    void TapTheStory(double now);
+    void WatchTheStoryBattle();
 
     RoadSteps& m_Steps;
     std::string m_Account;
@@ -76,5 +82,17 @@ private:
     const void* m_Read = nullptr;
     std::unique_ptr<Road> m_DevForm;
     bool m_DevFormDone = false;
+    // The story: its dialogue's lines, and its battle, which the stage's
+    // handler (outliving the road) shares.
+    struct StoryBattle
+    {
+        bool on = false;        // a battle shows on the stage
+        bool finished = false;  // the battle shown played to its end
+    };
+    bool m_Heard = false;
+    const void* m_Line = nullptr;  // the dialogue line shown last, only compared
+    int m_Lines = 0;               // dialogue lines shown
+    bool m_LineTapped = true;      // the line shown was tapped
+    std::shared_ptr<StoryBattle> m_Battle = std::make_shared<StoryBattle>();
 };
 }  // namespace roads
