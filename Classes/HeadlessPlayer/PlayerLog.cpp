@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,4 +45,23 @@ bool OpenPlayerLog(const std::string& path, bool verbose, roads::RoadWriter& wri
     }
     writer.Say("The player's log: %s", shown.empty() ? path.c_str() : shown.c_str());
     return true;
+}
+
+void EngineEntries::Entry(LogType channel, const char* format, va_list args)
+{
+    char buffer[8192];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    // The sound library's fall-back to its null output (a machine without an
+    // output device): the console says once what it means, the log keeps
+    // the engine's error.
+    static const char kNoOutputDevice[] = "FMOD failed to initialize the output device";
+    if (std::strncmp(buffer, kNoOutputDevice, sizeof kNoOutputDevice - 1) == 0)
+    {
+        m_Writer.Console().Note(buffer);
+        if (!m_NoOutputDeviceSaid)
+            m_Writer.Console().Milestone("Sound is off: no audio output device opened");
+        m_NoOutputDeviceSaid = true;
+        return;
+    }
+    m_Writer.Console().Entry(channel, buffer);
 }

@@ -57,20 +57,14 @@
 // messages; a "Header: ..." note what the header shows on entering the
 // city and after a rename. --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
-#include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,15 +73,15 @@
 #include "Classes/HeadlessPlayer/GameAssembly.h"
 #include "Classes/HeadlessPlayer/LoginRun.h"
 #include "Classes/HeadlessPlayer/PlayerLog.h"
+#include "Classes/HeadlessPlayer/PlayerRun.h"
 #include "Classes/HeadlessPlayer/Roads/BattleFrame.h"
 #include "Classes/HeadlessPlayer/Roads/RoadSteps.h"
 #include "Classes/HeadlessPlayer/Roads/RoadWriter.h"
 #include "Classes/HeadlessPlayer/RunCaptures.h"
 #include "Classes/HeadlessPlayer/RunStop.h"
+#include "Classes/HeadlessPlayer/RunSummary.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
-#include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Classes/LudraAppController.h"
-#include "Classes/PlayerConsole.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
@@ -97,14 +91,10 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
-#include "Runtime/File/DataFileFailures.h"
-#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/ProceduralLoadHooks.h"
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogWriter.h"
 #include "Runtime/Utilities/ReportHardware/ReportHardware.h"
@@ -136,46 +126,9 @@ void InstallAccountBridge()
                                         host._onEnterGameSucceed});
 }
 
-// What the Metal device was told before the first frame counted (the start
-// draws one frame it does not present): the run's line counts from there.
-struct MetalCounts
-{
-    int frames = 0;
-    int passes = 0;
-    int draws = 0;
-};
-
-// The run: its options and frames, what it prints (everything on the
-// console, or with --log-file the log file and, on the console, what a
-// person reads: Classes/PlayerConsole.h), the files it writes as it ends
-// and its sound wait, the roads' steps (the finger, the red dots, what a
-// screen shows) and the login against the channel, off without
-// --channel-settings.
-struct PlayerRun
-{
-    long frames = 0;
-    bool verbose = false;
-    std::chrono::steady_clock::time_point start;
-    bool started = false;
-    std::string data;
-    bool recordingDevice = false;
-    bool metalDevice = false;
-    bool windowClosed = false;  // the window was closed before the run's end
-    MetalCounts metalBefore;
-    PlayerConsole consoleOnly{stdout};
-    roads::RoadWriter writer{&consoleOnly};
-    RunCaptures captures{writer};
-    roads::RoadSteps steps{writer, frames};
-    LoginRun login{steps, writer};
-};
+// The process's one run: the engine's callbacks (the console, the exit, the
+// game's progress) are plain functions, which reach it here.
 PlayerRun gRun;
-
-MetalCounts MetalCountsNow()
-{
-    mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
-    return {LudraMetalFrameCounter(), device != nullptr ? device->PassesEncoded() : 0,
-            device != nullptr ? device->DrawsEncoded() : 0};
-}
 
 // Counts the frames the controller runs.
 class FrontController final : public LudraAppController
@@ -210,13 +163,6 @@ public:
     }
 };
 
-// A frame the command line asked for was not written: the last frame, the
-// screenshot or the battle's.
-bool Unwritten()
-{
-    return gRun.captures.Unwritten() || gRun.steps.TheBattleFrame().Unwritten();
-}
-
 // A milestone of the run, or a problem that ends or mars it: on the console.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...)
@@ -230,49 +176,7 @@ void Say(const char* format, ...)
 
 bool ToPlayerConsole(LogType channel, const char* format, va_list args)
 {
-    char buffer[8192];
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    // The sound library's fall-back to its null output (a machine without an
-    // output device): the console says once what it means, the log keeps
-    // the engine's error.
-    static const char kNoOutputDevice[] = "FMOD failed to initialize the output device";
-    if (std::strncmp(buffer, kNoOutputDevice, sizeof kNoOutputDevice - 1) == 0)
-    {
-        static bool said = false;
-        gRun.writer.Console().Note(buffer);
-        if (!said)
-            gRun.writer.Console().Milestone("Sound is off: no audio output device opened");
-        said = true;
-        return false;
-    }
-    gRun.writer.Console().Entry(channel, buffer);
-    return false;
-}
-
-// One line naming every file of the data folder that failed to load; false
-// when there was one.
-bool ReportDataFileFailures(const std::string& data)
-{
-    const int unresolved = PersistentManager::GetUnresolvedReferenceCount();
-    if (unresolved > 0)
-        Say("%d references in the data folder cannot be resolved and read as null", unresolved);
-    const auto failures = GetDataFileFailures();
-    if (failures.empty())
-        return true;
-    // Named inside the folder where they are in it.
-    const std::string folder = std::filesystem::absolute(data).lexically_normal().string() + "/";
-    std::string line = "The data folder " + data + " did not load completely:";
-    for (size_t i = 0; i < failures.size(); ++i)
-    {
-        std::string name = failures[i].first;
-        if (name.compare(0, folder.size(), folder) == 0)
-            name.erase(0, folder.size());
-        line += (i ? "; " : " ") + name + " (" + failures[i].second + ")";
-    }
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F)
-            c = '?';
-    Say("%s", line.c_str());
+    gRun.engineEntries.Entry(channel, format, args);
     return false;
 }
 
@@ -314,77 +218,6 @@ bool StartChannel(const std::string& settingsFile, const std::string& appId)
     vask::zuv::login::InstallLoginProgress(&PrintLoginStep);
     vask::zuv::main::InstallEntryProgress(&PrintEntryStep);
     return true;
-}
-
-// The Metal run's last line: what the device on the substitute was told in
-// the frames the run counted, and the pipelines and programs it made.
-void ReportMetalRun()
-{
-    mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
-    const MetalCounts now = MetalCountsNow();
-    Say("Metal: %d frames, %d passes, %d pipelines, %d draws, %d fixed-function programs",
-        now.frames - gRun.metalBefore.frames, now.passes - gRun.metalBefore.passes,
-        device != nullptr ? device->PipelinesCreated() : 0, now.draws - gRun.metalBefore.draws,
-        GfxDeviceMetal::FixedFunctionProgramCount());
-}
-
-// The status of a run the user ended (a signal, the window closed), or 0.
-int StoppedStatus()
-{
-    if (runstop::Asked() != 0)
-        return 128 + runstop::Asked();
-    return gRun.windowClosed ? 128 + SIGINT : 0;
-}
-
-void PrintSummary()
-{
-    if (StoppedStatus() != 0)
-    {
-        // Nothing the run's end writes is written: the frame on the screen is
-        // any frame. A screenshot the writer has begun is finished whole.
-        if (gRun.captures.ScreenshotAsked())
-            FinishAllCaptureScreenshot();
-        if (runstop::Asked() != 0)
-            Say("%s at frame %ld: the run ends without its last frame", runstop::Said(runstop::Asked()), gRun.frames);
-        else
-            Say("The window was closed at frame %ld: the run ends", gRun.frames);
-        WriteInLogOrder([] { gRun.writer.Console().Flush(); });
-        FlushLogWriter();
-        std::fflush(stdout);
-        return;
-    }
-    const double seconds =
-        gRun.started ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gRun.start).count() : 0.0;
-    Say("Ran %ld frame%s, average frame time %.4f ms", gRun.frames, gRun.frames == 1 ? "" : "s",
-        gRun.frames > 0 ? seconds * 1000.0 / double(gRun.frames) : 0.0);
-    if (gRun.login.On())
-        gRun.login.NoteTheWallHold();
-    if (gRun.recordingDevice)
-        Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
-    gRun.captures.WriteLastFrame();
-    gRun.steps.TheBattleFrame().ReportNotReached(gRun.frames, gRun.writer);
-    gRun.captures.ReportScreenshot();
-    WriteInLogOrder([] { gRun.writer.Console().Flush(); });
-    if (gRun.metalDevice)
-        ReportMetalRun();
-    FlushLogWriter();
-    std::fflush(stdout);
-}
-
-// The engine ends the process on a failed start (status 1) or a quit
-// request (0); the summary and the failed files come first.
-void ExitAfterSummary(int status)
-{
-    if (status == 0)
-        PrintSummary();
-    const bool complete = ReportDataFileFailures(gRun.data);
-    WriteInLogOrder([] { gRun.writer.Console().Flush(); });
-    // Exit destroys what the writer's thread would use.
-    StopLogWriter();
-    std::fflush(nullptr);
-    if (status == 0 && StoppedStatus() != 0)
-        std::exit(StoppedStatus());
-    std::exit(status != 0 || !complete || gRun.login.TimedOut() || Unwritten() ? (status != 0 ? status : 1) : 0);
 }
 
 int Usage(const char* program)
@@ -566,7 +399,7 @@ int main(int argc, char** argv)
     const size_t slash = data.rfind('/');
     SetApplicationDirOverride(slash == std::string::npos ? std::string(".") : data.substr(0, slash));
     LudraSetDataFolder(data.c_str());
-    LudraSetProcessExit(&ExitAfterSummary);
+    LudraSetProcessExit([](int status) { ExitAfterSummary(gRun, status); });
     // Script behaviours of the data folder run in the player loop.
     InstallPlayerScripts(&DeclareGameAssembly);
 #ifdef LUDRA_DEVELOPER_BUILD
@@ -660,13 +493,14 @@ int main(int argc, char** argv)
     MarkStartupPhase("front: options, device, host");
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &ToPlayerConsole);
     gRun.windowClosed = host == &window && window.WasClosed();
-    PrintSummary();
-    const bool complete = ReportDataFileFailures(gRun.data);
+    PrintSummary(gRun);
+    const bool complete = ReportDataFileFailures(gRun);
     StopLogWriter();
-    if (status == 0 && StoppedStatus() != 0)
-        return StoppedStatus();
+    if (status == 0 && StoppedStatus(gRun) != 0)
+        return StoppedStatus(gRun);
     return status != 0 ? status
-           : complete && !gRun.captures.SoundShort() && !gRun.login.TimedOut() && !Unwritten() && !netdemo::RoleFailed()
+           : complete && !gRun.captures.SoundShort() && !gRun.login.TimedOut() && !Unwritten(gRun) &&
+                   !netdemo::RoleFailed()
                ? 0
                : 1;
 }
