@@ -2,12 +2,14 @@
 // decoder. The first two bytes choose the class (the first byte's upper seven
 // bits and the second byte: an index in registration order, modulo 145), the
 // rest is the body that follows the class's tag and a length; an odd first
-// byte decodes the rest as it stands instead. Each input is decoded by the
-// classes' generated codecs and by the interpreter alone: both must raise an
-// exception of the same class, or take the same bytes into objects that the
-// interpreter writes alike. What decodes is encoded again and decoded once
-// more. Corpus: Tests/fuzz/dto (seeds written by
-// DTOMessagesTest.DISABLED_WriteFuzzSeeds).
+// byte decodes the rest as it stands instead, which may be a reply in its
+// response envelope as the game reads it (the envelope has no codec of its
+// own: the interpreter reads it and the reply's class's codec the reply, as
+// in the game). Each input is decoded by the classes' generated codecs and by
+// the interpreter alone: both must raise an exception of the same class, or
+// take the same bytes into objects that the interpreter writes alike. What
+// decodes is encoded again and decoded once more. Corpus: Tests/fuzz/dto
+// (seeds written by DTOMessagesTest.DISABLED_WriteFuzzSeeds).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,6 +21,7 @@
 #include "tools/fuzz/Support/FuzzLog.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/DTORegistration.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
 
 using namespace vask::core;
 
@@ -64,6 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         MessageMapping::RegistType(k);
     for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
         g_Heads.push_back(Head(k));
+    // Not among the heads, so that the first bytes choose the classes they did.
+    MessageMapping::RegistType<vask::zuv::basal::ZuvResponse>();
     return 0;
 }
 
