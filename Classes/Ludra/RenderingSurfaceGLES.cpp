@@ -11,10 +11,11 @@
 #include "Classes/LudraAppController.h"
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "Platform/Native/UIKit/UIKit.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
-#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 
 #define GLES_CHK(expr)                       \
     do                                       \
@@ -407,9 +408,15 @@ void TeardownRenderingGLES(LudraDisplaySurfaceGLES*)
 
 void PreparePresentGLES(LudraDisplaySurfaceGLES* surface)
 {
+    // The device left this frame's screen draws out (no one reads its
+    // pixels): resolving or blitting buffers that hold no frame would only
+    // make a software rasteriser build the pipelines of those copies, most of
+    // a first frame on Mesa. A queued screenshot keeps the draws on.
+    const GfxDevice* device = GetUncheckedRealGfxDevice();
+    const bool screenDrawn = device == nullptr || !device->GetScreenDrawsSkipped();
     {
         EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
-        if (UsesMSAA(surface) && surface->msaaFramebuffer != 0)
+        if (screenDrawn && UsesMSAA(surface) && surface->msaaFramebuffer != 0)
         {
             const GLuint target =
                 surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer;
@@ -432,7 +439,7 @@ void PreparePresentGLES(LudraDisplaySurfaceGLES* surface)
         }
     }
 
-    if (surface->targetColorTexture != 0)
+    if (screenDrawn && surface->targetColorTexture != 0)
     {
         // Framebuffer objects are not shared between contexts: the display's
         // system framebuffer only exists in its own context, so the blit runs

@@ -68,14 +68,33 @@ struct SurfacesFixture : ::testing::Test
         _selectedRenderingAPI = LudraRenderingAPI::None;
     }
 
-    void Build(int width, int height, int cvCache = 0, int noDepth = 0)
+    void Build(int width, int height, int cvCache = 0, int noDepth = 0, int samples = 0)
     {
         RenderingSurfaceParams params;
         params.renderW = width;
         params.renderH = height;
         params.useCVTextureCache = cvCache;
         params.disableDepthAndStencil = noDepth;
+        params.msaaSampleCount = samples;
         main->recreateSurface(params);
+    }
+
+    void ClearSystemFramebuffer()
+    {
+        LudraMakeCurrentContextEAGL(LudraGetMainScreenContextGLES());
+        glBindFramebuffer(GL_FRAMEBUFFER, main->surfaceGLES()->systemFramebuffer);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The first pixel of the main display's system framebuffer, red channel.
+    int SystemRed()
+    {
+        LudraMakeCurrentContextEAGL(LudraGetMainScreenContextGLES());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, main->surfaceGLES()->systemFramebuffer);
+        uint8_t rgba[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return rgba[0];
     }
 
     // One frame: the engine's buffers of the main display filled with a colour.
@@ -134,6 +153,52 @@ TEST_F(SurfacesFixture, AHostThatKeepsNoFramesGetsPresentsWithoutTheirPixels)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->rgba[0], 0);
     EXPECT_EQ(frame->rgba[2], 255);
+}
+
+// A frame whose screen draws the device left out is neither resolved from
+// the multisampled buffer nor blit from a target of another size; the next
+// frame someone reads is.
+TEST_F(SurfacesFixture, AFrameNoOneReadsIsNotResolvedOrBlit)
+{
+    const bool made = GetRenderManagerPtr() == nullptr;
+    if (made)
+        RenderManager::InitializeClass();
+    InitScreenManager();
+    InstallGfxDevice(new RecordingGfxDevice);
+    // The recording device draws no pixels for the blit of a target: there
+    // the count of blits tells.
+    struct Case
+    {
+        const char* name;
+        int width, height, samples;
+        int keptRed;
+    };
+    for (const Case& c : {Case{"multisampled", -1, -1, 2, 255}, Case{"target of another size", 32, 24, 0, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        Build(c.width, c.height, 0, 0, c.samples);
+        LudraDisplaySurfaceGLES* s = main->surfaceGLES();
+        EXPECT_EQ(s->msaaFramebuffer != 0, c.samples != 0);
+        EXPECT_EQ(s->targetColorTexture != 0, c.width > 0);
+        ClearSystemFramebuffer();
+        const int blits = LudraBlitToSystemFBCount();
+        host.keepFrames = false;
+        DrawFrame(1, 0, 0);
+        EXPECT_TRUE(GetRealGfxDevice().GetScreenDrawsSkipped());
+        EXPECT_NE(SystemRed(), 255);
+        EXPECT_EQ(LudraBlitToSystemFBCount(), blits);
+        host.keepFrames = true;
+        DrawFrame(1, 0, 0);
+        EXPECT_FALSE(GetRealGfxDevice().GetScreenDrawsSkipped());
+        const HeadlessHost::Frame* frame = host.GetFrame(UIScreen::MainScreen());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->rgba[0], c.keptRed);
+        EXPECT_EQ(LudraBlitToSystemFBCount(), blits + (c.width > 0 ? 1 : 0));
+    }
+    DestroyRealGfxDevice();
+    ReleaseScreenManager();
+    if (made)
+        RenderManager::CleanupClass();
 }
 
 TEST_F(SurfacesFixture, TargetOfAnotherSizeIsBlitAndCapturedBeforeTheBlit)
