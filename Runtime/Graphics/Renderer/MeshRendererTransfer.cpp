@@ -14,6 +14,9 @@ void MeshFilter::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Mesh, "m_Mesh", 0x800);
 }
 const ObjectTransferRedirects<MeshFilter> MeshFilter::kTransferRedirects;
+// The renderers' tests write a filter directly; an optimised build inlines
+// the redirects' instance and keeps no symbol of its own for them.
+template void MeshFilter::Transfer(StreamedBinaryWrite<false>&);
 
 template <class TransferFunction>
 void MeshRenderer::Transfer(TransferFunction& transfer)
