@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -323,8 +324,14 @@ TEST(JobQueueWorkersTest, WorkersKeepToACoreEachOnlyInASetOfTheProcesssOwn)
         const cpu_set_t* given;
         bool kept;
     } cases[] = {{&three, true}, {&whole, false}};
+    // Run under a launcher's or a container's narrower set, the test's own
+    // set is already one of the process's own: the scheduler's case needs the
+    // machine's whole set.
+    const bool ownsTheMachine = CPU_COUNT(&whole) >= sysconf(_SC_NPROCESSORS_ONLN);
     for (const auto& c : cases)
     {
+        if (!c.kept && !ownsTheMachine)
+            continue;
         ASSERT_EQ(sched_setaffinity(0, sizeof(cpu_set_t), c.given), 0);
         CreateJobSystem(3);
         WorkerSets w;
