@@ -8,8 +8,17 @@
 // in the game). Each input is decoded by the classes' generated codecs and by
 // the interpreter alone: both must raise an exception of the same class, or
 // take the same bytes into objects that the interpreter writes alike. What
-// decodes is encoded again and decoded once more. Corpus: Tests/fuzz/dto
-// (seeds written by DTOMessagesTest.DISABLED_WriteFuzzSeeds).
+// decodes is encoded again and decoded once more.
+//
+// An input may hold several such records with the eight bytes of kSeparator
+// between them (an input without them is one record, as it always was). A
+// decode stops at its first refusal, so each refusal path of the generated
+// decoders takes bytes of its own; one record a file made the corpus some
+// two thousand files, and tools/fuzz/pack-corpus joins them into a few.
+// Every record is handled alone, from the state the process starts each
+// input in. Corpus: Tests/fuzz/dto (seeds written by
+// DTOMessagesTest.DISABLED_WriteFuzzSeeds).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +36,11 @@ using namespace vask::core;
 
 namespace
 {
+// Between records. No input of the corpus before packing held these bytes,
+// and no proper prefix of them is also a suffix, so that the records a pack
+// joins come apart where they were joined (tools/fuzz/pack-corpus).
+constexpr uint8_t kSeparator[] = {0x9C, 0x3E, 0x7A, 0x0B, 0xD4, 0xF1, 0x62, 0x5E};
+
 // The tag of each class at top level: an empty object's bytes less its length.
 std::vector<std::vector<uint8_t>> g_Heads;
 
@@ -72,10 +86,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace
+{
+// One record, as a whole input was before records were packed.
+void DecodeRecord(const uint8_t* data, size_t size)
 {
     if (size < 2 || size > 1 << 16)
-        return 0;
+        return;
     ByteArray* input = nullptr;
     if (data[0] & 1)
     {
@@ -124,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (decoded != interpreted)
             __builtin_trap();
-        return 0;
+        return;
     }
     if (Interpreted(decoded) != Interpreted(interpreted))
         __builtin_trap();
@@ -139,5 +156,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // A body may be larger again than the scratch buffer.
     }
-    return 0;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const uint8_t* const end = data + size;
+    for (const uint8_t* record = data;;)
+    {
+        const uint8_t* next = std::search(record, end, std::begin(kSeparator), std::end(kSeparator));
+        DecodeRecord(record, size_t(next - record));
+        if (next == end)
+            return 0;
+        record = next + sizeof(kSeparator);
+    }
 }
