@@ -167,6 +167,35 @@ TEST_F(ImageTest, HalvingKeepsTheBilinearBlendOfEveryChannel)
     }
 }
 
+// ARGB to RGBA and back rotates each pixel's bytes, four pixels at a time
+// where the processor has lanes and the rest one by one: every width of a
+// row leaves a different rest.
+TEST_F(ImageTest, ByteOrderRotationMovesEveryPixelOfEveryWidth)
+{
+    uint32_t seed = 91;
+    for (int width = 1; width <= 11; ++width)
+    {
+        Image argb(width, 3, kTexFormatARGB32);
+        for (int i = 0; i < width * 3 * 4; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            argb.GetImageData()[i] = uint8_t(seed >> 24);
+        }
+        Image rgba(width, 3, kTexFormatRGBA32);
+        rgba.BlitImage(argb);
+        Image back(width, 3, kTexFormatARGB32);
+        back.BlitImage(rgba);
+        for (int p = 0; p < width * 3; ++p)
+        {
+            const uint8_t* from = argb.GetImageData() + 4 * p;
+            const uint8_t* to = rgba.GetImageData() + 4 * p;
+            const uint8_t expected[4] = {from[1], from[2], from[3], from[0]};
+            ASSERT_EQ(std::memcmp(to, expected, 4), 0) << width << " wide, pixel " << p;
+        }
+        EXPECT_EQ(std::memcmp(back.GetImageData(), argb.GetImageData(), size_t(width) * 3 * 4), 0) << width;
+    }
+}
+
 TEST_F(ImageTest, FloatPath)
 {
     Image half(2, 2, kTexFormatRGBAHalf);

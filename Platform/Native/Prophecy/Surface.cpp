@@ -463,9 +463,22 @@ void Surface::BlitImage(const Surface& source, BlitMode mode)
             if (bytePlan.usable && bytePlan.rotation >= 0)
             {
                 // A rotation of the pixel's bytes (ARGB to RGBA and back, or a
-                // plain copy): one rotate a pixel, which the compiler vectorises.
+                // plain copy). The compiler keeps a rotate by a count known
+                // only here one pixel a step, so four go in lanes (a shift by
+                // 32 gives 0: a count of 0 copies) and the rest one by one.
                 const uint32_t bits = 8u * uint32_t(bytePlan.rotation);
-                for (int x = 0; x < w; ++x)
+                int x = 0;
+#if defined(__SSE2__)
+                const __m128i right = _mm_cvtsi32_si128(int(bits));
+                const __m128i left = _mm_cvtsi32_si128(int(32u - bits));
+                for (; x + 4 <= w; x += 4)
+                {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4),
+                                     _mm_or_si128(_mm_srl_epi32(v, right), _mm_sll_epi32(v, left)));
+                }
+#endif
+                for (; x < w; ++x)
                 {
                     uint32_t v;
                     std::memcpy(&v, s + x * 4, 4);
