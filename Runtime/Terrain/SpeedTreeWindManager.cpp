@@ -165,6 +165,15 @@ void SpeedTreeWindManager::RecomputeCachedWind()
     m_CacheStamp = m_LastUpdateTime;
 }
 
+void SpeedTreeWindManager::TakeZones()
+{
+    m_Zones.clear();
+    for (ListNode<WindZone>& node : WindManager::GetInstance().GetList())
+        m_Zones.push_back(&*node);
+    m_ZonesListChanges = WindManager::GetListChanges();
+    m_ZonesTaken = true;
+}
+
 void SpeedTreeWindManager::AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time)
 {
     for (size_t i = 0; i < map.size();)
@@ -244,15 +253,27 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpGlobalWind(const Spe
     return result;
 }
 
-SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpLocalWind(const AABB& bounds,
-                                                                      const SpeedTreeWind& settings,
-                                                                      const Vector3f& global, uint32_t key,
-                                                                      WindData* provisional)
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpLocalWind(const AABB& bounds, const SpeedTreeWind& settings,
+                                                                      uint32_t key, WindData* provisional)
 {
     WindData* const result = provisional;
-    // Spherical zones are looked for once an update, with the global sum.
-    const Vector3f local =
-        m_CachedAnySpherical ? ComputeAccumulatedWindVector(bounds, WindZone::Spherical) : Vector3f::zero;
+    // Spherical zones are looked for once an update, with the global sum;
+    // the same sum as ComputeAccumulatedWindVector, in the list's order.
+    Vector3f local = Vector3f::zero;
+    if (m_CachedAnySpherical)
+    {
+        if (!m_ZonesTaken || m_ZonesListChanges != WindManager::GetListChanges())
+            TakeZones();
+        for (const WindZone* zone : m_Zones)
+        {
+            if (zone->m_Mode == WindZone::Spherical)
+            {
+                Vector4f v;
+                if (zone->ComputeWindVector(bounds, v))
+                    local += v.xyz() * v.w;
+            }
+        }
+    }
     // Without local wind here or near there is nothing to look up (the box
     // is empty while there are no local winds).
     const Vector3f& centre = bounds.GetCenter();
@@ -261,18 +282,18 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpLocalWind(const AABB
     if (local == Vector3f::zero && !(centre.x >= low.x && centre.y >= low.y && centre.z >= low.z &&
                                      centre.x <= high.x && centre.y <= high.y && centre.z <= high.z))
         return result;
-    return FindOrMakeLocalWind(bounds, settings, global, local, key, result);
+    return FindOrMakeLocalWind(bounds, settings, local, key, result);
 }
 
 // Apart from the test above, which most trees end at: fewer registers to
 // keep for them.
 SpeedTreeWindManager::WindData* SpeedTreeWindManager::FindOrMakeLocalWind(const AABB& bounds,
                                                                           const SpeedTreeWind& settings,
-                                                                          const Vector3f& global,
                                                                           const Vector3f& local, uint32_t key,
                                                                           WindData* provisional)
 {
     WindData* const result = provisional;
+    const Vector3f global = m_CachedGlobalWind;
     uint8_t keyBytes[sizeof(AABB::m_Center) + sizeof(AABB::m_Extent) + sizeof(key)];
     std::memcpy(keyBytes, &bounds.m_Center, sizeof(bounds.m_Center));
     std::memcpy(keyBytes + sizeof(bounds.m_Center), &bounds.m_Extent, sizeof(bounds.m_Extent));

@@ -15,6 +15,7 @@
 
 class MaterialPropertyBlock;
 class MemoryPool;
+class WindZone;
 
 // A renderer's clocks: the update stamp they were last advanced at, then
 // the ten oscillation clocks.
@@ -79,7 +80,7 @@ public:
                                      : LookUpGlobalWind(asset.m_Wind, global, key);
         if (!m_CachedAnySpherical && m_LocalWinds.empty())
             return result;
-        return LookUpLocalWind(bounds, asset.m_Wind, global, key, result);
+        return LookUpLocalWind(bounds, asset.m_Wind, key, result);
     }
     WindData* CreateWindData(const AABB& bounds, const WindData* base, const SpeedTreeWind& settings,
                              const Vector3f& wind);
@@ -110,12 +111,12 @@ private:
     // Step 2 of a tree's lookup, at the update's global wind: the
     // provisional result.
     WindData* LookUpGlobalWind(const SpeedTreeWind& settings, const Vector3f& global, uint32_t key);
-    // Steps 3 and 4.
-    WindData* LookUpLocalWind(const AABB& bounds, const SpeedTreeWind& settings, const Vector3f& global,
-                              uint32_t key, WindData* provisional);
-    WindData* FindOrMakeLocalWind(const AABB& bounds, const SpeedTreeWind& settings, const Vector3f& global,
-                                  const Vector3f& local, uint32_t key, WindData* provisional);
+    // Steps 3 and 4, at the update's global wind.
+    WindData* LookUpLocalWind(const AABB& bounds, const SpeedTreeWind& settings, uint32_t key, WindData* provisional);
+    WindData* FindOrMakeLocalWind(const AABB& bounds, const SpeedTreeWind& settings, const Vector3f& local,
+                                  uint32_t key, WindData* provisional);
     void RecomputeCachedWind();
+    void TakeZones();
     static void Insert(WindMap& map, uint32_t key, WindData* data);
     void Steer(WindData& data, const Vector3f& wind) const;
     void AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time);
@@ -126,6 +127,12 @@ private:
     WindMap m_LocalWinds;
     Vector3f m_CachedGlobalWind = Vector3f::zero;
     bool m_CachedAnySpherical = false;
+    // The listed zones as the wind manager last changed its list: a tree's
+    // spherical sum walks them without the list's links (their modes and
+    // places are still read each time).
+    std::vector<const WindZone*> m_Zones;
+    uint32_t m_ZonesListChanges = 0;
+    bool m_ZonesTaken = false;
     float m_CacheStamp;
     float m_LastUpdateTime = 0.0f;
     // The box around the centres of the local winds' bounds: a tree whose

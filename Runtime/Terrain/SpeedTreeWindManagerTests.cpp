@@ -210,6 +210,33 @@ TEST_F(SpeedTreeWindManagerTest, ASphericalZoneGivesALocalWindThatGivesWayToTheG
     }
 }
 
+// The zones a tree's spherical sum walks follow the list between updates:
+// one enabled after the update blows on the next tree, and one destroyed
+// after it is not read again.
+TEST_F(SpeedTreeWindManagerTest, ZonesListedOrDestroyedAfterAnUpdateCountAtTheNextTree)
+{
+    Zone(WindZone::Directional, 1.0f);
+    Zone(WindZone::Spherical, 1.0f);
+    Manager().Update(0.0f);
+    Manager().Update(0.5f);
+    LightweightSTWindInstance a, b, c;
+    SpeedTreeWindManager::WindData* global = Tick(c, kElsewhere);
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(Tick(a, kInSphere), global);
+
+    Zone(WindZone::Spherical, 2.0f, Vector3f(100.0f, 0.0f, 95.0f));
+    SpeedTreeWindManager::WindData* local = Tick(b, kElsewhere);
+    ASSERT_NE(local, global);
+    EXPECT_EQ(local->wind.GetTargetStrength(), 3.0f);
+
+    GameObject* go = m_Made.back();
+    m_Made.pop_back();
+    DestroyObjectHighLevel(go);
+    const AABB nearby(Vector3f(100.0f, 0.0f, 98.0f), Vector3f(1.0f, 0.0f, 1.0f));
+    LightweightSTWindInstance d;
+    EXPECT_EQ(Tick(d, nearby), global);
+}
+
 // Trees far from every local wind skip its lookup; one whose zone went away
 // must still find its easing local wind, also after another was freed.
 TEST_F(SpeedTreeWindManagerTest, AnEasingLocalWindIsFoundAfterAnotherIsFreed)

@@ -3,6 +3,8 @@
 // the list owns no zone. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Vector4.h"
@@ -18,6 +20,10 @@ public:
     // the start-up (a tool) gets it made on first use.
     static WindManager& GetInstance();
     WindZoneList& GetList() { return m_Zones; }
+    // Counts every zone listed or unlinked (and the list's end), so that a
+    // reader may keep what it took from the list until the count moves.
+    static uint32_t GetListChanges() { return s_ListChanges; }
+    static void NoteListChange() { ++s_ListChanges; }
 
     // The sum of every listed zone's pulsing force at the bounds, at the time
     // since the current level finished loading.
@@ -29,4 +35,5 @@ public:
 
 private:
     WindZoneList m_Zones;
+    static inline uint32_t s_ListChanges = 0;
 };

@@ -49,11 +49,20 @@ const ObjectTransferRedirects<WindZone> WindZone::kTransferRedirects;
 void WindZone::AddToManager()
 {
     WindManager::GetInstance().GetList().push_back(m_Node);
+    WindManager::NoteListChange();
 }
 
 void WindZone::RemoveFromManager()
 {
     m_Node.RemoveFromList();
+    WindManager::NoteListChange();
+}
+
+WindZone::~WindZone()
+{
+    // The node unlinks itself; readers of the list hear of it all the same.
+    if (m_Node.IsInList())
+        WindManager::NoteListChange();
 }
 
 Vector3f WindZone::GetPosition() const
@@ -156,6 +165,7 @@ void WindManager::StaticDestroy()
     if (gWindManager == nullptr)
         return;
     gWindManager->m_Zones.clear();
+    NoteListChange();
     DeleteWithLabel(gWindManager, kMemPhysics);
     gWindManager = nullptr;
 }

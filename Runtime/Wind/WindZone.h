@@ -28,6 +28,7 @@ public:
     };
 
     WindZone(MemLabelId label, ObjectCreationMode mode) : Super(label, mode), m_Node(this) {}
+    ~WindZone() override;
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 
     template <class TransferFunction>
