@@ -79,68 +79,125 @@ struct ThreadCache
 thread_local ThreadCache t_Cache = {false, 0, -1, {}, nullptr, {}, {}};
 
 // ---- The heap check's list of blocks ----
-// An open-addressed set of block addresses. It changes and is read under the
-// collector's lock, and is pruned with the world stopped, where no thread
-// may hold the C library's allocator: its memory is mapped directly.
+// The listed blocks as a bit for the granule each starts at, grouped by the
+// 4 KB page it starts in. The heap check asks in the collector's order, a
+// heap block's objects one after another, so the page found for the first
+// answers the rest from the same few cache lines. An open-addressed set of
+// pages. It changes and is read under the collector's lock, and is pruned
+// with the world stopped, where no thread may hold the C library's
+// allocator: its memory is mapped directly.
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kPageWords = kPageBytes / kGranuleBytes / 64;
+struct ListedPage
+{
+    uintptr_t page;  // 0 in a free slot
+    uint64_t listed[kPageWords];
+    // Those of the listed that the heap check's walk found marked.
+    uint64_t kept[kPageWords];
+};
 struct BlockList
 {
-    uintptr_t* slots = nullptr;
+    ListedPage* slots = nullptr;
     size_t capacity = 0;  // a power of two
+    // Pages in slots, those whose blocks were all dropped too: they stay
+    // until the set grows.
     size_t count = 0;
+    // The page last found and the one last found missing, for the next
+    // block of the same heap block.
+    ListedPage* last = nullptr;
+    uintptr_t missing = 0;
+    // The walk's kept bits are this collection's marks.
+    bool walked = false;
 };
 BlockList g_Listed;
 std::atomic<bool> g_Listing{false};
 
-uintptr_t* MapSlots(size_t capacity)
+ListedPage* MapSlots(size_t capacity)
 {
-    void* memory = mmap(nullptr, capacity * sizeof(uintptr_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return memory == MAP_FAILED ? nullptr : static_cast<uintptr_t*>(memory);
+    void* memory =
+        mmap(nullptr, capacity * sizeof(ListedPage), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<ListedPage*>(memory);
 }
 
-size_t SlotOf(uintptr_t block, size_t capacity)
+// The page's slot, or the free slot it would take.
+ListedPage& SlotOf(ListedPage* slots, size_t capacity, uintptr_t page)
 {
-    return ((block >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (capacity - 1);
-}
-
-// False when the block was listed already.
-bool InsertInto(uintptr_t* slots, size_t capacity, uintptr_t block)
-{
-    size_t i = SlotOf(block, capacity);
-    while (slots[i] != 0 && slots[i] != block)
+    size_t i = ((page / kPageBytes) * 0x9E3779B97F4A7C15ull >> 32) & (capacity - 1);
+    while (slots[i].page != 0 && slots[i].page != page)
         i = (i + 1) & (capacity - 1);
-    if (slots[i] == block)
-        return false;
-    slots[i] = block;
-    return true;
+    return slots[i];
 }
 
-// Into a fresh mapping of `capacity` slots, keeping the blocks `keep` accepts.
-template <class Keep>
-void Rebuild(size_t capacity, Keep keep)
+bool HoldsBlocks(const ListedPage& p)
 {
-    uintptr_t* fresh = MapSlots(capacity);
+    uint64_t any = 0;
+    for (uint64_t word : p.listed)
+        any |= word;
+    return any != 0;
+}
+
+// Into a fresh mapping of `capacity` slots, with the pages that still hold
+// blocks.
+void Rebuild(size_t capacity)
+{
+    ListedPage* fresh = MapSlots(capacity);
     if (fresh == nullptr)
         return;
     size_t count = 0;
     for (size_t i = 0; i < g_Listed.capacity; ++i)
-        if (uintptr_t block = g_Listed.slots[i]; block != 0 && keep(block))
+        if (const ListedPage& p = g_Listed.slots[i]; p.page != 0 && HoldsBlocks(p))
         {
-            InsertInto(fresh, capacity, block);
+            SlotOf(fresh, capacity, p.page) = p;
             ++count;
         }
     if (g_Listed.slots != nullptr)
-        munmap(g_Listed.slots, g_Listed.capacity * sizeof(uintptr_t));
+        munmap(g_Listed.slots, g_Listed.capacity * sizeof(ListedPage));
     g_Listed = BlockList{fresh, capacity, count};
+}
+
+// The page's slot, made when missing; null when the set cannot grow.
+ListedPage* PageFor(uintptr_t page)
+{
+    if (g_Listed.last != nullptr && g_Listed.last->page == page)
+        return g_Listed.last;
+    if (g_Listed.slots == nullptr)
+        Rebuild(1024);
+    if (g_Listed.slots == nullptr)
+        return nullptr;
+    ListedPage* p = &SlotOf(g_Listed.slots, g_Listed.capacity, page);
+    if (p->page == 0)
+    {
+        if (2 * (g_Listed.count + 1) > g_Listed.capacity)
+        {
+            // Emptied pages go first: the same room again when they were
+            // most of it.
+            size_t holding = 0;
+            for (size_t i = 0; i < g_Listed.capacity; ++i)
+                holding += g_Listed.slots[i].page != 0 && HoldsBlocks(g_Listed.slots[i]);
+            Rebuild(4 * (holding + 1) > g_Listed.capacity ? 2 * g_Listed.capacity : g_Listed.capacity);
+            p = &SlotOf(g_Listed.slots, g_Listed.capacity, page);
+            if (p->page == 0 && 2 * (g_Listed.count + 1) > g_Listed.capacity)
+                return nullptr;
+        }
+        if (p->page == 0)
+        {
+            *p = ListedPage{page, {}, {}};
+            ++g_Listed.count;
+        }
+    }
+    g_Listed.missing = 0;
+    g_Listed.last = p;
+    return p;
 }
 
 void* ListLocked(void* block)
 {
-    if (2 * (g_Listed.count + 1) > g_Listed.capacity)
-        Rebuild(g_Listed.capacity == 0 ? 4096 : 2 * g_Listed.capacity, [](uintptr_t) { return true; });
-    if (g_Listed.slots == nullptr)
-        return nullptr;
-    if (InsertInto(g_Listed.slots, g_Listed.capacity, reinterpret_cast<uintptr_t>(block)))
-        ++g_Listed.count;
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    if (ListedPage* p = PageFor(at & ~(kPageBytes - 1)))
+    {
+        const size_t granule = at % kPageBytes / kGranuleBytes;
+        p->listed[granule / 64] |= uint64_t(1) << (granule % 64);
+    }
     return nullptr;
 }
 
@@ -782,24 +839,64 @@ void ListScannedBlocks()
     g_Listing.store(true, std::memory_order_relaxed);
 }
 
-bool IsListedBlock(const void* block)
+void BeginListedWalk()
+{
+    g_Listed.walked = g_Listed.count != 0;
+}
+
+bool IsListedMarkedBlock(const void* block)
 {
     if (g_Listed.count == 0)
         return false;
-    const auto key = reinterpret_cast<uintptr_t>(block);
-    for (size_t i = SlotOf(key, g_Listed.capacity);; i = (i + 1) & (g_Listed.capacity - 1))
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t page = at & ~(kPageBytes - 1);
+    ListedPage* p = g_Listed.last;
+    if (p == nullptr || p->page != page)
     {
-        if (g_Listed.slots[i] == key)
-            return true;
-        if (g_Listed.slots[i] == 0)
+        if (page == g_Listed.missing)
             return false;
+        p = &SlotOf(g_Listed.slots, g_Listed.capacity, page);
+        if (p->page != page)
+        {
+            g_Listed.missing = page;
+            return false;
+        }
+        g_Listed.last = p;
     }
+    const size_t granule = at % kPageBytes / kGranuleBytes;
+    const uint64_t bit = uint64_t(1) << (granule % 64);
+    if ((p->listed[granule / 64] & bit) == 0)
+        return false;
+    p->kept[granule / 64] |= bit;
+    return true;
 }
 
 void DropUnmarkedListedBlocks()
 {
-    if (g_Listed.count != 0)
-        Rebuild(g_Listed.capacity, [](uintptr_t block) { return GC_is_marked(reinterpret_cast<void*>(block)) != 0; });
+    if (g_Listed.count == 0)
+        return;
+    // In place, the mapping kept: a fresh one each collection would have
+    // every page of it faulted in again.
+    for (size_t i = 0; i < g_Listed.capacity; ++i)
+    {
+        ListedPage& p = g_Listed.slots[i];
+        if (p.page == 0)
+            continue;
+        for (size_t w = 0; w < kPageWords; ++w)
+            if (g_Listed.walked)
+            {
+                p.listed[w] = p.kept[w];
+                p.kept[w] = 0;
+            }
+            else
+                for (uint64_t bits = p.listed[w]; bits != 0; bits &= bits - 1)
+                {
+                    const size_t granule = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+                    if (!GC_is_marked(reinterpret_cast<void*>(p.page + granule * kGranuleBytes)))
+                        p.listed[w] &= ~(uint64_t(1) << (granule % 64));
+                }
+    }
+    g_Listed.walked = false;
 }
 
 size_t CachedBlockCount()

@@ -113,9 +113,14 @@ size_t CachedBlockCount();
 // collector (Kelto::SetHeapCheck), so that it looks inside those and not
 // inside the collector's own records. Listing starts at the first call of
 // ListScannedBlocks and never stops; blocks taken before are not listed.
-// The other two are called with the collector's lock held.
+// The others are called with the collector's lock held.
 void ListScannedBlocks();
-bool IsListedBlock(const void* block);
+// The heap check's walk of the marked blocks, when marking ends: begun here,
+// then every block the collector marked is told to IsListedMarkedBlock
+// (true when listed), so that the list keeps exactly those without asking
+// the collector for each mark again.
+void BeginListedWalk();
+bool IsListedMarkedBlock(const void* block);
 // Drops the blocks the collector has not marked (run when marking ends, with
 // the world stopped: garbage now, and their memory free for the collector's
 // own use next).

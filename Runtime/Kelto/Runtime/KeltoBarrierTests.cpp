@@ -573,6 +573,41 @@ int RunFullCollections()
     });
     return failures;
 }
+
+// The heap check looks only into the blocks it listed: an object listed
+// first must stay listed while the list grows over thousands of heap blocks
+// of kept objects and drops those of the garbage made between collections.
+int RunStorePastTheBarrierIntoTheFirstListedObject()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+    Kelto::Initialize();
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
+    Kelto::Handle<BarrierHolder> holder(Kelto::New<BarrierHolder>());
+    constexpr int32_t kStores = 8;
+    Kelto::Handle<Kelto::Array<System::WeakReference*>> weaks(Kelto::Array<System::WeakReference*>::New(kStores));
+    System::WeakReference* weak[kStores];
+    for (int32_t i = 0; i < kStores; ++i)
+        weak[i] = weaks->Elements()[i] = Kelto::New<System::WeakReference>(nullptr);
+    Kelto::Handle<Kelto::Array<BarrierTarget*>> kept(Kelto::Array<BarrierTarget*>::New(kFrameLoad));
+    constexpr int32_t kRounds = 4;
+    for (int32_t round = 0; round < kRounds; ++round)
+    {
+        for (int32_t i = round; i < kFrameLoad; i += kRounds)
+            kept->Elements()[i] = Kelto::New<BarrierTarget>();
+        for (int32_t i = 0; i < kFrameLoad; ++i)
+            Kelto::New<BarrierTarget>()->value = 1;
+        RunIncrementalCollection();
+    }
+    CollectAndEmptyTheCache();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    StoreNewObjectsUnbarriered(holder.Get(), weak, kStores);
+    RunIncrementalCollection();
+    std::memset(holder->m_Unbarriered, 0, sizeof(holder->m_Unbarriered));
+    if (Kelto::MissedBarrierCount() != missed)
+        return 0;
+    std::fprintf(stderr, "the heap check found none of the stores past the barrier\n");
+    return 1;
+}
 }  // namespace
 
 TEST(KeltoBarrierDeathTest, AnOldObjectKeepsANewOneStoredInItThroughEveryStoreForm)
@@ -580,6 +615,12 @@ TEST(KeltoBarrierDeathTest, AnOldObjectKeepsANewOneStoredInItThroughEveryStoreFo
     // The collector's mode is chosen before it starts: a process of its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunStoreForms()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(KeltoBarrierDeathTest, AStorePastTheBarrierIsFoundInTheFirstListedObjectAfterTheListGrew)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunStorePastTheBarrierIntoTheFirstListedObject()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(KeltoBarrierDeathTest, OldGarbageIsFreedByTheFullCollectionsOfLevelLoadsAndHeapGrowth)

@@ -72,33 +72,55 @@ GC_on_collection_event_proc g_PreviousCollectionEvent = nullptr;
 // block, whose mark the end of a collection cleared; a collection that
 // does not look at it again before its mark ends sees a marked block naming
 // an unmarked one (under load, now and then, as threads came and went).
+// Granules whose words need no report in this walk: outside any block,
+// in a marked one, or in one never collected. Blocks are whole granules
+// (of 16 bytes), so a granule's words all have one answer, and the heap and
+// its marks stand still while the walk runs. Words name the same few
+// objects again and again (classes' statics, shared strings, the objects
+// their neighbours name), so most of them are answered here without the
+// collector's two lookups. Direct-mapped, emptied at each walk.
+constexpr uintptr_t kBlockAlignment = 16;
+constexpr size_t kKnownGranules = 4096;
+uintptr_t g_KnownGranules[kKnownGranules];
+
 void CheckMarkedBlock(void* block, size_t bytes, void*)
 {
     constexpr int kScanned = 1;
     constexpr int kScannedUncollectable = 2;
     constexpr int kPointerFreeUncollectable = 3;
+    // Told of every marked block, listed or not: the list keeps those.
+    const bool listed = IsListedMarkedBlock(block);
     const int kind = GC_get_kind_and_size(block, nullptr);
     const bool chunk = kind == CarvedChunkKind();
-    if (kind != kScannedUncollectable &&
-        !((kind == kScanned || kind == CachedBlockKind() || chunk) && IsListedBlock(block)))
+    if (kind != kScannedUncollectable && !((kind == kScanned || kind == CachedBlockKind() || chunk) && listed))
         return;
+    void* const low = GC_least_plausible_heap_addr;
+    void* const high = GC_greatest_plausible_heap_addr;
     void* const* words = static_cast<void* const*>(block);
     // A chunk's objects end before its last word.
     const size_t last = chunk ? CarvedEndBytes(block) / sizeof(void*) + 1 : bytes / sizeof(void*);
     for (size_t i = chunk ? CarvedHeaderBytes() / sizeof(void*) : 0; i + 1 < last; ++i)
     {
         void* word = words[i];
-        if (word < GC_least_plausible_heap_addr || word >= GC_greatest_plausible_heap_addr)
+        if (word < low || word >= high)
+            continue;
+        const uintptr_t granule = reinterpret_cast<uintptr_t>(word) / kBlockAlignment;
+        uintptr_t& known = g_KnownGranules[(granule ^ granule / kKnownGranules) % kKnownGranules];
+        if (known == granule)
             continue;
         void* target = GC_base(word);
-        if (target == nullptr || GC_is_marked(target))
-            continue;
-        const int targetKind = GC_get_kind_and_size(target, nullptr);
-        if (targetKind == kScannedUncollectable || targetKind == kPointerFreeUncollectable)
-            continue;
-        if (g_MissesFound < kKeptMisses)
-            g_Misses[g_MissesFound] = MissedStore{block, bytes, i * sizeof(void*), word};
-        ++g_MissesFound;
+        if (target != nullptr && !GC_is_marked(target))
+        {
+            const int targetKind = GC_get_kind_and_size(target, nullptr);
+            if (targetKind != kScannedUncollectable && targetKind != kPointerFreeUncollectable)
+            {
+                if (g_MissesFound < kKeptMisses)
+                    g_Misses[g_MissesFound] = MissedStore{block, bytes, i * sizeof(void*), word};
+                ++g_MissesFound;
+                continue;
+            }
+        }
+        known = granule;
     }
 }
 
@@ -165,7 +187,11 @@ void OnCollectionEvent(GC_EventType event)
     else if (event == GC_EVENT_MARK_END)
     {
         if (g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kOff)
+        {
+            std::memset(g_KnownGranules, 0, sizeof(g_KnownGranules));
+            BeginListedWalk();
             GC_enumerate_reachable_objects_inner(&CheckMarkedBlock, nullptr);
+        }
         DropUnmarkedListedBlocks();
     }
     // The world runs again, the collector's lock still held: nothing is freed
