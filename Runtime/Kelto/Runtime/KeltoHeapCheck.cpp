@@ -6,6 +6,7 @@
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 #include <gc/gc_mark.h>
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -52,6 +53,29 @@ MissedStore g_Misses[kKeptMisses];
 size_t g_MissesFound = 0;
 GC_on_collection_event_proc g_PreviousCollectionEvent = nullptr;
 
+// Granules whose words need no report in this walk: outside any block, in
+// a marked one, or in one never collected. Blocks are whole granules (of 16
+// bytes), so a granule's words all have one answer, and the heap and its
+// marks stand still while the walk runs. Words name the same objects again
+// and again (their neighbours', shared strings, classes' statics), so about
+// half are answered here without the collector's two lookups (a table
+// sixteen times the size saved no time measurably). Direct-mapped, emptied
+// at each walk, and mapped directly: the collector scans the program's data
+// for roots.
+constexpr uintptr_t kKnownGranuleBytes = 16;
+constexpr size_t kKnownGranules = 4096;
+uintptr_t* g_KnownGranules = nullptr;
+
+void MapKnownGranules()
+{
+    if (g_KnownGranules != nullptr)
+        return;
+    void* memory =
+        mmap(nullptr, kKnownGranules * sizeof(uintptr_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory != MAP_FAILED)
+        g_KnownGranules = static_cast<uintptr_t*>(memory);
+}
+
 // The collector scans a block word by word: every word that points into a
 // block of the heap (at any interior address) keeps that block. So once
 // marking is done, each such word of a marked, scanned block must name a
@@ -72,17 +96,6 @@ GC_on_collection_event_proc g_PreviousCollectionEvent = nullptr;
 // block, whose mark the end of a collection cleared; a collection that
 // does not look at it again before its mark ends sees a marked block naming
 // an unmarked one (under load, now and then, as threads came and went).
-// Granules whose words need no report in this walk: outside any block,
-// in a marked one, or in one never collected. Blocks are whole granules
-// (of 16 bytes), so a granule's words all have one answer, and the heap and
-// its marks stand still while the walk runs. Words name the same few
-// objects again and again (classes' statics, shared strings, the objects
-// their neighbours name), so most of them are answered here without the
-// collector's two lookups. Direct-mapped, emptied at each walk.
-constexpr uintptr_t kBlockAlignment = 16;
-constexpr size_t kKnownGranules = 4096;
-uintptr_t g_KnownGranules[kKnownGranules];
-
 void CheckMarkedBlock(void* block, size_t bytes, void*)
 {
     constexpr int kScanned = 1;
@@ -96,6 +109,8 @@ void CheckMarkedBlock(void* block, size_t bytes, void*)
         return;
     void* const low = GC_least_plausible_heap_addr;
     void* const high = GC_greatest_plausible_heap_addr;
+    uintptr_t* const table = g_KnownGranules;
+    uintptr_t unmapped = 0;
     void* const* words = static_cast<void* const*>(block);
     // A chunk's objects end before its last word.
     const size_t last = chunk ? CarvedEndBytes(block) / sizeof(void*) + 1 : bytes / sizeof(void*);
@@ -104,9 +119,9 @@ void CheckMarkedBlock(void* block, size_t bytes, void*)
         void* word = words[i];
         if (word < low || word >= high)
             continue;
-        const uintptr_t granule = reinterpret_cast<uintptr_t>(word) / kBlockAlignment;
-        uintptr_t& known = g_KnownGranules[(granule ^ granule / kKnownGranules) % kKnownGranules];
-        if (known == granule)
+        const uintptr_t granule = reinterpret_cast<uintptr_t>(word) / kKnownGranuleBytes;
+        uintptr_t* known = table != nullptr ? &table[(granule ^ granule / kKnownGranules) % kKnownGranules] : &unmapped;
+        if (*known == granule)
             continue;
         void* target = GC_base(word);
         if (target != nullptr && !GC_is_marked(target))
@@ -120,7 +135,7 @@ void CheckMarkedBlock(void* block, size_t bytes, void*)
                 continue;
             }
         }
-        known = granule;
+        *known = granule;
     }
 }
 
@@ -188,7 +203,8 @@ void OnCollectionEvent(GC_EventType event)
     {
         if (g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kOff)
         {
-            std::memset(g_KnownGranules, 0, sizeof(g_KnownGranules));
+            if (g_KnownGranules != nullptr)
+                std::memset(g_KnownGranules, 0, kKnownGranules * sizeof(uintptr_t));
             BeginListedWalk();
             GC_enumerate_reachable_objects_inner(&CheckMarkedBlock, nullptr);
         }
@@ -213,6 +229,7 @@ void InstallCollectionEvents()
 
 void InstallHeapCheck()
 {
+    MapKnownGranules();
     ListScannedBlocks();
     InstallCollectionEvents();
 }
