@@ -4,9 +4,9 @@
 // stage filing its motions into passages (nothing plays), against the
 // anchor: the same battle from the same seed, built and simulated with no
 // listener at all. Both pay the build; only the first pays the events'
-// arguments, the motions and the filing. Targets: at most 2 us a motion and
-// 1.5x the bare battle; the collector's bytes per 10,000 motions are
-// reported.
+// arguments, the motions and the filing. Each battle is closed after its
+// timing. Targets: at most 2 us a motion and 1.5x the bare battle; the
+// collector's bytes per 10,000 motions are reported.
 #include <benchmark/benchmark.h>
 
 #include <gc/gc.h>
@@ -54,11 +54,11 @@ vask::zuv::battlestage::BattleStage* FilingStage()
     return stage;
 }
 
-// The recorded battle's motion count. Neither run is inlined, so that
-// callgrind counts each apart.
-[[gnu::noinline]] int32_t RunRecorded(dto::BattlefieldDTO* message, uint64_t seed)
+// The recorded battle's motion count; its battlefield, still to be closed,
+// in field. Neither run is inlined, so that callgrind counts each apart.
+[[gnu::noinline]] int32_t RunRecorded(dto::BattlefieldDTO* message, uint64_t seed, ZuvBattlefield*& field)
 {
-    ZuvBattlefield* field = Built(message, seed);
+    field = Built(message, seed);
     // Created without a stage, so that the battle's creation builds none;
     // the filing stage takes the motions from then on.
     BattleRecorder* recorder = BattleRecorder::Create(field, message, nullptr);
@@ -70,9 +70,22 @@ vask::zuv::battlestage::BattleStage* FilingStage()
     return recorder->get_Report()->get_Count();
 }
 
-[[gnu::noinline]] void RunBare(dto::BattlefieldDTO* message, uint64_t seed)
+// The battlefield, still to be closed.
+[[gnu::noinline]] ZuvBattlefield* RunBare(dto::BattlefieldDTO* message, uint64_t seed)
 {
-    Kelto::New<HeadlessBattleFlow>(Built(message, seed))->Start(nullptr);
+    ZuvBattlefield* field = Built(message, seed);
+    Kelto::New<HeadlessBattleFlow>(field)->Start(nullptr);
+    return field;
+}
+
+// Closes a played battle outside the timing, as the battle service closes
+// one: a battler that a rule script read is held by its Lua object until it
+// is disposed, and through it the whole battle (the report with it), so a
+// run that left its battles open would carry every earlier one and pay an
+// ever larger collection, the recorded run, which allocates more, more often.
+void Close(ZuvBattlefield* field)
+{
+    field->Dispose();
 }
 }  // namespace
 
@@ -94,15 +107,18 @@ static void BM_RecorderCostPerMotion(benchmark::State& state)
         const uint64_t seed = static_cast<uint64_t>(battles);
         size_t before = GC_get_total_bytes();
         double start = ThreadSeconds();
-        motions += RunRecorded(message.Get(), seed);
+        ZuvBattlefield* field = nullptr;
+        motions += RunRecorded(message.Get(), seed, field);
         recordedSeconds += ThreadSeconds() - start;
         recordedBytes += GC_get_total_bytes() - before;
+        Close(field);
 
         before = GC_get_total_bytes();
         start = ThreadSeconds();
-        RunBare(message.Get(), seed);
+        field = RunBare(message.Get(), seed);
         bareSeconds += ThreadSeconds() - start;
         bareBytes += GC_get_total_bytes() - before;
+        Close(field);
         ++battles;
     }
     const double perMotion = (recordedSeconds - bareSeconds) / double(motions);
