@@ -9,19 +9,21 @@ namespace
 // A NaN weight (a degenerate cell) counts as negative.
 bool AllNonNegative(const Vector4f& w)
 {
-    return w.x >= 0.0f && w.y >= 0.0f && w.z >= 0.0f && w.w >= 0.0f;
+    // One branch for the four: the walk's exit is hard enough to predict.
+    return (w.x >= 0.0f) & (w.y >= 0.0f) & (w.z >= 0.0f) & (w.w >= 0.0f);
 }
 
-// The smallest weight's face; among equal smallest the highest index.
+// The smallest weight's face; among equal smallest the highest index. Which
+// face a move leaves by is close to random, so it is picked by selects, not
+// branches that would miss on most moves.
 int FaceToCross(const Vector4f& w)
 {
-    if (w.x < w.y && w.x < w.z && w.x < w.w)
-        return 0;
-    if (w.y < w.z && w.y < w.w)
-        return 1;
-    if (w.z < w.w)
-        return 2;
-    return 3;
+    const bool x = (w.x < w.y) & (w.x < w.z) & (w.x < w.w);
+    const bool y = (w.y < w.z) & (w.y < w.w);
+    const bool z = w.z < w.w;
+    int face = z ? 2 : 3;
+    face = y ? 1 : face;
+    return x ? 0 : face;
 }
 
 // The largest real root of t³ + a·t² + b·t + c.
@@ -140,11 +142,20 @@ void LightProbeData::GetLightProbeInterpolationWeights(const Vector3f& position,
     steps = 0;
     if (count == 0)
         return;
-    auto IsProbe = [this](int32_t index) { return index >= 0 && size_t(index) < m_Positions.size(); };
+    // The walk keeps its cell, weights and count in locals and writes them
+    // out once: stored through the references each move, they could alias
+    // the cells and positions read next, and every move reloaded them all.
+    const Tetrahedron* const tetrahedra = cells.data();
+    const Vector3f* const probes = m_Positions.data();
+    const size_t probeCount = m_Positions.size();
+    auto IsProbe = [probeCount](int32_t index) { return index >= 0 && size_t(index) < probeCount; };
+    const Vector3f point = position;
+    Vector4f w = weights;
+    int32_t at = cell, moves = 0;
     int32_t previous = -1, beforePrevious = -1;
     for (;;)
     {
-        const Tetrahedron& current = cells[size_t(cell)];
+        const Tetrahedron& current = tetrahedra[at];
         // Corners out of range are skipped; checked data has none. An inner
         // cell reads only its last corner, an outer cell its first three.
         if (current.IsOuter())
@@ -153,19 +164,27 @@ void LightProbeData::GetLightProbeInterpolationWeights(const Vector3f& position,
             for (int i = 0; i < 3; ++i)
             {
                 if (IsProbe(current.indices[i]))
-                    corners[i] = &m_Positions[size_t(current.indices[i])];
+                    corners[i] = &probes[current.indices[i]];
             }
-            GetBarycentricCoordinatesForOuterCell(corners, m_Tetrahedralization.m_HullRays, position, current, weights,
+            // Through copies, so that the point and weights the walk keeps
+            // need not live in memory for this rare case's sake.
+            const Vector3f outerPoint = point;
+            Vector4f outer;
+            GetBarycentricCoordinatesForOuterCell(corners, m_Tetrahedralization.m_HullRays, outerPoint, current, outer,
                                                   t);
+            w = outer;
         }
         else if (IsProbe(current.indices[3]))
-            InnerCellWeights(m_Positions[size_t(current.indices[3])], current, position, weights);
-        if (AllNonNegative(weights) || cell == beforePrevious)
-            return;
+            InnerCellWeights(probes[current.indices[3]], current, point, w);
+        if (AllNonNegative(w) || at == beforePrevious)
+            break;
         beforePrevious = previous;
-        previous = cell;
-        cell = current.neighbors[FaceToCross(weights)];
-        if (++steps >= count)
-            return;
+        previous = at;
+        at = current.neighbors[FaceToCross(w)];
+        if (++moves >= count)
+            break;
     }
+    cell = at;
+    weights = w;
+    steps = moves;
 }
