@@ -215,6 +215,21 @@ void List(void* block)
         GC_call_with_alloc_lock(&ListLocked, block);
 }
 
+// No page is made for a block that was never listed.
+void* UnlistLocked(void* block)
+{
+    if (g_Listed.slots == nullptr)
+        return nullptr;
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    ListedPage& p = SlotOf(g_Listed.slots, g_Listed.capacity, at & ~(kPageBytes - 1));
+    if (p.page == (at & ~(kPageBytes - 1)))
+    {
+        const size_t granule = at % kPageBytes / kGranuleBytes;
+        p.listed[granule / 64] &= ~(uint64_t(1) << (granule % 64));
+    }
+    return nullptr;
+}
+
 // The cache's blocks are of kinds of the runtime's own, so that their free
 // lists, linked through their blocks' first words, are the runtime's to read
 // under the collector's lock. They are scanned and cleared, or neither, like
@@ -322,6 +337,7 @@ size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, siz
         slots = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(SlotsOf(granules) * sizeof(void*)));
         if (slots == nullptr)
             return nullptr;
+        List(slots);
     }
     const CacheKind& k = GetCacheKind(shelf);
     size_t n = 0;
@@ -547,6 +563,7 @@ inline void* CutAtNext(Carver& c, size_t bytes)
         cache.openChunks = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(kShelves * sizeof(void*)));
         if (cache.openChunks == nullptr)
             return nullptr;
+        List(cache.openChunks);
     }
     // The collector adds its byte to the size asked for.
     char* chunk = static_cast<char*>(GC_generic_malloc(kCarvedChunkBytes - 1, ChunkKind(shelf)));
@@ -827,16 +844,30 @@ void DropAllocationCache()
     for (auto& shelf : cache.slots)
         for (void** slots : shelf)
             if (slots != nullptr)
-                GC_FREE(slots);
+                GiveBackUncollectedBlock(slots);
     CloseScannedChunk(cache);
     if (cache.openChunks != nullptr)
-        GC_FREE(cache.openChunks);
+        GiveBackUncollectedBlock(cache.openChunks);
     cache = {false, 0, -1, {}, nullptr, {}, {}};
 }
 
 void ListScannedBlocks()
 {
     g_Listing.store(true, std::memory_order_relaxed);
+}
+
+void ListUncollectedBlock(void* block)
+{
+    List(block);
+}
+
+void GiveBackUncollectedBlock(void* block)
+{
+    // Off the list first: a collection between the two looks no more into
+    // the block, rather than into its free-list link.
+    if (g_Listing.load(std::memory_order_relaxed)) [[unlikely]]
+        GC_call_with_alloc_lock(&UnlistLocked, block);
+    GC_FREE(block);
 }
 
 void BeginListedWalk()

@@ -125,4 +125,11 @@ bool IsListedMarkedBlock(const void* block);
 // the world stopped: garbage now, and their memory free for the collector's
 // own use next).
 void DropUnmarkedListedBlocks();
+// The runtime's own never-collected scanned blocks (a thread's slots, the
+// record of its open chunks, the handle table's chunks) are listed when made
+// and taken off the list when given back, with GiveBackUncollectedBlock: the
+// collector keeps such a block marked while it is free, with whatever its
+// free lists last wrote into it. Both take the collector's lock.
+void ListUncollectedBlock(void* block);
+void GiveBackUncollectedBlock(void* block);
 }  // namespace Kelto

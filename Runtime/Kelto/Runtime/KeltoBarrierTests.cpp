@@ -22,6 +22,7 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/Runtime/KeltoRefill.h"
+#include "Runtime/Kelto/Runtime/KeltoRuntimeInternal.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
@@ -608,6 +609,58 @@ int RunStorePastTheBarrierIntoTheFirstListedObject()
     std::fprintf(stderr, "the heap check found none of the stores past the barrier\n");
     return 1;
 }
+
+// The heap check looks into the runtime's own never-collected blocks too:
+// handles' slots, in a chunk of the handle table made before the check was
+// turned on, written past the barrier, are found there.
+[[gnu::noinline]] void StoreNewObjectsIntoHandlesUnbarriered(const uint32_t* handles, System::WeakReference** weak,
+                                                             int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        BarrierTarget* target = Kelto::New<BarrierTarget>();
+        weak[i]->set_Target(target);
+        const uint32_t index = (handles[i] & Kelto::kHandleIndexMask) - 1;
+        Kelto::HandleSlot* chunk =
+            Kelto::GetRegistry().handleChunks[index >> Kelto::kHandleChunkBits].load(std::memory_order_acquire);
+        chunk[index & (Kelto::kHandleChunkSize - 1)].target.store(target, std::memory_order_relaxed);
+    }
+}
+
+int RunStorePastTheBarrierIntoTheHandleTable()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+    Kelto::Initialize();
+    constexpr int32_t kStores = 8;
+    Kelto::Handle<Kelto::Array<System::WeakReference*>> weaks(Kelto::Array<System::WeakReference*>::New(kStores));
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
+    System::WeakReference* weak[kStores];
+    Kelto::Handle<BarrierTarget> handles[kStores];
+    uint32_t raw[kStores];
+    for (int32_t i = 0; i < kStores; ++i)
+    {
+        weak[i] = weaks->Elements()[i] = Kelto::New<System::WeakReference>(nullptr);
+        handles[i] = Kelto::Handle<BarrierTarget>(Kelto::New<BarrierTarget>());
+        raw[i] = handles[i].GetHandle();
+    }
+    CollectAndEmptyTheCache();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    StoreNewObjectsIntoHandlesUnbarriered(raw, weak, kStores);
+    RunIncrementalCollection();
+    // The handles are let go with whatever their slots hold now.
+    for (uint32_t handle : raw)
+    {
+        const uint32_t index = (handle & Kelto::kHandleIndexMask) - 1;
+        Kelto::GetRegistry()
+            .handleChunks[index >> Kelto::kHandleChunkBits]
+            .load(std::memory_order_acquire)[index & (Kelto::kHandleChunkSize - 1)]
+            .target.store(nullptr, std::memory_order_relaxed);
+    }
+    if (Kelto::MissedBarrierCount() != missed)
+        return 0;
+    std::fprintf(stderr, "the heap check found no store past the barrier in the handle table\n");
+    return 1;
+}
 }  // namespace
 
 TEST(KeltoBarrierDeathTest, AnOldObjectKeepsANewOneStoredInItThroughEveryStoreForm)
@@ -621,6 +674,12 @@ TEST(KeltoBarrierDeathTest, AStorePastTheBarrierIsFoundInTheFirstListedObjectAft
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunStorePastTheBarrierIntoTheFirstListedObject()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(KeltoBarrierDeathTest, AStorePastTheBarrierIntoTheHandleTableIsFound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunStorePastTheBarrierIntoTheHandleTable()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(KeltoBarrierDeathTest, OldGarbageIsFreedByTheFullCollectionsOfLevelLoadsAndHeapGrowth)

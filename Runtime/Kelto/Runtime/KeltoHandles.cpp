@@ -60,6 +60,7 @@ uint32_t NewHandle(System::Object* object)
             if (memory == nullptr)
                 throw std::bad_alloc();
             std::memset(memory, 0, kHandleChunkSize * sizeof(HandleSlot));
+            ListUncollectedBlock(memory);
             chunk.store(static_cast<HandleSlot*>(memory), std::memory_order_release);
         }
         ++r.usedHandles;

@@ -85,17 +85,19 @@ void MapKnownGranules()
 // occupant of the memory left. The collector's kinds: 1 is scanned (and so is
 // the runtime's cached blocks' kind, CachedBlockKind), 2 scanned and never
 // collected (the runtime's handle table and block caches); 0 and 3 hold no
-// pointers. The collector's own records in its heap (its threads', whose
-// free lists it marks only after this point) are left out: of kind 1, only
-// the blocks the runtime listed are looked at. A chunk of carved objects
-// (CarvedChunkKind) is looked at where its objects are, as it is scanned.
-// A word naming an unmarked block that is never collected (kinds 2 and 3)
-// names a free one, which nothing can lose: a block given back with GC_FREE
-// (a thread's cache slots, when it ends) keeps its mark and sits on the
-// collector's free list, linked through its first word to the next free
-// block, whose mark the end of a collection cleared; a collection that
-// does not look at it again before its mark ends sees a marked block naming
-// an unmarked one (under load, now and then, as threads came and went).
+// pointers. Only the blocks the runtime listed are looked at. Of kind 1,
+// that leaves out the collector's own records in its heap (its threads',
+// whose free lists it marks only after this point). Of kind 2, the free
+// blocks: the collector keeps those marked, on its free lists or off them,
+// their first word the link it last wrote, to a block that may since have
+// been swept and handed out again as another kind, garbage now (a thread's
+// cache slots, given back when it ends, came out of the walk so, a marked
+// block naming an unmarked one of another kind, under load now and then).
+// The runtime takes its own off the list before it gives them back. A chunk
+// of carved objects (CarvedChunkKind) is looked at where its objects are, as
+// it is scanned. A word naming an unmarked block that is never collected
+// names one given back by hand, which this collection does not free: no
+// store it can lose.
 void CheckMarkedBlock(void* block, size_t bytes, void*)
 {
     constexpr int kScanned = 1;
@@ -105,7 +107,7 @@ void CheckMarkedBlock(void* block, size_t bytes, void*)
     const bool listed = IsListedMarkedBlock(block);
     const int kind = GC_get_kind_and_size(block, nullptr);
     const bool chunk = kind == CarvedChunkKind();
-    if (kind != kScannedUncollectable && !((kind == kScanned || kind == CachedBlockKind() || chunk) && listed))
+    if (!listed || (kind != kScanned && kind != kScannedUncollectable && kind != CachedBlockKind() && !chunk))
         return;
     void* const low = GC_least_plausible_heap_addr;
     void* const high = GC_greatest_plausible_heap_addr;
@@ -231,6 +233,15 @@ void InstallHeapCheck()
 {
     MapKnownGranules();
     ListScannedBlocks();
+    // The handle table's chunks made before: a chunk made from now on lists
+    // itself, and none is made while the table's lock is held here.
+    {
+        Registry& r = GetRegistry();
+        Mutex::AutoLock lock(r.handleMutex);
+        for (std::atomic<HandleSlot*>& chunk : r.handleChunks)
+            if (HandleSlot* made = chunk.load(std::memory_order_relaxed))
+                ListUncollectedBlock(made);
+    }
     InstallCollectionEvents();
 }
 
