@@ -165,6 +165,7 @@ void InitializeKeltoBridge()
         return domain != nullptr ? static_cast<void*>(scripting_thread_attach(domain)) : nullptr;
     };
     loadingThread.detach = [](void* thread) { scripting_thread_detach(static_cast<ScriptingThread*>(thread)); };
+    loadingThread.waitOutsideStops = &scripting_thread_wait_outside_stops;
     SetLoadingThreadScriptHooks(loadingThread);
     static BridgeObjectModel model;
     SetScriptingObjectModel(&model);

@@ -57,11 +57,24 @@ namespace
 {
 std::atomic<void* (*)()> g_AttachLoadingThread {nullptr};
 std::atomic<void (*)(void*)> g_DetachLoadingThread {nullptr};
+std::atomic<void (*)(void (*)(void*), void*)> g_WaitOutsideStops{nullptr};
+
+void WaitForWork(Semaphore& work, bool attached)
+{
+    void (*outside)(void (*)(void*), void*) = g_WaitOutsideStops.load();
+    if (!attached || outside == nullptr)
+    {
+        work.WaitForSignal();
+        return;
+    }
+    outside([](void* semaphore) { static_cast<Semaphore*>(semaphore)->WaitForSignal(); }, &work);
+}
 }  // namespace
 
 void SetLoadingThreadScriptHooks(LoadingThreadScriptHooks hooks)
 {
     g_DetachLoadingThread.store(hooks.detach);
+    g_WaitOutsideStops.store(hooks.waitOutsideStops);
     g_AttachLoadingThread.store(hooks.attach);
 }
 
@@ -75,7 +88,9 @@ void* PreloadManager::Run(void* self)
     void* scriptThread = nullptr;
     for (;;)
     {
-        manager.m_WorkSemaphore.WaitForSignal();
+        // Idle between loads nearly all the time: the collector's stops pass
+        // it by.
+        WaitForWork(manager.m_WorkSemaphore, scriptThread != nullptr);
         if (manager.m_Quit.load())
             break;
         if (scriptThread == nullptr)

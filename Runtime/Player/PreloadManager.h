@@ -20,6 +20,9 @@ struct LoadingThreadScriptHooks
 {
     void* (*attach)() = nullptr;
     void (*detach)(void* thread) = nullptr;
+    // Runs the thread's wait for work so that the collector does not stop
+    // the waiting thread at each of its stops.
+    void (*waitOutsideStops)(void (*wait)(void* data), void* data) = nullptr;
 };
 void SetLoadingThreadScriptHooks(LoadingThreadScriptHooks hooks);
 

@@ -586,6 +586,13 @@ ScriptThread* AttachCurrentThread();
 ScriptThread* CurrentThread();
 // Must be called on the thread itself.
 void DetachThread(ScriptThread* thread);
+// Runs `wait` with the calling thread left out of the collector's stops (its
+// stack is still scanned, from where the wait began): stopping a thread takes
+// a signal and its answer, two switches of the core when it shares one with
+// the collecting thread, at each stop. For a thread's waits for work, which
+// neither make nor touch script objects; on a thread the collector does not
+// know it only runs `wait`.
+void WaitOutsideStops(void (*wait)(void* data), void* data);
 
 // RAII attach for threads the runtime did not start.
 class ThreadScope

@@ -973,6 +973,27 @@ ScriptThread* CurrentThread()
     return t_CurrentThread;
 }
 
+void WaitOutsideStops(void (*wait)(void* data), void* data)
+{
+    if (t_CurrentThread == nullptr || !t_CurrentThread->registeredWithCollector)
+    {
+        wait(data);
+        return;
+    }
+    struct Call
+    {
+        void (*wait)(void*);
+        void* data;
+    } call{wait, data};
+    GC_do_blocking(
+        [](void* c) -> void* {
+            const Call& call = *static_cast<const Call*>(c);
+            call.wait(call.data);
+            return nullptr;
+        },
+        &call);
+}
+
 void DetachThread(ScriptThread* thread)
 {
     if (thread == nullptr)

@@ -1,3 +1,4 @@
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -363,6 +364,73 @@ TEST_F(KeltoRuntimeTest, AThreadWaitingForAHeldLockIsStoppedByCollectionAfterCol
     holder.join();
     waiter.join();
     EXPECT_GE(Kelto::GetCollectionCount(), before + 8);
+}
+
+// A thread waiting outside the collector's stops runs on while the world is
+// stopped, yet what only its stack holds lives through the collections; once
+// its wait has ended it is stopped again.
+std::atomic<int64_t> g_Spins{0};
+std::atomic<bool> g_RanWhileStopped{false};
+GC_on_collection_event_proc g_RuntimeEvents = nullptr;
+
+void WatchSpinsWhileStopped(GC_EventType event)
+{
+    if (event == GC_EVENT_POST_STOP_WORLD)
+    {
+        const int64_t before = g_Spins.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        g_RanWhileStopped = g_RanWhileStopped.load() || g_Spins.load() != before;
+    }
+    g_RuntimeEvents(event);
+}
+
+TEST_F(KeltoRuntimeTest, AThreadWaitingOutsideStopsRunsThroughThemAndItsStackStillKeeps)
+{
+    Kelto::Handle<System::WeakReference> held(Kelto::New<System::WeakReference>(nullptr));
+    std::atomic<int> stage{0};
+    std::atomic<int64_t> markAfterWait{0};
+    std::thread waiter([&] {
+        Kelto::ThreadScope scope;
+        Marked* onTheStack = Kelto::New<Marked>();
+        onTheStack->mark = 7;
+        held->set_Target(onTheStack);
+        Kelto::WaitOutsideStops(
+            [](void* at) {
+                auto& stage = *static_cast<std::atomic<int>*>(at);
+                stage = 1;
+                while (stage.load() < 2)
+                    g_Spins.fetch_add(1);
+            },
+            &stage);
+        markAfterWait = onTheStack->mark;
+        stage = 3;
+        while (stage.load() < 4)
+            g_Spins.fetch_add(1);
+    });
+    while (stage.load() < 1)
+        std::this_thread::yield();
+    g_RuntimeEvents = GC_get_on_collection_event();
+    GC_set_on_collection_event(&WatchSpinsWhileStopped);
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 1000; ++j)
+            Kelto::New<Marked>()->mark = j;
+        Kelto::Collect();
+    }
+    const bool ranWhileWaiting = g_RanWhileStopped.exchange(false);
+    ASSERT_NE(held->get_Target(), nullptr);
+    EXPECT_EQ(static_cast<Marked*>(held->get_Target())->mark, 7);
+    stage = 2;
+    while (stage.load() < 3)
+        std::this_thread::yield();
+    Kelto::Collect();
+    const bool ranAfterWaiting = g_RanWhileStopped.load();
+    GC_set_on_collection_event(g_RuntimeEvents);
+    stage = 4;
+    waiter.join();
+    EXPECT_TRUE(ranWhileWaiting);
+    EXPECT_FALSE(ranAfterWaiting);
+    EXPECT_EQ(markAfterWait.load(), 7);
 }
 
 // A function's static made on first use, one per index (each turn of the

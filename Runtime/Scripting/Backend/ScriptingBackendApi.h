@@ -132,3 +132,6 @@ ScriptingDomain* scripting_domain_get();
 ScriptingThread* scripting_thread_current();
 ScriptingThread* scripting_thread_attach(ScriptingDomain* domain);
 void scripting_thread_detach(ScriptingThread* thread);
+// Runs an attached thread's wait for work (which touches no script object)
+// without the collector stopping the thread while it waits.
+void scripting_thread_wait_outside_stops(void (*wait)(void* data), void* data);

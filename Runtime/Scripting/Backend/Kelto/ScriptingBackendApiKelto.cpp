@@ -723,3 +723,8 @@ void scripting_thread_detach(ScriptingThread* thread)
 {
     Kelto::DetachThread(thread);
 }
+
+void scripting_thread_wait_outside_stops(void (*wait)(void* data), void* data)
+{
+    Kelto::WaitOutsideStops(wait, data);
+}
