@@ -2,8 +2,10 @@
 #include <gc/gc_mark.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -498,6 +500,23 @@ int KindOf(const void* object)
     return kind == Kelto::CachedBlockKind() ? 1 : kind;
 }
 
+// What the runtime logged when it defined the two classes that claim
+// wrongly to hold no references. A class is defined once a process, at its
+// first use, and only then checked and warned about: the lines are kept
+// for every later run of the test in the process (--gtest_repeat).
+const std::vector<std::string>& WrongClaimWarnings()
+{
+    static const std::vector<std::string> lines = [] {
+        testlog::Clear();
+        SetLogEntryHandler(&testlog::Record<false>);
+        Kelto::ClassOf<ClaimsFlatHoldsText>();
+        Kelto::ClassOf<ClaimsFlatHoldsTextValue>();
+        SetLogEntryHandler(nullptr);
+        return testlog::Lines();
+    }();
+    return lines;
+}
+
 TEST_F(KeltoAllocationTest, PointerFreeClassesLiveInUnscannedBlocksAndAWrongClaimIsRefused)
 {
     constexpr int kUnscanned = 0;
@@ -533,16 +552,19 @@ TEST_F(KeltoAllocationTest, PointerFreeClassesLiveInUnscannedBlocksAndAWrongClai
 
     // A declared reference, direct or in a value, keeps the class scanned,
     // and what it holds survives a collection.
-    testlog::Clear();
-    SetLogEntryHandler(&testlog::Record<false>);
+    const std::vector<std::string>& warnings = WrongClaimWarnings();
     Kelto::ScriptClass* holdsText = Kelto::ClassOf<ClaimsFlatHoldsText>();
     Kelto::ScriptClass* holdsTextValue = Kelto::ClassOf<ClaimsFlatHoldsTextValue>();
-    SetLogEntryHandler(nullptr);
     EXPECT_FALSE(holdsText->pointerFree);
     EXPECT_FALSE(holdsTextValue->pointerFree);
-    EXPECT_TRUE(testlog::Contains("Tests.AllocationClaimsFlatHoldsText says it holds no references, but its field "
-                                  "'text' is a reference"));
-    EXPECT_TRUE(testlog::Contains("its field 'inner' is a value holding references"));
+    auto warned = [&warnings](const std::string& part) {
+        return std::any_of(warnings.begin(), warnings.end(),
+                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(
+        warned("Tests.AllocationClaimsFlatHoldsText says it holds no references, but its field "
+               "'text' is a reference"));
+    EXPECT_TRUE(warned("its field 'inner' is a value holding references"));
     Kelto::Handle<ClaimsFlatHoldsText> wrong(Kelto::New<ClaimsFlatHoldsText>());
     EXPECT_EQ(KindOf(wrong.Get()), kScanned);
     wrong->text = Kelto::Str("still here");
