@@ -481,13 +481,27 @@ TEST_F(KeltoAllocationTest, AThreadLeavesWhileAnIncrementalCollectionIsUnderWay)
     Kelto::Handle<Kelto::Array<System::Object*>> live(Kelto::Array<System::Object*>::New(100000));
     for (int32_t i = 0; i < live->m_Length; ++i)
         (*live.Get())[i] = Kelto::New<Cell>();
+    // The collection the thread drives is one it starts, and a full one: a
+    // start while one is under way starts none, and where allocations
+    // collect (the heap check's busy mode) the one they started may be near
+    // its end, which the thread's start and slice then reach; a partial one
+    // finds the cells marked by the collection before and may end at its
+    // first try at the final mark. The collector makes the next collection
+    // full once it has made its full frequency's count of partial ones.
+    Kelto::Collect();
+    const int fullFrequency = GC_get_full_freq();
+    GC_set_full_freq(0);
     bool underWay = false;
-    std::thread([&underWay] {
+    size_t collectionsWhileUnderWay = 0;
+    std::thread([&] {
         Kelto::ThreadScope scope;
         Kelto::StartIncrementalCollection();
         underWay = Kelto::CollectSlice(0);
+        collectionsWhileUnderWay = Kelto::GetCollectionCount();
     }).join();
-    EXPECT_TRUE(underWay);
+    GC_set_full_freq(fullFrequency);
+    ASSERT_TRUE(underWay);
+    EXPECT_GT(Kelto::GetCollectionCount(), collectionsWhileUnderWay) << "the collection was not finished";
 }
 
 // The collector's kind of the block an object lives in: 0 is not scanned, 1
