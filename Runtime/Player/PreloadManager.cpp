@@ -59,10 +59,11 @@ std::atomic<void* (*)()> g_AttachLoadingThread {nullptr};
 std::atomic<void (*)(void*)> g_DetachLoadingThread {nullptr};
 std::atomic<void (*)(void (*)(void*), void*)> g_WaitOutsideStops{nullptr};
 
-void WaitForWork(Semaphore& work, bool attached)
+// The hook waits directly on a thread not yet attached.
+void WaitForWork(Semaphore& work)
 {
     void (*outside)(void (*)(void*), void*) = g_WaitOutsideStops.load();
-    if (!attached || outside == nullptr)
+    if (outside == nullptr)
     {
         work.WaitForSignal();
         return;
@@ -90,7 +91,7 @@ void* PreloadManager::Run(void* self)
     {
         // Idle between loads nearly all the time: the collector's stops pass
         // it by.
-        WaitForWork(manager.m_WorkSemaphore, scriptThread != nullptr);
+        WaitForWork(manager.m_WorkSemaphore);
         if (manager.m_Quit.load())
             break;
         if (scriptThread == nullptr)
