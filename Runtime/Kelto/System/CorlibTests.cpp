@@ -70,8 +70,8 @@ TEST_F(CorlibTest, StringsCompareByTheirText)
         String* b;
         bool equal;
     };
-    const Case cases[] = {{raw, Str("knight"), true}, {raw, Str("knigh"), false}, {raw, nullptr, false},
-                          {nullptr, nullptr, true},   {Str(""), String::Empty(), true}};
+    const Case cases[] = {{raw, Str("knight"), true}, {raw, Str("knigh"), false}, {raw, Str("knighT"), false},
+                          {raw, nullptr, false},      {nullptr, nullptr, true},   {Str(""), String::Empty(), true}};
     Kelto::ScriptClass* stringClass = Kelto::ClassOf<String>();
     Kelto::ScriptMethod* equality = Kelto::FindOwnMethodBySignature(stringClass, "op_Equality(System.String,System.String)");
     Kelto::ScriptMethod* inequality = Kelto::FindOwnMethodBySignature(stringClass, "op_Inequality(System.String,System.String)");

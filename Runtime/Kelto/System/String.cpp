@@ -58,10 +58,21 @@ char16_t String::get_Chars(int32_t index)
     return Chars()[index];
 }
 
+namespace
+{
+// The code units compared as bytes: equality needs no order, and the
+// standard traits compare char16_t one unit at a time.
+bool SameText(const String* a, const String* b)
+{
+    return a->m_Length == b->m_Length &&
+           std::memcmp(a->Chars(), b->Chars(), static_cast<size_t>(a->m_Length) * sizeof(char16_t)) == 0;
+}
+}  // namespace
+
 bool String::Equals(Object* other)
 {
     auto* s = dynamic_cast<String*>(other);
-    return s != nullptr && View() == s->View();
+    return s != nullptr && SameText(this, s);
 }
 
 bool String::Equals(String* a, String* b)
@@ -70,7 +81,7 @@ bool String::Equals(String* a, String* b)
         return true;
     if (a == nullptr || b == nullptr)
         return false;
-    return a->View() == b->View();
+    return SameText(a, b);
 }
 
 int32_t String::GetHashCode()

@@ -15,7 +15,11 @@ int32_t HashDouble(double value);
 template <class T>
 bool ValueEquals(const T& a, const T& b)
 {
-    if constexpr (ScriptPointer<T>)
+    // String is sealed: its Equals is the text's whoever calls it, so a
+    // string key is compared without the virtual call and the type test.
+    if constexpr (std::is_same_v<T, System::String*>)
+        return System::String::Equals(a, b);
+    else if constexpr (ScriptPointer<T>)
     {
         if (a == b)
             return true;
@@ -30,7 +34,9 @@ bool ValueEquals(const T& a, const T& b)
 template <class T>
 int32_t ValueHash(const T& value)
 {
-    if constexpr (ScriptPointer<T>)
+    if constexpr (std::is_same_v<T, System::String*>)
+        return value == nullptr ? 0 : value->System::String::GetHashCode();
+    else if constexpr (ScriptPointer<T>)
         return value == nullptr ? 0 : ToObject(value)->GetHashCode();
     else if constexpr (std::is_floating_point_v<T>)
     {
