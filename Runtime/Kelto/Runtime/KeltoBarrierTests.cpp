@@ -610,6 +610,11 @@ int RunStorePastTheBarrierIntoTheFirstListedObject()
     return 1;
 }
 
+Kelto::HandleSlot& SlotOfHandle(uint32_t handle)
+{
+    return *Kelto::FindHandleSlot(Kelto::GetRegistry(), (handle & Kelto::kHandleIndexMask) - 1);
+}
+
 // The heap check looks into the runtime's own never-collected blocks too:
 // handles' slots, in a chunk of the handle table made before the check was
 // turned on, written past the barrier, are found there.
@@ -620,10 +625,7 @@ int RunStorePastTheBarrierIntoTheFirstListedObject()
     {
         BarrierTarget* target = Kelto::New<BarrierTarget>();
         weak[i]->set_Target(target);
-        const uint32_t index = (handles[i] & Kelto::kHandleIndexMask) - 1;
-        Kelto::HandleSlot* chunk =
-            Kelto::GetRegistry().handleChunks[index >> Kelto::kHandleChunkBits].load(std::memory_order_acquire);
-        chunk[index & (Kelto::kHandleChunkSize - 1)].target.store(target, std::memory_order_relaxed);
+        SlotOfHandle(handles[i]).target.store(target, std::memory_order_relaxed);
     }
 }
 
@@ -649,13 +651,7 @@ int RunStorePastTheBarrierIntoTheHandleTable()
     RunIncrementalCollection();
     // The handles are let go with whatever their slots hold now.
     for (uint32_t handle : raw)
-    {
-        const uint32_t index = (handle & Kelto::kHandleIndexMask) - 1;
-        Kelto::GetRegistry()
-            .handleChunks[index >> Kelto::kHandleChunkBits]
-            .load(std::memory_order_acquire)[index & (Kelto::kHandleChunkSize - 1)]
-            .target.store(nullptr, std::memory_order_relaxed);
-    }
+        SlotOfHandle(handle).target.store(nullptr, std::memory_order_relaxed);
     if (Kelto::MissedBarrierCount() != missed)
         return 0;
     std::fprintf(stderr, "the heap check found no store past the barrier in the handle table\n");

@@ -24,15 +24,6 @@
 
 namespace Kelto
 {
-namespace
-{
-HandleSlot* FindHandleSlot(Registry& r, uint32_t index)
-{
-    HandleSlot* chunk = r.handleChunks[index >> kHandleChunkBits].load(std::memory_order_acquire);
-    return chunk ? chunk + (index & (kHandleChunkSize - 1)) : nullptr;
-}
-}  // namespace
-
 uint32_t NewHandle(System::Object* object)
 {
     if (object == nullptr)

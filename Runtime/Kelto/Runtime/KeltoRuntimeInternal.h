@@ -90,6 +90,14 @@ inline Registry& GetRegistry()
     return *registry;
 }
 
+// The slot of a handle's index (its bits under kHandleIndexMask, less one);
+// null while its chunk is not made.
+inline HandleSlot* FindHandleSlot(Registry& r, uint32_t index)
+{
+    HandleSlot* chunk = r.handleChunks[index >> kHandleChunkBits].load(std::memory_order_acquire);
+    return chunk ? chunk + (index & (kHandleChunkSize - 1)) : nullptr;
+}
+
 // ---- Heap check (KeltoHeapCheck.cpp) ----
 extern std::atomic<HeapCheck> g_HeapCheck;
 void InstallCollectionEvents();
